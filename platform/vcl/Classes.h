@@ -1,0 +1,174 @@
+#pragma once
+// TPersistent, TComponent (ownership, names, state, notifications) and TCollection.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vcl/Object.h"
+#include "vcl/Set.h"
+
+namespace vcl {
+
+using NativeInt = std::intptr_t;
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+class TPersistent : public TObject {
+  VCL_CLASS(TPersistent)
+ public:
+  // Copies Source into this object. The base asks Source->AssignTo(this); with no source,
+  // or a source that cannot do it, it throws EConvertError "Cannot assign a %s to a %s"
+  // (the source's class name, or "nil", and this object's class name).
+  virtual void Assign(TPersistent* Source);
+  virtual TPersistent* GetOwner() const { return nullptr; }
+
+ protected:
+  virtual void AssignTo(TPersistent* Dest);
+  [[noreturn]] void AssignError(const TPersistent* Source) const;
+};
+
+enum class TOperation { opInsert, opRemove };
+enum class TComponentStateFlag { csLoading, csReading, csWriting, csDestroying, csDesigning, csUpdating };
+using TComponentState = TSet<TComponentStateFlag>;
+
+// A component belongs to its owner, which destroys it; it has a name unique among its
+// owner's components (letter case ignored; the empty name may repeat).
+//
+// A pointer to a component that one does not own must be cleared by the removal
+// notification before the component dies: the owner's components hear about every
+// insertion and removal among their siblings (Notification), and any component can ask to
+// hear about the destruction of any other with FreeNotification. Receivers of opRemove
+// must identify the component by pointer: it is being destroyed.
+class TComponent : public TPersistent {
+  VCL_CLASS(TComponent)
+ public:
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+
+  TComponent* Owner() const { return owner_; }
+  const std::string& Name() const { return name_; }
+  // Throws EComponentError when a sibling already has the name.
+  void SetName(const std::string& name);
+
+  int ComponentCount() const { return static_cast<int>(components_.size()); }
+  TComponent* Components(int index) const;  // throws EListError out of range
+  // The owned component of that name (letter case ignored), or nullptr; "" finds nothing.
+  TComponent* FindComponent(std::string_view name) const;
+
+  TComponentState ComponentState() const { return state_; }
+  bool IsLoading() const { return state_.Contains(TComponentStateFlag::csLoading); }
+  bool IsDesigning() const { return state_.Contains(TComponentStateFlag::csDesigning); }
+  bool IsDestroying() const { return state_.Contains(TComponentStateFlag::csDestroying); }
+  void SetDesigning(bool designing);  // this component and those it owns
+
+  // Streaming a stored form: BeginLoading marks this component (the root) as loading;
+  // components created with a loading owner start in the loading state too. EndLoading
+  // calls Loaded on every loading owned component, in creation order, then on the root.
+  void BeginLoading();
+  void EndLoading();
+  // Ends the loading state; descendants override it to apply stored values.
+  virtual void Loaded();
+
+  void InsertComponent(TComponent* AComponent);  // takes ownership; fires opInsert
+  void RemoveComponent(TComponent* AComponent);  // gives it up; fires opRemove
+  void DestroyComponents();                      // last owned first
+
+  // Ask to be told (Notification opRemove) when AComponent is destroyed, whoever owns it.
+  void FreeNotification(TComponent* AComponent);
+  void RemoveFreeNotification(TComponent* AComponent);
+
+  NativeInt Tag() const { return tag_; }
+  void SetTag(NativeInt tag) { tag_ = tag; }
+
+ protected:
+  // Called on the owner and on every component it owns when a component is inserted into
+  // or removed from it, and on free-notification subscribers when a component dies.
+  // The base forwards to the owned components.
+  virtual void Notification(TComponent* AComponent, TOperation Operation);
+  void SetLoadingState(bool loading);
+
+ private:
+  void DispatchNotification(TComponent* AComponent, TOperation Operation);
+
+  TComponent* owner_ = nullptr;
+  std::string name_;
+  std::vector<TComponent*> components_;
+  std::vector<TComponent*> freeNotifies_;
+  TComponentState state_;
+  NativeInt tag_ = 0;
+};
+
+class TCollection;
+
+class TCollectionItem : public TPersistent {
+  VCL_CLASS(TCollectionItem)
+ public:
+  // Appends the item to Collection (when given) without telling it yet: whoever creates an
+  // item (TCollection::Add, or code that constructs a derived item directly) calls
+  // Collection->Added(item) once the item is fully built, which runs the change
+  // notification.
+  explicit TCollectionItem(TCollection* Collection);
+  ~TCollectionItem() override;  // removes the item from its collection (notifying it)
+
+  TCollection* Collection() const { return collection_; }
+  int Index() const;
+  int ID() const { return id_; }
+  std::string DisplayName() const { return GetDisplayName(); }
+  TPersistent* GetOwner() const override;  // the collection
+
+ protected:
+  // Tells the collection that this item (AllItems false) or everything changed, unless the
+  // collection is between BeginUpdate and EndUpdate.
+  void Changed(bool AllItems);
+  virtual std::string GetDisplayName() const { return ClassName(); }
+
+ private:
+  friend class TCollection;
+  TCollection* collection_ = nullptr;
+  int id_ = 0;
+};
+
+class TCollection : public TPersistent {
+  VCL_CLASS(TCollection)
+ public:
+  using TItemFactory = std::function<TCollectionItem*(TCollection*)>;
+  // ItemClass describes the items; Factory makes one (the item class's constructor).
+  TCollection(const TClassInfo& ItemClass, TItemFactory Factory);
+  ~TCollection() override;  // destroys every item
+
+  TCollectionItem* Add();            // Factory, then Added
+  void Added(TCollectionItem* Item); // see TCollectionItem's constructor
+  void Delete(int Index);            // destroys the item; EListError out of range
+  void Clear();                      // destroys every item, last first, inside Begin/EndUpdate
+  int Count() const { return static_cast<int>(items_.size()); }
+  TCollectionItem* Items(int Index) const;  // EListError "List index out of bounds (%d)"
+  const TClassInfo& ItemClass() const { return itemClass_; }
+
+  void BeginUpdate();
+  void EndUpdate();  // the last EndUpdate runs Changed()
+  int UpdateCount() const { return updateCount_; }
+
+  // Base assignment from another collection: Clear, then Add and Assign item by item
+  // (inside Begin/EndUpdate). Any other source: TPersistent's error.
+  void Assign(TPersistent* Source) override;
+
+ protected:
+  // Runs Update(nullptr) unless inside BeginUpdate/EndUpdate.
+  void Changed();
+  // Item changed (Item given) or the whole collection did (nullptr). The base does nothing.
+  virtual void Update(TCollectionItem* Item);
+
+ private:
+  friend class TCollectionItem;
+  void InsertItem(TCollectionItem* Item);
+  void RemoveItem(TCollectionItem* Item);
+
+  const TClassInfo& itemClass_;
+  TItemFactory factory_;
+  std::vector<TCollectionItem*> items_;
+  int updateCount_ = 0;
+  int nextId_ = 0;
+};
+
+}  // namespace vcl

@@ -1,0 +1,140 @@
+#pragma once
+// Exceptions, message formatting, text helpers, number and date conversions and the
+// format settings: the basic services every other layer builds on.
+#include <cstdint>
+#include <exception>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace vcl {
+
+// ---- Exceptions -------------------------------------------------------------------------
+// Every error of the component library carries its message text; what() returns it.
+class Exception : public std::exception {
+ public:
+  explicit Exception(std::string message) : message_(std::move(message)) {}
+  const std::string& Message() const { return message_; }
+  void SetMessage(std::string m) { message_ = std::move(m); }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
+};
+
+class EConvertError : public Exception { using Exception::Exception; };     // conversions, Assign
+class EListError : public Exception { using Exception::Exception; };        // list index errors
+class EStringListError : public EListError { using EListError::EListError; };
+class EStreamError : public Exception { using Exception::Exception; };
+class EFCreateError : public EStreamError { using EStreamError::EStreamError; };
+class EFOpenError : public EStreamError { using EStreamError::EStreamError; };
+class EReadError : public EStreamError { using EStreamError::EStreamError; };
+class EWriteError : public EStreamError { using EStreamError::EStreamError; };
+class EVariantError : public Exception { using Exception::Exception; };
+class EVariantTypeCastError : public EVariantError { using EVariantError::EVariantError; };
+class EInvalidOperation : public Exception { using Exception::Exception; };  // e.g. no parent window
+class EResNotFound : public Exception { using Exception::Exception; };
+class EComponentError : public Exception { using Exception::Exception; };   // duplicate names...
+
+// Classic message texts, in one place.
+namespace msg {
+inline constexpr std::string_view InvalidInteger = "'%s' is not a valid integer value";
+inline constexpr std::string_view InvalidFloat = "'%s' is not a valid floating point value";
+inline constexpr std::string_view InvalidDate = "'%s' is not a valid date";
+inline constexpr std::string_view InvalidTime = "'%s' is not a valid time";
+inline constexpr std::string_view InvalidDateTime = "'%s' is not a valid date and time";
+inline constexpr std::string_view AssignError = "Cannot assign a %s to a %s";
+inline constexpr std::string_view ListIndexError = "List index out of bounds (%d)";
+inline constexpr std::string_view FCreateError = "Cannot create file %s";
+inline constexpr std::string_view FOpenError = "Cannot open file %s";
+inline constexpr std::string_view ReadError = "Stream read error";
+inline constexpr std::string_view WriteError = "Stream write error";
+inline constexpr std::string_view VarTypeCast = "Could not convert variant of type (%s) into type (%s)";
+inline constexpr std::string_view ParentRequired = "Control '%s' has no parent window";
+inline constexpr std::string_view ResNotFound = "Resource %s not found";
+inline constexpr std::string_view DuplicateName = "A component named %s already exists";
+inline constexpr std::string_view InvalidName = "''%s'' is not a valid component name";
+}  // namespace msg
+
+// Fills a message pattern: each "%s" or "%d" takes the next argument, in order, as plain
+// text; "%%" gives "%". Arguments are never read as patterns themselves, so outside text
+// can be passed safely. Missing arguments leave the placeholder empty.
+std::string FormatMessage(std::string_view pattern, std::initializer_list<std::string_view> args);
+// Convenience for numbers in messages.
+std::string FormatMessage(std::string_view pattern, std::int64_t number);
+
+// ---- Text ---------------------------------------------------------------------------------
+// Letter-case-insensitive comparison of names (ASCII letters; other bytes compare as they are).
+// The one helper used everywhere a name is compared without regard to case.
+bool SameText(std::string_view a, std::string_view b);
+// <0, 0, >0 like strcmp, ignoring ASCII letter case.
+int CompareText(std::string_view a, std::string_view b);
+std::string UpperCase(std::string_view s);  // ASCII letters only
+std::string LowerCase(std::string_view s);
+std::string Trim(std::string_view s);       // removes characters with codes <= 32 at both ends
+// Replaces every occurrence of one character by another.
+std::string ReplaceChar(std::string_view s, char from, char to);
+
+// ---- Numbers --------------------------------------------------------------------------
+std::string IntToStr(std::int64_t v);
+// Decimal integer (optional sign, optional blanks around it); "$FF" hexadecimal is accepted
+// as well. Throws EConvertError with msg::InvalidInteger on anything else or on overflow.
+std::int32_t StrToInt(std::string_view s);
+std::int64_t StrToInt64(std::string_view s);
+bool TryStrToInt64(std::string_view s, std::int64_t& out);
+// General format, up to 15 significant digits, the format settings' decimal separator,
+// no thousands separators; exponent form ("1.5E20") only where fixed form would not fit.
+std::string FloatToStr(double v);
+// Accepts the format settings' decimal separator and an optional exponent. Throws
+// EConvertError with msg::InvalidFloat otherwise.
+double StrToFloat(std::string_view s);
+bool TryStrToFloat(std::string_view s, double& out);
+
+// ---- Dates and times ------------------------------------------------------------------
+// A date-time is a day count since 1899-12-30 with the time of day as fraction.
+using TDateTime = double;
+
+TDateTime EncodeDate(int year, int month, int day);                  // throws EConvertError
+TDateTime EncodeTime(int hour, int min, int sec, int msec);          // throws EConvertError
+bool TryEncodeDate(int year, int month, int day, TDateTime& out);
+bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& out);
+void DecodeDate(TDateTime dt, int& year, int& month, int& day);
+void DecodeTime(TDateTime dt, int& hour, int& min, int& sec, int& msec);
+TDateTime DateOf(TDateTime dt);   // the day at 00:00:00
+TDateTime TimeOf(TDateTime dt);   // the time of day on day 0
+TDateTime Now();
+TDateTime Date();
+TDateTime Time();
+
+// Format settings: start from the process locale (InitFormatSettingsFromLocale, run once
+// at first use) and can be set by code; tests set them explicitly.
+struct TFormatSettings {
+  std::string ShortDateFormat = "dd/mm/yyyy";  // d, dd, m, mm, yy, yyyy; "/" = DateSeparator
+  std::string LongTimeFormat = "hh:nn:ss";     // h, hh, n, nn, s, ss, z, zzz; ":" = TimeSeparator
+  char DecimalSeparator = '.';
+  char DateSeparator = '/';
+  char TimeSeparator = ':';
+};
+TFormatSettings& FormatSettings();
+void InitFormatSettingsFromLocale();
+
+// Formats with a pattern of the kinds above (plus "yyyy-mm-dd hh:nn:ss" style mixes).
+std::string FormatDateTime(std::string_view pattern, TDateTime dt);
+std::string DateToStr(TDateTime dt);      // ShortDateFormat
+std::string TimeToStr(TDateTime dt);      // LongTimeFormat
+std::string DateTimeToStr(TDateTime dt);  // date, and " " + time when the time is not 00:00:00
+// Parse with the format settings: the date's fields in ShortDateFormat order separated by
+// DateSeparator, an optional time after a blank. Throw EConvertError on bad input.
+TDateTime StrToDate(std::string_view s);
+TDateTime StrToTime(std::string_view s);
+TDateTime StrToDateTime(std::string_view s);
+bool TryStrToDateTime(std::string_view s, TDateTime& out);
+
+// ISO 8601 forms used for storage: "YYYY-MM-DD", "HH:MM:SS", "YYYY-MM-DD HH:MM:SS[.fff]".
+std::string DateToISO(TDateTime dt);
+std::string TimeToISO(TDateTime dt);
+std::string DateTimeToISO(TDateTime dt);  // ".fff" only when the milliseconds are not 0
+// Reads any of the three ISO forms (a "T" may stand for the blank). False on bad input.
+bool TryISOToDateTime(std::string_view s, TDateTime& out);
+
+}  // namespace vcl
