@@ -1,0 +1,31 @@
+#pragma once
+// A filter field's ordered list of (key, value) pairs read from a lookup dataset.
+#include <vector>
+
+#include "vcl/Object.h"
+#include "vcl/Variant.h"
+
+namespace quaerix {
+
+struct TQFLookupPair {
+  vcl::Variant Key;    // the lookup key; an array of values for several key fields
+  vcl::Variant Value;  // the lookup result field's value
+};
+
+class TQFLookupList : public vcl::TObject {
+ public:
+  void Add(const vcl::Variant& Key, const vcl::Variant& Value);
+  void Clear();
+  // The first pair whose key equals Key (variant equality: numbers by value, texts
+  // exactly); Null never matches.
+  vcl::Variant FindValue(const vcl::Variant& Key) const;
+  int IndexOfKey(const vcl::Variant& Key) const;  // -1 when none
+
+  int Count() const { return static_cast<int>(pairs_.size()); }
+  const TQFLookupPair& Pairs(int index) const;  // EListError out of range
+
+ private:
+  std::vector<TQFLookupPair> pairs_;
+};
+
+}  // namespace quaerix

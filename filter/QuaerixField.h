@@ -1,0 +1,131 @@
+#pragma once
+// One filter field: ties a dataset field of the bound query to the way the user restricts
+// it, and owns the controls the panel shows for it and its lookup list.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "filter/QFLookupList.h"
+#include "filter/QuaerixTypes.h"
+#include "vcl/Classes.h"
+#include "vcl/Variant.h"
+
+namespace vcl {
+class TLabel;
+class TSpeedButton;
+class TWinControl;
+}  // namespace vcl
+namespace db {
+class TField;
+}
+
+namespace quaerix {
+
+class TQuaerix;
+class TQuaerixFields;
+
+class TQuaerixField : public vcl::TCollectionItem {
+  VCL_CLASS(TQuaerixField)
+ public:
+  explicit TQuaerixField(vcl::TCollection* Collection);
+  TQuaerixField(vcl::TCollection* Collection, db::TField* Field);
+  ~TQuaerixField() override;
+
+  // ---- Published properties -------------------------------------------------------
+  db::TField* Field() const { return field_; }
+  void SetField(db::TField* Value);
+  TTypeSearch TypeSearch() const { return typeSearch_; }
+  void SetTypeSearch(TTypeSearch Value);
+  bool Searcheable() const { return searcheable_; }
+  void SetSearcheable(bool Value);
+  bool CaseSensitive() const { return caseSensitive_; }
+  void SetCaseSensitive(bool Value);
+  int Tag() const { return tag_; }
+  void SetTag(int Value) { tag_ = Value; }
+
+  // ---- State read by the panel ------------------------------------------------------
+  TQuaerix* Panel() const { return panel_; }
+  bool WholeDay() const { return wholeDay_; }
+  const vcl::Variant& LastValue1() const { return lastValue1_; }
+  const vcl::Variant& LastValue2() const { return lastValue2_; }
+  void SetLastValue1(const vcl::Variant& v) { lastValue1_ = v; }
+  void SetLastValue2(const vcl::Variant& v) { lastValue2_ = v; }
+
+  vcl::TLabel* CaptionLabel() const { return captionLabel_; }
+  vcl::TSpeedButton* ConditionButton() const { return conditionButton_; }
+  vcl::TWinControl* Editor1() const { return editor1_; }
+  vcl::TWinControl* Editor2() const { return editor2_; }
+  vcl::TLabel* NullLabel() const { return nullLabel_; }
+
+  void AssignTo(vcl::TPersistent* Dest) override;
+
+  // ---- Conditions ---------------------------------------------------------------------
+  // The columns this field restricts: a lookup field's key fields, otherwise its Origin's
+  // lines.
+  std::vector<std::string> ColumnList() const;
+  // Records WholeDay for the column being processed (set by the statement assembly).
+  void SetWholeDay(bool v) { wholeDay_ = v; }
+  // The SQL condition for column N with expression E and parameter prefix P.
+  std::string GetCondition(const std::string& N, const std::string& E, char P) const;
+  // Gives the condition's parameters their values (for column N whose field has Size S).
+  void AssignParams(const std::string& N, int S) const;
+
+  // ---- Lookup list --------------------------------------------------------------------
+  TQFLookupList& GetLookupList();
+  bool HasLookupList() const { return lookupList_ != nullptr; }
+  void LoadLookupList();
+
+  // ---- Description --------------------------------------------------------------------
+  virtual std::string GetDescription();
+
+  // ---- Controls -----------------------------------------------------------------------
+  void CreateControls();
+  void UpdateCaption();
+  void CreateEditor1();
+  void CreateEditor2();
+  void UpdateConditionButton();
+  void UpdateEditor1();
+  void UpdateEditor2();
+  void FreeControls();
+  int GetEditorWidth() const;
+
+  // ---- Values -------------------------------------------------------------------------
+  vcl::Variant GetValue1() const;
+  vcl::Variant GetValue2() const;
+  void SetValue1(const vcl::Variant& V);
+  void SetValue2(const vcl::Variant& V);
+  vcl::Variant GetKeyValue(const std::string& ColumnName) const;
+
+  // ---- Filter file --------------------------------------------------------------------
+  std::string SaveToText() const;
+  std::string StyleText() const;
+
+ protected:
+  std::string GetDisplayName() const override;
+
+ private:
+  void ChangedSetting();  // notify the collection and clear the panel's Prepared
+  vcl::Variant ReadEditor(vcl::TWinControl* Editor) const;
+  void WriteEditor(vcl::TWinControl* Editor, const vcl::Variant& V);
+  void ConnectEditor(vcl::TWinControl* Editor);
+  void RefillLookupItems();
+
+  TQuaerix* panel_ = nullptr;
+  bool wholeDay_ = false;
+  bool caseSensitive_ = true;
+  bool searcheable_ = false;
+  TTypeSearch typeSearch_ = TTypeSearch::tsEgualTo;
+  int tag_ = 0;
+  vcl::Variant lastValue1_ = vcl::Variant::Null();
+  vcl::Variant lastValue2_ = vcl::Variant::Null();
+  std::unique_ptr<TQFLookupList> lookupList_;
+  db::TField* field_ = nullptr;
+  vcl::TLabel* captionLabel_ = nullptr;
+  vcl::TSpeedButton* conditionButton_ = nullptr;
+  vcl::TWinControl* editor1_ = nullptr;
+  vcl::TWinControl* editor2_ = nullptr;
+  vcl::TLabel* nullLabel_ = nullptr;
+  db::TField* lookupListField_ = nullptr;  // the dataset field the pairs were read for
+};
+
+}  // namespace quaerix

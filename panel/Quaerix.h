@@ -1,0 +1,128 @@
+#pragma once
+// The filter panel: a scrolling control bound to a query and a table, holding one row of
+// controls per searchable filter field, that builds one parameterised SELECT and runs it.
+#include <string>
+
+#include "filter/QuaerixFields.h"
+#include "filter/QuaerixTypes.h"
+#include "vcl/Controls.h"
+#include "vcl/Forms.h"
+#include "vcl/Keys.h"
+#include "vcl/Menus.h"
+#include "vcl/Streams.h"
+#include "vcl/Strings.h"
+
+namespace dao {
+class TDAOQuery;
+}
+
+namespace quaerix {
+
+class TQuaerix : public vcl::TScrollBox {
+  VCL_CLASS(TQuaerix)
+ public:
+  explicit TQuaerix(vcl::TComponent* AOwner);
+  ~TQuaerix() override;
+
+  // ---- Published properties -----------------------------------------------------------
+  vcl::TShortCut SearchKey() const { return searchKey_; }
+  void SetSearchKey(vcl::TShortCut v) { searchKey_ = v; }
+  TFieldAlignment FieldAlignment() const { return fieldAlignment_; }
+  void SetFieldAlignment(TFieldAlignment v);
+  dao::TDAOQuery* Query() const { return query_; }
+  void SetQuery(dao::TDAOQuery* Q);
+  std::string TableName() const { return tableName_; }
+  void SetTableName(const std::string& T);
+  TQuaerixFields* QuaerixFields() const { return fields_; }
+  bool Active() const { return active_; }
+  void SetActive(bool V);
+  std::string SQLWhere() const { return sqlWhere_; }
+  void SetSQLWhere(const std::string& v);
+  std::string SQLOrder() const { return sqlOrder_; }
+  void SetSQLOrder(const std::string& v);
+
+  vcl::TNotifyEvent OnOpen;
+  vcl::TNotifyEvent OnClose;
+  TPrepareEvent OnPrepare;
+  vcl::TNotifyEvent OnUnPrepare;
+  vcl::TNotifyEvent OnReset;
+  TControlEvent OnControlChange;
+  TControlEvent OnControlEnter;
+  TControlEvent OnControlExit;
+  vcl::TKeyEvent OnControlKeyDown;
+
+  // ---- Public operations --------------------------------------------------------------
+  void Open();
+  void Close();
+  void Clear();
+  void Reset();
+  void Search();
+  std::string GetDescription() const;
+  void SaveToFile(const std::string& FileName) const;
+  void LoadFromFile(const std::string& FileName);
+  void SaveToStream(vcl::TStream& Stream) const;
+  void LoadFromStream(vcl::TStream& Stream);
+  void Assign(vcl::TPersistent* Source) override;
+
+  // ---- Used by the filter fields, layout, menu and search -------------------------------
+  bool Prepared() const { return prepared_; }
+  void SetPrepared(bool v) { prepared_ = v; }
+  vcl::TWinControl* FirstEditor() const { return firstEditor_; }
+  vcl::TPopupMenu* ConditionMenu() const { return conditionMenu_; }
+  const std::string& UpperFunction() const { return upperFunction_; }
+  char WildcardChar() const { return wildcardChar_; }
+  char ParamPrefix() const { return paramPrefix_; }
+  const vcl::TStringList& TableNames() const { return tableNames_; }
+
+  void ArrangeFields();
+  void BuildSQL();
+  void PrepareStatement(const std::string& SQL, const std::string& Where);
+  void UnprepareQuery();
+  void ResetDialect();
+
+  // Condition menu and editor handlers.
+  void ConditionButtonClick(vcl::TObject* Sender);
+  void ConditionItemClick(vcl::TObject* Sender);
+  void EditorChange(vcl::TObject* Sender);
+  void EditorEnter(vcl::TObject* Sender);
+  void EditorExit(vcl::TObject* Sender);
+  void EditorKeyDown(vcl::TObject* Sender, vcl::Word& Key, vcl::TShiftState Shift);
+
+  // Called by a filter field's editor operations when an editor is destroyed.
+  void ForgetEditor(vcl::TWinControl* Editor);
+
+ protected:
+  void Loaded() override;
+  void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
+  void Resize() override;
+
+ private:
+  void Activate();
+  void Deactivate();
+  void BindTable();
+  void ReadTableNames();
+  void CheckTable();
+  void FreeOwnFields();
+  void BuildConditionMenu();
+  void ArrangeLeft(bool& findFocus);
+  void ArrangeRight(bool& findFocus);
+  void ArrangeReport(bool& findFocus);
+
+  vcl::TShortCut searchKey_ = 0;
+  TFieldAlignment fieldAlignment_ = TFieldAlignment::faLeft;
+  dao::TDAOQuery* query_ = nullptr;
+  std::string tableName_;
+  TQuaerixFields* fields_ = nullptr;
+  bool active_ = false;
+  std::string sqlWhere_;
+  std::string sqlOrder_;
+  vcl::TPopupMenu* conditionMenu_ = nullptr;
+  vcl::TStringList tableNames_;
+  bool prepared_ = false;
+  vcl::TWinControl* firstEditor_ = nullptr;
+  std::string upperFunction_;
+  char wildcardChar_ = '\0';
+  char paramPrefix_ = '\0';
+};
+
+}  // namespace quaerix
