@@ -1,0 +1,88 @@
+#pragma once
+// The headless widget set: peers that only record what they were told, fixed metrics, no
+// drawing and no event loop. It is the default widget set, so logic tests need no display.
+//
+// The functions at the end act as a person would, through the same entry points and the
+// same dispatch point that the Qt widget set uses, so an error raised by a handler reaches
+// the application's error box instead of the test.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vcl/Controls.h"
+#include "vcl/SysUtils.h"
+#include "vcl/WidgetSet.h"
+
+namespace vcl {
+class TComboBox;
+class TCustomEdit;
+class TDateTimePicker;
+class TCheckBox;
+class TMemo;
+class TSplitter;
+class TToolButton;
+class TCustomForm;
+}  // namespace vcl
+
+namespace vcl::headless {
+
+// Records every change it is told about.
+class THeadlessPeer : public IControlPeer {
+ public:
+  explicit THeadlessPeer(TControl& control) : control_(control) {}
+  void Changed(TPeerChange what) override;
+  void SetFocus() override { ++focusRequests_; }
+
+  TControl& Control() const { return control_; }
+  // How many times the change was reported (pcAll counts once, at creation).
+  int ChangeCount(TPeerChange what) const;
+  int TotalChanges() const { return static_cast<int>(log_.size()); }
+  const std::vector<TPeerChange>& Log() const { return log_; }
+  void ClearLog();
+  int FocusRequests() const { return focusRequests_; }
+
+ private:
+  TControl& control_;
+  std::vector<TPeerChange> log_;
+  std::map<TPeerChange, int> counts_;
+  int focusRequests_ = 0;
+};
+
+class THeadlessWidgetSet : public IWidgetSet {
+ public:
+  THeadlessWidgetSet();  // registers THeadlessPeer for TControl
+  std::string Name() const override { return "headless"; }
+};
+
+THeadlessWidgetSet& DefaultWidgetSet();
+// The control's headless peer, or nullptr when it has none (or another set made it).
+THeadlessPeer* PeerOf(const TControl& control);
+
+// ---- A person's actions -------------------------------------------------------------------
+// Each runs through vcl::Dispatch and returns its result (false when a handler raised).
+
+// A click on the control (a button, label, check box, speed button, tool button).
+bool Click(TControl& control);
+// Focus moved to the control by the user (a click into it, the Tab key).
+bool Focus(TWinControl& control);
+// A key press: OnKeyDown first; unless it set Key to 0, the control handles the key
+// (in an edit box: VK_BACK deletes the last character; VK_SPACE on a check box clicks it).
+bool PressKey(TWinControl& control, Word key, TShiftState shift = {});
+// Typing text at the end of an edit box, memo or editable combo box, one character at a
+// time: the key-down of each character (its virtual-key code: letters as 'A'..'Z',
+// digits '0'..'9', blank VK_SPACE; other characters 0) and, unless stopped, the character.
+bool Type(TWinControl& control, std::string_view text);
+// Choosing an item of a combo box's list.
+bool ChooseItem(TComboBox& box, int index);
+// Changing a picker's value in its editor, and ticking or unticking its check box.
+bool EditPicker(TDateTimePicker& picker, TDateTime value);
+bool TickPicker(TDateTimePicker& picker, bool checked);
+// Dragging a splitter by delta pixels.
+bool DragSplitter(TSplitter& splitter, int delta);
+// Pressing a tool button's drop-down arrow.
+bool DropDown(TToolButton& button);
+// Closing a form by its frame.
+bool CloseForm(TCustomForm& form);
+
+}  // namespace vcl::headless
