@@ -89,7 +89,11 @@ class TComponent : public TPersistent {
   void SetLoadingState(bool loading);
 
  private:
+  // Passes a notification on to every owned component, last first, coping with handlers
+  // that add or remove components meanwhile.
   void DispatchNotification(TComponent* AComponent, TOperation Operation);
+  void MarkDestroying();          // this component and those it owns
+  void SendFreeNotifications();   // tells and unsubscribes every free-notification partner
 
   TComponent* owner_ = nullptr;
   std::string name_;

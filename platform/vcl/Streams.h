@@ -12,6 +12,7 @@ namespace vcl {
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
 class TStream : public TObject {
+  VCL_CLASS(TStream)
  public:
   // Transfer up to Count bytes; return how many were moved.
   virtual std::int64_t Read(void* Buffer, std::int64_t Count) = 0;
@@ -38,6 +39,7 @@ inline constexpr std::uint16_t fmShareDenyWrite = 0x0020;
 // fmCreate creates or empties the file (EFCreateError "Cannot create file %s"); the open
 // modes open an existing file (EFOpenError "Cannot open file %s").
 class TFileStream : public TStream {
+  VCL_CLASS(TFileStream)
  public:
   TFileStream(const std::string& FileName, std::uint16_t Mode);
   ~TFileStream() override;
@@ -49,6 +51,8 @@ class TFileStream : public TStream {
  private:
   std::string fileName_;
   std::FILE* file_ = nullptr;
+  // A stdio stream must be repositioned between reading and writing.
+  enum class LastOp { None, Read, Write } lastOp_ = LastOp::None;
 };
 
 // Writes a new version of a file beside it and puts it in place only on Commit (flush to
@@ -57,6 +61,7 @@ class TFileStream : public TStream {
 // EFCreateError "Cannot create file %s" naming FileName; a failed write or commit raises
 // EWriteError or EFCreateError.
 class TAtomicFileStream : public TStream {
+  VCL_CLASS(TAtomicFileStream)
  public:
   explicit TAtomicFileStream(const std::string& FileName);
   ~TAtomicFileStream() override;
@@ -67,13 +72,17 @@ class TAtomicFileStream : public TStream {
   const std::string& FileName() const { return fileName_; }
 
  private:
+  void Discard();  // closes and removes the new version
+
   std::string fileName_;
+  std::string targetName_;  // the file that is replaced (a link's target, not the link)
   std::string tempName_;
   std::FILE* file_ = nullptr;
   bool committed_ = false;
 };
 
 class TMemoryStream : public TStream {
+  VCL_CLASS(TMemoryStream)
  public:
   std::int64_t Read(void* Buffer, std::int64_t Count) override;
   std::int64_t Write(const void* Buffer, std::int64_t Count) override;
@@ -87,6 +96,7 @@ class TMemoryStream : public TStream {
 };
 
 class TStringStream : public TMemoryStream {
+  VCL_CLASS(TStringStream)
  public:
   explicit TStringStream(std::string_view s = {}) { data_ = std::string(s); }
   const std::string& DataString() const { return data_; }

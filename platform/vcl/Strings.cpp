@@ -1,1 +1,167 @@
-// Implemented next.
+// TStrings and TStringList.
+#include "vcl/Strings.h"
+
+#include "vcl/SysUtils.h"
+#include "vcl/TypInfo.h"
+
+namespace vcl {
+
+// ---- TStrings -------------------------------------------------------------------------
+
+const TClassInfo& TStrings::StaticClass() {
+  static const TClassInfo info("TStrings", &TPersistent::StaticClass());
+  return info;
+}
+
+int TStrings::Add(const std::string& s) {
+  const int index = Count();
+  Insert(index, s);
+  return index;
+}
+
+void TStrings::AddStrings(const std::vector<std::string>& items) {
+  BeginUpdate();
+  try {
+    for (const std::string& s : items) Add(s);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+int TStrings::IndexOf(std::string_view s) const {
+  for (int i = 0; i < Count(); ++i)
+    if (SameText(Strings(i), s)) return i;
+  return -1;
+}
+
+std::string TStrings::Text() const {
+  std::string out;
+  for (int i = 0; i < Count(); ++i) {
+    out += Strings(i);
+    out += "\r\n";
+  }
+  return out;
+}
+
+void TStrings::SetText(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.emplace_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  SetStrings(lines);
+}
+
+std::string TStrings::CommaText() const {
+  return JoinCommaText(ToVector());
+}
+
+void TStrings::SetCommaText(std::string_view text) {
+  SetStrings(SplitCommaText(text));
+}
+
+std::vector<std::string> TStrings::ToVector() const {
+  std::vector<std::string> out;
+  out.reserve(static_cast<std::size_t>(Count()));
+  for (int i = 0; i < Count(); ++i) out.push_back(Strings(i));
+  return out;
+}
+
+void TStrings::SetStrings(const std::vector<std::string>& items) {
+  BeginUpdate();
+  try {
+    Clear();
+    for (const std::string& s : items) Add(s);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TStrings::Assign(TPersistent* Source) {
+  if (auto* source = dynamic_cast<TStrings*>(Source)) {
+    if (source != this) SetStrings(source->ToVector());
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+void TStrings::BeginUpdate() {
+  ++updateCount_;
+}
+
+void TStrings::EndUpdate() {
+  if (updateCount_ == 0) return;
+  if (--updateCount_ == 0 && changedWhileUpdating_) {
+    changedWhileUpdating_ = false;
+    if (OnChange) OnChange(this);
+  }
+}
+
+void TStrings::Changed() {
+  if (updateCount_ > 0) {
+    changedWhileUpdating_ = true;
+  } else if (OnChange) {
+    OnChange(this);
+  }
+}
+
+// ---- TStringList ----------------------------------------------------------------------
+
+const TClassInfo& TStringList::StaticClass() {
+  static const TClassInfo info("TStringList", &TStrings::StaticClass());
+  return info;
+}
+
+namespace {
+
+[[noreturn]] void IndexError(int index) {
+  throw EStringListError(FormatMessage(msg::ListIndexError, std::int64_t{index}));
+}
+
+}  // namespace
+
+const std::string& TStringList::Strings(int index) const {
+  if (index < 0 || index >= Count()) IndexError(index);
+  return items_[static_cast<std::size_t>(index)];
+}
+
+void TStringList::Put(int index, const std::string& s) {
+  if (index < 0 || index >= Count()) IndexError(index);
+  items_[static_cast<std::size_t>(index)] = s;
+  Changed();
+}
+
+void TStringList::Insert(int index, const std::string& s) {
+  if (index < 0 || index > Count()) IndexError(index);
+  items_.insert(items_.begin() + index, s);
+  Changed();
+}
+
+void TStringList::Delete(int index) {
+  if (index < 0 || index >= Count()) IndexError(index);
+  items_.erase(items_.begin() + index);
+  Changed();
+}
+
+void TStringList::Clear() {
+  if (items_.empty()) return;
+  items_.clear();
+  Changed();
+}
+
+int TStringList::IndexOf(std::string_view s) const {
+  if (!caseSensitive_) return TStrings::IndexOf(s);
+  for (int i = 0; i < Count(); ++i)
+    if (items_[static_cast<std::size_t>(i)] == s) return i;
+  return -1;
+}
+
+}  // namespace vcl

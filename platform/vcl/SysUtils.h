@@ -43,6 +43,9 @@ inline constexpr std::string_view InvalidFloat = "'%s' is not a valid floating p
 inline constexpr std::string_view InvalidDate = "'%s' is not a valid date";
 inline constexpr std::string_view InvalidTime = "'%s' is not a valid time";
 inline constexpr std::string_view InvalidDateTime = "'%s' is not a valid date and time";
+inline constexpr std::string_view InvalidBoolean = "'%s' is not a valid boolean value";
+inline constexpr std::string_view DateEncodeError = "Invalid argument to date encode";
+inline constexpr std::string_view TimeEncodeError = "Invalid argument to time encode";
 inline constexpr std::string_view AssignError = "Cannot assign a %s to a %s";
 inline constexpr std::string_view ListIndexError = "List index out of bounds (%d)";
 inline constexpr std::string_view FCreateError = "Cannot create file %s";
@@ -53,7 +56,7 @@ inline constexpr std::string_view VarTypeCast = "Could not convert variant of ty
 inline constexpr std::string_view ParentRequired = "Control '%s' has no parent window";
 inline constexpr std::string_view ResNotFound = "Resource %s not found";
 inline constexpr std::string_view DuplicateName = "A component named %s already exists";
-inline constexpr std::string_view InvalidName = "''%s'' is not a valid component name";
+inline constexpr std::string_view InvalidName = "'%s' is not a valid component name";
 }  // namespace msg
 
 // Fills a message pattern: each "%s" or "%d" takes the next argument, in order, as plain
@@ -81,6 +84,7 @@ std::string IntToStr(std::int64_t v);
 // as well. Throws EConvertError with msg::InvalidInteger on anything else or on overflow.
 std::int32_t StrToInt(std::string_view s);
 std::int64_t StrToInt64(std::string_view s);
+bool TryStrToInt(std::string_view s, std::int32_t& out);
 bool TryStrToInt64(std::string_view s, std::int64_t& out);
 // General format, up to 15 significant digits, the format settings' decimal separator,
 // no thousands separators; exponent form ("1.5E20") only where fixed form would not fit.
@@ -99,7 +103,17 @@ TDateTime EncodeTime(int hour, int min, int sec, int msec);          // throws E
 bool TryEncodeDate(int year, int month, int day, TDateTime& out);
 bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& out);
 void DecodeDate(TDateTime dt, int& year, int& month, int& day);
+// Every calendar field at once; the day and the time are rounded together to the
+// millisecond, so 23:59:59.9996 becomes midnight of the next day. False, with every field 0,
+// outside 0001-01-01 .. 9999-12-31 or for a value that is no number.
+struct TDateTimeParts {
+  int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0, MSec = 0;
+};
+bool DecodeDateTime(TDateTime dt, TDateTimeParts& parts);
 void DecodeTime(TDateTime dt, int& hour, int& min, int& sec, int& msec);
+// Joins a day and a time of day; before day 0 the time is subtracted, since the fraction
+// always counts forward from midnight whatever the sign of the day.
+TDateTime ComposeDateTime(TDateTime date, TDateTime time);
 TDateTime DateOf(TDateTime dt);   // the day at 00:00:00
 TDateTime TimeOf(TDateTime dt);   // the time of day on day 0
 TDateTime Now();
