@@ -9,6 +9,12 @@
 #include "TempFolder.h"
 #include "vcl/SysUtils.h"
 
+// The C library's newlocale keeps the list it builds from LOCPATH (set only by these tests)
+// and never frees it; that is no leak of ours.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+  return "leak:__argz_add_sep\n";
+}
+
 namespace {
 
 // Sets environment variables for one test and puts the old values back.
