@@ -131,6 +131,9 @@ class TControl : public TComponent {
   virtual void Resize();
   // Tells the peer, if there is one, that something changed.
   void NotifyPeer(TPeerChange what) const;
+  // Stores the text without the checks of SetText, tells the peer when asked, and runs
+  // TextChanged: for descendants whose text changes come from elsewhere (the user, items).
+  void StoreText(const std::string& v, bool notifyPeer);
   // Hooks for descendants, run after the stored value changed.
   virtual void TextChanged() {}
   virtual void FontChanged() {}
@@ -148,6 +151,8 @@ class TControl : public TComponent {
   friend class TWinControl;
   void ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight, bool fromPeer);
   void FontChangedHandler();
+  // Takes the control (and what it holds) out of its form's focus before it goes.
+  void ForgetFocus();
 
   TWinControl* parent_ = nullptr;
   int left_ = 0;
@@ -266,6 +271,7 @@ class TWinControl : public TControl {
   int alignDisabled_ = 0;
   bool aligning_ = false;
   bool alignPending_ = false;
+  bool destroying_ = false;
 };
 
 // The form a control sits on (the first TCustomForm up the parent chain), or nullptr.

@@ -99,6 +99,7 @@ class TScrollingWinControl : public TWinControl {
   bool scrolling_ = false;
 };
 
+// With bsSingle (the default) a 2-pixel sunken border lies around the client area.
 class TScrollBox : public TScrollingWinControl {
   VCL_CLASS(TScrollBox)
  public:
@@ -106,6 +107,8 @@ class TScrollBox : public TScrollingWinControl {
 
   TBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle v);
+  int ClientWidth() const override;
+  int ClientHeight() const override;
 
  private:
   TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
@@ -177,6 +180,7 @@ class TCustomForm : public TScrollingWinControl {
 
   TPosition position_ = TPosition::poDesigned;
   TWinControl* activeControl_ = nullptr;
+  bool entered_ = false;  // OnEnter has run for activeControl_
   bool created_ = false;
   bool placed_ = false;
 };

@@ -211,16 +211,15 @@ class TCheckBox : public TWinControl {
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment v);
 
-  // The next state of the click cycle.
+  // Moves to the next state of the click cycle (which fires OnClick).
   void Toggle();
-  // A click (by code or the user) toggles; the state change fires OnClick.
-  void Click() override;
+  // A person's click toggles.
+  void UserClick() override { Toggle(); }
 
  private:
   bool allowGrayed_ = false;
   TCheckBoxState state_ = TCheckBoxState::cbUnchecked;
   TAlignment alignment_ = TAlignment::taRightJustify;
-  bool inStateChange_ = false;
 };
 
 // ---- Memo ---------------------------------------------------------------------------------

@@ -1,0 +1,205 @@
+// Scroll bars, the automatic scroll range and the scroll box.
+#include <algorithm>
+
+#include "vcl/Forms.h"
+#include "vcl/TypInfo.h"
+
+namespace vcl {
+
+// ---- TControlScrollBar ----------------------------------------------------------------------
+
+const TClassInfo& TControlScrollBar::StaticClass() {
+  using C = TControlScrollBar;
+  static const TClassInfo info("TControlScrollBar", &TPersistent::StaticClass(),
+                               {prop::Integer<C, int>("Position", &C::Position, &C::SetPosition),
+                                prop::Integer<C, int>("Range", &C::Range, &C::SetRange),
+                                prop::Boolean<C>("Visible", &C::Visible, &C::SetVisible)});
+  return info;
+}
+
+TControlScrollBar::TControlScrollBar(TScrollingWinControl& control, TScrollBarKind kind)
+    : control_(control), kind_(kind) {}
+
+int TControlScrollBar::ClientSize() const {
+  return kind_ == TScrollBarKind::sbHorizontal ? control_.ClientWidth() : control_.ClientHeight();
+}
+
+int TControlScrollBar::MaxPosition() const {
+  return std::max(0, range_ - ClientSize());
+}
+
+bool TControlScrollBar::IsScrollBarVisible() const {
+  return visible_ && range_ > ClientSize();
+}
+
+void TControlScrollBar::SetPosition(int v) {
+  v = std::clamp(v, 0, MaxPosition());
+  if (v == position_) return;
+  const int delta = position_ - v;
+  position_ = v;
+  if (kind_ == TScrollBarKind::sbHorizontal) {
+    control_.ScrollBy(delta, 0);
+  } else {
+    control_.ScrollBy(0, delta);
+  }
+  control_.NotifyPeer(TPeerChange::pcScroll);
+}
+
+void TControlScrollBar::SetRange(int v) {
+  control_.autoScroll_ = false;
+  StoreRange(v);
+}
+
+void TControlScrollBar::StoreRange(int v) {
+  v = std::max(0, v);
+  if (v != range_) {
+    range_ = v;
+    control_.NotifyPeer(TPeerChange::pcScroll);
+  }
+  if (position_ > MaxPosition()) SetPosition(MaxPosition());
+}
+
+void TControlScrollBar::SetVisible(bool v) {
+  if (v == visible_) return;
+  visible_ = v;
+  control_.NotifyPeer(TPeerChange::pcScroll);
+}
+
+// ---- TScrollingWinControl -------------------------------------------------------------------
+
+const TClassInfo& TScrollingWinControl::StaticClass() {
+  using C = TScrollingWinControl;
+  static const TClassInfo info("TScrollingWinControl", &TWinControl::StaticClass(),
+                               {prop::Boolean<C>("AutoScroll", &C::AutoScroll, &C::SetAutoScroll)});
+  return info;
+}
+
+TScrollingWinControl::TScrollingWinControl(TComponent* AOwner)
+    : TWinControl(AOwner),
+      horz_(new TControlScrollBar(*this, TScrollBarKind::sbHorizontal)),
+      vert_(new TControlScrollBar(*this, TScrollBarKind::sbVertical)) {}
+
+TScrollingWinControl::~TScrollingWinControl() {
+  // Children still move while they go (the base class destroys them); keep the bars
+  // until then by switching the automatic range off.
+  autoScroll_ = false;
+  ++autoRangeCount_;
+  delete horz_;
+  delete vert_;
+  horz_ = nullptr;
+  vert_ = nullptr;
+}
+
+void TScrollingWinControl::SetAutoScroll(bool v) {
+  if (v == autoScroll_) return;
+  autoScroll_ = v;
+  if (v) {
+    UpdateAutoRange();
+  } else {
+    horz_->StoreRange(0);
+    vert_->StoreRange(0);
+  }
+}
+
+void TScrollingWinControl::DisableAutoRange() {
+  ++autoRangeCount_;
+}
+
+void TScrollingWinControl::EnableAutoRange() {
+  if (autoRangeCount_ == 0) return;
+  if (--autoRangeCount_ == 0 && autoScroll_) CalcAutoRange();
+}
+
+void TScrollingWinControl::UpdateAutoRange() {
+  if (!autoScroll_ || scrolling_ || autoRangeCount_ > 0 || horz_ == nullptr) return;
+  CalcAutoRange();
+}
+
+void TScrollingWinControl::CalcAutoRange() {
+  ++recalcCount_;
+  int horz = 0;
+  int vert = 0;
+  for (int i = 0; i < ControlCount(); ++i) {
+    const TControl* c = Controls(i);
+    if (!c->Visible()) continue;
+    const TAlign a = c->Align();
+    if (a == TAlign::alNone || a == TAlign::alLeft || a == TAlign::alRight)
+      horz = std::max(horz, horz_->Position() + c->Left() + c->Width());
+    if (a == TAlign::alNone || a == TAlign::alTop || a == TAlign::alBottom)
+      vert = std::max(vert, vert_->Position() + c->Top() + c->Height());
+  }
+  horz_->StoreRange(horz);
+  vert_->StoreRange(vert);
+}
+
+void TScrollingWinControl::ScrollBy(int dx, int dy) {
+  scrolling_ = true;
+  struct TReset {
+    bool& flag;
+    ~TReset() { flag = false; }
+  } reset{scrolling_};
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (c->Align() != TAlign::alNone) continue;
+    c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
+  }
+}
+
+void TScrollingWinControl::ScrollInView(TControl* control) {
+  if (control == nullptr || control->Parent() != this) return;
+  if (control->Left() < 0) {
+    horz_->SetPosition(horz_->Position() + control->Left());
+  } else if (control->Left() + control->Width() > ClientWidth()) {
+    horz_->SetPosition(horz_->Position() + control->Left() + control->Width() - ClientWidth());
+  }
+  if (control->Top() < 0) {
+    vert_->SetPosition(vert_->Position() + control->Top());
+  } else if (control->Top() + control->Height() > ClientHeight()) {
+    vert_->SetPosition(vert_->Position() + control->Top() + control->Height() - ClientHeight());
+  }
+}
+
+void TScrollingWinControl::ChildChanged(TControl* child) {
+  TWinControl::ChildChanged(child);
+  UpdateAutoRange();
+}
+
+void TScrollingWinControl::Resize() {
+  UpdateAutoRange();
+  TWinControl::Resize();
+}
+
+// ---- TScrollBox -------------------------------------------------------------------------------
+
+const TClassInfo& TScrollBox::StaticClass() {
+  using C = TScrollBox;
+  static const TClassInfo info("TScrollBox", &TScrollingWinControl::StaticClass(),
+                               {prop::Enum<C, TBorderStyle>("BorderStyle", BorderStyleNames(),
+                                                            &C::BorderStyle, &C::SetBorderStyle)});
+  return info;
+}
+
+TScrollBox::TScrollBox(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+  SetBounds(0, 0, 185, 41);
+  SetTabStop(false);
+}
+
+void TScrollBox::SetBorderStyle(TBorderStyle v) {
+  if (v == borderStyle_) return;
+  borderStyle_ = v;
+  NotifyPeer(TPeerChange::pcStyle);
+  Realign();
+  UpdateAutoRange();
+}
+
+int TScrollBox::ClientWidth() const {
+  const int border = borderStyle_ == TBorderStyle::bsSingle ? 4 : 0;
+  return std::max(0, Width() - border);
+}
+
+int TScrollBox::ClientHeight() const {
+  const int border = borderStyle_ == TBorderStyle::bsSingle ? 4 : 0;
+  return std::max(0, Height() - border);
+}
+
+}  // namespace vcl
