@@ -11,6 +11,9 @@ TClassInfo::TClassInfo(std::string name, const TClassInfo* parent, std::vector<T
       parent_(parent),
       props_(new std::vector<TPropInfo>(std::move(props))) {}
 
+TClassInfo::TClassInfo(std::string name, const TClassInfo* parent)
+    : TClassInfo(std::move(name), parent, std::vector<TPropInfo>{}) {}
+
 TClassInfo::~TClassInfo() {
   delete props_;
 }

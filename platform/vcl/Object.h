@@ -14,7 +14,10 @@ class TObject;
 // The run-time description of one class.
 class TClassInfo {
  public:
-  TClassInfo(std::string name, const TClassInfo* parent, std::vector<TPropInfo> props = {});
+  // Two constructors rather than a default argument, so that including this header never
+  // needs TPropInfo complete (Clang builds a defaulted argument where it is declared).
+  TClassInfo(std::string name, const TClassInfo* parent);
+  TClassInfo(std::string name, const TClassInfo* parent, std::vector<TPropInfo> props);
   ~TClassInfo();
   TClassInfo(const TClassInfo&) = delete;
   TClassInfo& operator=(const TClassInfo&) = delete;
