@@ -92,8 +92,8 @@ class TComponent : public TPersistent {
   // Passes a notification on to every owned component, last first, coping with handlers
   // that add or remove components meanwhile.
   void DispatchNotification(TComponent* AComponent, TOperation Operation);
-  void MarkDestroying();          // this component and those it owns
-  void SendFreeNotifications();   // tells and unsubscribes every free-notification partner
+  void MarkDestroying();         // this component and those it owns
+  void SendFreeNotifications();  // tells and unsubscribes every free-notification partner
 
   TComponent* owner_ = nullptr;
   std::string name_;

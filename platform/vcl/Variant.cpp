@@ -11,8 +11,6 @@ namespace {
   throw EVariantTypeCastError(FormatMessage(msg::VarTypeCast, {from.TypeName(), to}));
 }
 
-// Integers beyond 2^53 lose precision as doubles; compare them exactly where both are
-// integers and fall back to doubles otherwise.
 bool NumericValue(const Variant& v, double& out) {
   switch (v.VarType()) {
     case TVarType::varBoolean:
@@ -198,6 +196,7 @@ bool operator==(const Variant& a, const Variant& b) {
       if (!(a.Items()[i] == b.Items()[i])) return false;
     return true;
   }
+  // Integers beyond 2^53 lose precision as doubles, so two integers compare exactly.
   if (a.VarType() == TVarType::varInteger && b.VarType() == TVarType::varInteger)
     return std::get<std::int64_t>(a.value_) == std::get<std::int64_t>(b.value_);
   double x = 0, y = 0;
