@@ -125,7 +125,10 @@ class TQuaerixField : public vcl::TCollectionItem {
   vcl::TWinControl* editor1_ = nullptr;
   vcl::TWinControl* editor2_ = nullptr;
   vcl::TLabel* nullLabel_ = nullptr;
-  db::TField* lookupListField_ = nullptr;  // the dataset field the pairs were read for
+  // What the pairs were read for, and the item texts read with them, so that a rebuilt
+  // drop-down list can be refilled in step with the pairs.
+  db::TField* lookupListField_ = nullptr;
+  std::vector<std::string> lookupTexts_;
 };
 
 }  // namespace quaerix

@@ -107,6 +107,7 @@ class TQuaerix : public vcl::TScrollBox {
   void ArrangeLeft(bool& findFocus);
   void ArrangeRight(bool& findFocus);
   void ArrangeReport(bool& findFocus);
+  void TakeFocusCandidate(vcl::TWinControl* editor, bool& findFocus, bool needShowing);
 
   vcl::TShortCut searchKey_ = 0;
   TFieldAlignment fieldAlignment_ = TFieldAlignment::faLeft;

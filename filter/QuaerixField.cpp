@@ -1,0 +1,87 @@
+// The filter field as a collection item: its settings, their side effects, copying.
+#include "filter/QuaerixField.h"
+
+#include "db/Field.h"
+#include "filter/QuaerixFields.h"
+#include "panel/Quaerix.h"
+#include "vcl/TypInfo.h"
+
+namespace quaerix {
+
+const vcl::TClassInfo& TQuaerixField::StaticClass() {
+  using C = TQuaerixField;
+  static const vcl::TClassInfo info(
+      "TQuaerixField", &vcl::TCollectionItem::StaticClass(),
+      {vcl::prop::Object<C, db::TField>("Field", &C::Field, &C::SetField),
+       vcl::prop::Enum<C, TTypeSearch>("TypeSearch", TypeSearchNames(), &C::TypeSearch,
+                                       &C::SetTypeSearch),
+       vcl::prop::Boolean<C>("Searcheable", &C::Searcheable, &C::SetSearcheable),
+       vcl::prop::Boolean<C>("CaseSensitive", &C::CaseSensitive, &C::SetCaseSensitive),
+       vcl::prop::Integer<C, int>("Tag", &C::Tag, &C::SetTag)});
+  return info;
+}
+
+TQuaerixField::TQuaerixField(vcl::TCollection* Collection) : vcl::TCollectionItem(Collection) {
+  panel_ = static_cast<TQuaerixFields*>(Collection)->Panel();
+}
+
+TQuaerixField::TQuaerixField(vcl::TCollection* Collection, db::TField* Field)
+    : TQuaerixField(Collection) {
+  field_ = Field;
+  if (field_) field_->FreeNotification(panel_);
+}
+
+TQuaerixField::~TQuaerixField() {
+  FreeControls();
+  panel_->ArrangeFields();
+}
+
+void TQuaerixField::ChangedSetting() {
+  Changed(false);
+  panel_->SetPrepared(false);
+}
+
+void TQuaerixField::SetTypeSearch(TTypeSearch Value) {
+  if (Value == typeSearch_) return;
+  typeSearch_ = Value;
+  ChangedSetting();
+}
+
+void TQuaerixField::SetSearcheable(bool Value) {
+  if (Value == searcheable_) return;
+  searcheable_ = Value;
+  ChangedSetting();
+}
+
+void TQuaerixField::SetCaseSensitive(bool Value) {
+  if (Value == caseSensitive_) return;
+  caseSensitive_ = Value;
+  ChangedSetting();
+}
+
+void TQuaerixField::SetField(db::TField* Value) {
+  if (Value == field_) return;
+  field_ = Value;
+  // The panel hears of the field's destruction and lets go of it before it dies.
+  if (field_) field_->FreeNotification(panel_);
+  if (searcheable_) FreeControls();
+  ChangedSetting();
+}
+
+void TQuaerixField::AssignTo(vcl::TPersistent* Dest) {
+  auto* dest = dynamic_cast<TQuaerixField*>(Dest);
+  if (!dest) return;
+  dest->SetField(field_);
+  dest->SetSearcheable(searcheable_);
+  dest->SetCaseSensitive(caseSensitive_);
+  dest->SetTypeSearch(typeSearch_);
+  dest->SetValue1(GetValue1());
+  dest->SetValue2(GetValue2());
+  dest->SetTag(tag_);
+}
+
+std::string TQuaerixField::GetDisplayName() const {
+  return field_ ? field_->DisplayLabel() : vcl::TCollectionItem::GetDisplayName();
+}
+
+}  // namespace quaerix

@@ -1,0 +1,130 @@
+// Statement assembly and search: one SELECT over the panel's table whose WHERE part
+// restricts every filled field, rebuilt only when its shape changes.
+#include <string>
+#include <vector>
+
+#include "dao/DAOQuery.h"
+#include "db/Field.h"
+#include "filter/TextUtils.h"
+#include "panel/Quaerix.h"
+#include "vcl/Controls.h"
+#include "vcl/Forms.h"
+#include "vcl/SysUtils.h"
+
+namespace quaerix {
+
+namespace {
+
+bool IsTextType(db::TFieldType t) {
+  return t == db::TFieldType::ftString || t == db::TFieldType::ftBlob ||
+         t == db::TFieldType::ftMemo || t == db::TFieldType::ftFmtMemo;
+}
+
+// An equality or range on a date-time column covers whole days.
+bool IsWholeDay(db::TFieldType type, TTypeSearch t) {
+  return type == db::TFieldType::ftDateTime &&
+         (t == TTypeSearch::tsEgualTo || t == TTypeSearch::tsBetween);
+}
+
+// The fields whose conditions take part: searchable, bound to a data (or lookup) field,
+// and holding a value unless the type of search needs none.
+bool Restricts(const TQuaerixField& f) {
+  if (!f.Field() || f.Field()->FieldKind() == db::TFieldKind::fkCalculated || !f.Searcheable())
+    return false;
+  return !f.GetValue1().IsNullOrEmpty() || IsNullTest(f.TypeSearch());
+}
+
+// Shows the wait cursor for the life of the guard, whatever ends the operation.
+class TWaitCursor {
+ public:
+  TWaitCursor() { vcl::Screen().SetCursor(vcl::crHourGlass); }
+  ~TWaitCursor() { vcl::Screen().SetCursor(vcl::crDefault); }
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+}  // namespace
+
+void TQuaerix::BuildSQL() {
+  if (!query_ || !active_) return;
+  if (query_->Active()) query_->Close();
+  const std::string& tablePart = tableName_;
+
+  std::vector<std::string> selectList;
+  for (int i = 0; i < query_->Fields().Count(); ++i) {
+    db::TField* f = query_->Fields()[i];
+    if (f->Owner() == this || f->FieldKind() == db::TFieldKind::fkLookup ||
+        f->FieldKind() == db::TFieldKind::fkCalculated)
+      continue;
+    if (vcl::SameText(f->FieldName(), f->Origin()))
+      selectList.push_back(f->FieldName());
+    else
+      selectList.push_back(f->Origin() + " AS " + f->FieldName());
+  }
+
+  std::string where;
+  for (int i = 0; i < fields_->Count(); ++i) {
+    TQuaerixField& f = *fields_->Items(i);
+    if (!Restricts(f)) continue;
+    for (const std::string& N : f.ColumnList()) {
+      db::TField* columnField = query_->FieldByName(ColumnFieldName(N));
+      const db::TFieldType type = columnField->DataType();
+      f.SetWholeDay(IsWholeDay(type, f.TypeSearch()));
+      std::string E = " " + N;
+      if (!f.CaseSensitive() && !upperFunction_.empty() && IsTextType(type))
+        E = " " + upperFunction_ + "(" + N + ")";
+      if (!where.empty()) where += " AND";
+      where += f.GetCondition(N, E, paramPrefix_);
+    }
+  }
+
+  if (tablePart.empty()) return;
+  if (selectList.empty()) selectList.push_back("*");
+  std::string sql = "SELECT ";
+  for (std::size_t i = 0; i < selectList.size(); ++i) {
+    if (i > 0) sql += ", ";
+    sql += selectList[i];
+  }
+  sql += " FROM " + tablePart;
+  if (!where.empty() && !sqlWhere_.empty()) where += " AND ";
+  where += sqlWhere_;
+  if (!where.empty()) sql += " WHERE " + where;
+  if (!sqlOrder_.empty()) sql += " ORDER BY " + sqlOrder_;
+  PrepareStatement(sql, where);
+}
+
+void TQuaerix::PrepareStatement(const std::string& SQL, const std::string& Where) {
+  UnprepareQuery();
+  query_->SQL().SetText(SQL);
+  query_->Prepare();
+  prepared_ = true;
+  if (OnPrepare) OnPrepare(this, SQL, Where);
+}
+
+void TQuaerix::UnprepareQuery() {
+  if (!query_ || !query_->Active()) return;
+  query_->Close();
+  query_->UnPrepare();
+  if (OnUnPrepare) OnUnPrepare(this);
+}
+
+void TQuaerix::Search() {
+  if (!query_ || !active_) return;
+  TWaitCursor wait;
+  if (!prepared_) BuildSQL();
+
+  for (int i = 0; i < fields_->Count(); ++i) {
+    TQuaerixField& f = *fields_->Items(i);
+    if (!Restricts(f) || IsNullTest(f.TypeSearch())) continue;
+    for (const std::string& N : f.ColumnList()) {
+      db::TField* columnField = query_->FieldByName(ColumnFieldName(N));
+      f.SetWholeDay(IsWholeDay(columnField->DataType(), f.TypeSearch()));
+      f.AssignParams(N, columnField->Size());
+    }
+  }
+
+  if (query_->Active()) query_->Close();
+  query_->Open();
+}
+
+}  // namespace quaerix

@@ -1,0 +1,213 @@
+// The condition menu of the field buttons and the handlers the panel attaches to editors.
+#include <array>
+#include <string_view>
+
+#include "db/Field.h"
+#include "panel/Quaerix.h"
+#include "panel/ResourceStrings.h"
+#include "vcl/Buttons.h"
+#include "vcl/Menus.h"
+
+namespace quaerix {
+
+namespace {
+
+struct TMenuRow {
+  const char* name;
+  std::string_view caption;
+  int tag;
+  bool typeItem;
+};
+
+constexpr int TagCaseSensitive = -1;
+constexpr int TagClearField = -3;
+
+const std::array<TMenuRow, 13>& MenuRows() {
+  static const std::array<TMenuRow, 13> rows = {{
+      {"mnEgualTo", res::EgualTo, 0, true},
+      {"mnGreater", res::Greater, 1, true},
+      {"mnLess", res::Less, 2, true},
+      {"mnBetween", res::Between, 3, true},
+      {"mnStarting", res::Starting, 4, true},
+      {"mnContaining", res::Containing, 5, true},
+      {"mnDifferent", res::Different, 6, true},
+      {"mnIsNull", res::IsNull, 7, true},
+      {"mnNotIsNull", res::NotIsNull, 8, true},
+      {"", "-", -1, false},
+      {"mnCaseSensitive", res::CaseSensitive, TagCaseSensitive, false},
+      {"", "-", -2, false},
+      {"mnClearField", res::ClearField, TagClearField, false},
+  }};
+  return rows;
+}
+
+// The filter field a control belongs to, through the back-reference in its tag.
+TQuaerixField* FieldOf(vcl::TObject* control) {
+  auto* c = dynamic_cast<vcl::TComponent*>(control);
+  return c ? reinterpret_cast<TQuaerixField*>(c->Tag()) : nullptr;
+}
+
+bool FocusIfPossible(vcl::TWinControl* editor) {
+  if (editor && editor->Visible() && editor->CanFocus()) {
+    editor->SetFocus();
+    return true;
+  }
+  return false;
+}
+
+// Shows the button pressed for as long as the menu is open, whatever ends it.
+class TPressedLook {
+ public:
+  explicit TPressedLook(vcl::TSpeedButton& button) : button_(button) { button_.SetDown(true); }
+  ~TPressedLook() { button_.SetDown(false); }
+  TPressedLook(const TPressedLook&) = delete;
+  TPressedLook& operator=(const TPressedLook&) = delete;
+
+ private:
+  vcl::TSpeedButton& button_;
+};
+
+}  // namespace
+
+void TQuaerix::BuildConditionMenu() {
+  for (const TMenuRow& row : MenuRows()) {
+    auto* item = new vcl::TMenuItem(conditionMenu_);
+    item->SetCaption(std::string(row.caption));
+    if (row.caption != "-") {
+      item->SetName(row.name);
+      item->SetShortCut(0);
+      item->SetChecked(row.tag == 0);
+      item->SetEnabled(true);
+      item->SetHelpContext(0);
+      item->OnClick = [this](vcl::TObject* Sender) { ConditionItemClick(Sender); };
+    }
+    if (row.typeItem) {
+      item->SetGroupIndex(1);
+      item->SetRadioItem(true);
+    }
+    item->SetTag(row.tag);
+    conditionMenu_->Items().Add(item);
+  }
+}
+
+void TQuaerix::ConditionButtonClick(vcl::TObject* Sender) {
+  auto* button = dynamic_cast<vcl::TSpeedButton*>(Sender);
+  TQuaerixField* F = FieldOf(Sender);
+  if (!button || !F) return;
+  vcl::TMenuItem& items = conditionMenu_->Items();
+  if (F->Searcheable()) {
+    const db::TField* field = F->Field();
+    const db::TFieldType type = field ? field->DataType() : db::TFieldType::ftUnknown;
+    const bool plain = !(field && field->Lookup()) && type != db::TFieldType::ftBoolean;
+    const bool isString = type == db::TFieldType::ftString;
+    for (int i = 0; i < items.Count(); ++i) {
+      vcl::TMenuItem& item = *items.Items(i);
+      item.SetVisible(plain);
+      switch (item.Tag()) {
+        case 0:
+        case 7:
+        case 8:
+          item.SetVisible(true);
+          break;
+        case 4:
+        case 5:
+          item.SetVisible(plain && isString);
+          break;
+        case TagCaseSensitive:
+          item.SetEnabled(isString && !upperFunction_.empty());
+          item.SetChecked(F->CaseSensitive() && plain);
+          break;
+        case TagClearField: {
+          const bool holdsValue =
+              !F->GetValue1().IsNullOrEmpty() || !F->GetValue2().IsNullOrEmpty();
+          items.Items(i - 1)->SetVisible(holdsValue);
+          item.SetVisible(holdsValue);
+          break;
+        }
+        default:
+          break;
+      }
+      if (item.Tag() == static_cast<int>(F->TypeSearch())) item.SetChecked(true);
+    }
+  }
+  TPressedLook pressed(*button);
+  conditionMenu_->SetPopupComponent(button);
+  const vcl::TPoint corner =
+      ClientToScreen(vcl::TPoint{button->Left(), button->Top() + button->Height()});
+  conditionMenu_->Popup(corner.X, corner.Y);
+}
+
+void TQuaerix::ConditionItemClick(vcl::TObject* Sender) {
+  auto* item = dynamic_cast<vcl::TMenuItem*>(Sender);
+  if (!item) return;
+  const int tag = static_cast<int>(item->Tag());
+  vcl::TComponent* popup = conditionMenu_->PopupComponent();
+  TQuaerixField* F = popup ? FieldOf(popup) : nullptr;
+
+  if (tag >= 0) {
+    item->SetChecked(true);
+    if (!F) return;
+    const auto t = static_cast<TTypeSearch>(tag);
+    F->SetTypeSearch(t);
+    if (vcl::TWinControl* e = F->Editor1()) {
+      e->SetVisible(!IsNullTest(t));
+      FocusIfPossible(e);
+    }
+  } else if (tag == TagCaseSensitive) {
+    item->SetChecked(!item->Checked());
+    if (!F) return;
+    F->SetCaseSensitive(item->Checked());
+    FocusIfPossible(F->Editor1());
+  } else if (tag == TagClearField && F) {
+    if (FocusIfPossible(F->Editor1())) {
+      if (!F->LastValue1().IsNullOrEmpty()) prepared_ = false;
+      F->SetValue1(vcl::Variant::Null());
+      F->SetLastValue1(F->GetValue1());
+    }
+    if (F->Editor2() && F->Editor2()->Visible()) {
+      if (!F->LastValue2().IsNullOrEmpty()) prepared_ = false;
+      F->SetValue2(vcl::Variant::Null());
+      F->SetLastValue2(F->GetValue2());
+    }
+  }
+}
+
+// ---- Editor events ----------------------------------------------------------------------
+
+void TQuaerix::EditorChange(vcl::TObject* Sender) {
+  TQuaerixField* F = FieldOf(Sender);
+  if (!F) return;
+  if (Sender == F->Editor1()) {
+    const vcl::Variant v = F->GetValue1();
+    if (F->LastValue1().IsNullOrEmpty() != v.IsNullOrEmpty()) prepared_ = false;
+    F->SetLastValue1(v);
+  } else {
+    const vcl::Variant v = F->GetValue2();
+    if (F->LastValue2().IsNullOrEmpty() != v.IsNullOrEmpty()) prepared_ = false;
+    F->SetLastValue2(v);
+  }
+  if (OnControlChange) OnControlChange(Sender, F);
+}
+
+void TQuaerix::EditorEnter(vcl::TObject* Sender) {
+  TQuaerixField* F = FieldOf(Sender);
+  if (!F) return;
+  if (Sender == F->Editor1())
+    F->SetLastValue1(F->GetValue1());
+  else
+    F->SetLastValue2(F->GetValue2());
+  if (OnControlEnter) OnControlEnter(Sender, F);
+}
+
+void TQuaerix::EditorExit(vcl::TObject* Sender) {
+  if (OnControlExit) OnControlExit(Sender, FieldOf(Sender));
+}
+
+void TQuaerix::EditorKeyDown(vcl::TObject* Sender, vcl::Word& Key, vcl::TShiftState Shift) {
+  if (OnControlKeyDown) OnControlKeyDown(Sender, Key, Shift);
+  // SearchKey 0 means no search key: a handler that consumes a key by zeroing it must not
+  // start a search.
+  if (searchKey_ != 0 && Key == searchKey_) Search();
+}
+
+}  // namespace quaerix

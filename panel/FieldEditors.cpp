@@ -1,0 +1,401 @@
+// The controls of a filter field: caption, condition button, the editors that fit the data
+// type and the null-test label; reading and writing condition values through the editors.
+#include <string>
+
+#include "db/Field.h"
+#include "filter/QuaerixField.h"
+#include "filter/TextUtils.h"
+#include "panel/Glyphs.h"
+#include "panel/Quaerix.h"
+#include "panel/ResourceStrings.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Services.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/Strings.h"
+
+namespace quaerix {
+
+using db::TFieldType;
+using vcl::Variant;
+
+namespace {
+
+enum class TEditorKind { None, Edit, Check, Date, Time };
+
+TEditorKind EditorKindOf(TFieldType t) {
+  switch (t) {
+    case TFieldType::ftString:
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord:
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD:
+    case TFieldType::ftBytes:
+    case TFieldType::ftAutoInc:
+      return TEditorKind::Edit;
+    case TFieldType::ftBoolean:
+      return TEditorKind::Check;
+    case TFieldType::ftDate:
+    case TFieldType::ftDateTime:
+      return TEditorKind::Date;
+    case TFieldType::ftTime:
+      return TEditorKind::Time;
+    default:
+      return TEditorKind::None;
+  }
+}
+
+vcl::TEditCharCase CharCaseFor(bool caseSensitive) {
+  return caseSensitive ? vcl::TEditCharCase::ecNormal : vcl::TEditCharCase::ecUpperCase;
+}
+
+// Places a second control right of the first, as high as it and on its row.
+void PlaceBeside(vcl::TControl& second, const vcl::TControl& first, int width) {
+  second.SetBounds(first.Left() + first.Width() + 2, first.Top(), width, first.Height());
+}
+
+}  // namespace
+
+// ---- Creating and refreshing ------------------------------------------------------------
+
+void TQuaerixField::CreateControls() {
+  if (!searcheable_) {
+    FreeControls();
+    return;
+  }
+  if (!captionLabel_) {
+    captionLabel_ = new vcl::TLabel(panel_);
+    captionLabel_->SetParent(panel_);
+    captionLabel_->SetCaption(std::string(res::NoCaption));
+  }
+  if (!conditionButton_) {
+    conditionButton_ = new vcl::TSpeedButton(panel_);
+    conditionButton_->SetParent(panel_);
+    conditionButton_->SetFlat(true);
+    conditionButton_->SetWidth(25);
+    conditionButton_->SetHeight(25);
+    conditionButton_->SetTag(reinterpret_cast<vcl::NativeInt>(this));
+    TQuaerix* panel = panel_;
+    conditionButton_->OnClick = [panel](vcl::TObject* Sender) { panel->ConditionButtonClick(Sender); };
+  }
+  UpdateCaption();
+}
+
+void TQuaerixField::UpdateCaption() {
+  if (captionLabel_ && field_) {
+    captionLabel_->SetCaption(field_->DisplayLabel());
+    vcl::TFontStyles style = captionLabel_->Font().Style();
+    if (caseSensitive_ && field_->DataType() == TFieldType::ftString &&
+        !panel_->UpperFunction().empty())
+      style.Include(vcl::TFontStyle::fsUnderline);
+    else
+      style.Exclude(vcl::TFontStyle::fsUnderline);
+    captionLabel_->Font().SetStyle(style);
+    captionLabel_->SetHeight(25);
+    captionLabel_->SetLayout(vcl::TTextLayout::tlCenter);
+  }
+  CreateEditor1();
+  if (editor1_ && editor2_) {
+    PlaceBeside(*editor2_, *editor1_, editor1_->Width());
+    editor2_->SetTabOrder(editor1_->TabOrder() + 1);
+  }
+  panel_->ArrangeFields();
+}
+
+void TQuaerixField::ConnectEditor(vcl::TWinControl* Editor) {
+  TQuaerix* panel = panel_;
+  auto change = [panel](vcl::TObject* Sender) { panel->EditorChange(Sender); };
+  if (auto* e = dynamic_cast<vcl::TCustomEdit*>(Editor)) e->OnChange = change;
+  if (auto* c = dynamic_cast<vcl::TComboBox*>(Editor)) c->OnClick = change;
+  if (auto* c = dynamic_cast<vcl::TCheckBox*>(Editor)) c->OnClick = change;
+  if (auto* p = dynamic_cast<vcl::TDateTimePicker*>(Editor)) p->OnChange = change;
+  Editor->OnEnter = [panel](vcl::TObject* Sender) { panel->EditorEnter(Sender); };
+  Editor->OnExit = [panel](vcl::TObject* Sender) { panel->EditorExit(Sender); };
+  Editor->OnKeyDown = [panel](vcl::TObject* Sender, vcl::Word& Key, vcl::TShiftState Shift) {
+    panel->EditorKeyDown(Sender, Key, Shift);
+  };
+  Editor->SetTag(reinterpret_cast<vcl::NativeInt>(this));
+}
+
+void TQuaerixField::CreateEditor1() {
+  if (editor1_ || !field_) return;
+  if (field_->Lookup()) {
+    auto* combo = new vcl::TComboBox(panel_);
+    combo->SetParent(panel_);
+    combo->SetVisible(true);
+    combo->SetStyle(vcl::TComboBoxStyle::csDropDownList);
+    combo->SetWidth(GetEditorWidth());
+    editor1_ = combo;
+    RefillLookupItems();
+  } else {
+    switch (EditorKindOf(field_->DataType())) {
+      case TEditorKind::Edit: {
+        auto* edit = new vcl::TMaskEdit(panel_);
+        edit->SetParent(panel_);
+        edit->SetCharCase(CharCaseFor(caseSensitive_));
+        edit->SetWidth(GetEditorWidth());
+        edit->SetMaxLength(field_->DisplayWidth());
+        editor1_ = edit;
+        break;
+      }
+      case TEditorKind::Check: {
+        auto* check = new vcl::TCheckBox(panel_);
+        check->SetParent(panel_);
+        check->SetAllowGrayed(true);
+        check->SetCaption("");
+        check->SetState(vcl::TCheckBoxState::cbGrayed);
+        check->SetWidth(20);
+        editor1_ = check;
+        break;
+      }
+      case TEditorKind::Date:
+      case TEditorKind::Time: {
+        const bool time = EditorKindOf(field_->DataType()) == TEditorKind::Time;
+        auto* picker = new vcl::TDateTimePicker(panel_);
+        picker->SetParent(panel_);
+        picker->SetKind(time ? vcl::TDateTimeKind::dtkTime : vcl::TDateTimeKind::dtkDate);
+        const vcl::TDateTime held = picker->DateTime();
+        picker->SetDateTime(time ? vcl::ComposeDateTime(vcl::DateOf(held), vcl::Time())
+                                 : vcl::ComposeDateTime(vcl::Date(), vcl::TimeOf(held)));
+        picker->SetShowCheckbox(true);
+        picker->SetChecked(false);
+        picker->SetWidth(GetEditorWidth());
+        editor1_ = picker;
+        break;
+      }
+      case TEditorKind::None:
+        return;
+    }
+  }
+  ConnectEditor(editor1_);
+  editor1_->SetVisible(true);
+}
+
+void TQuaerixField::CreateEditor2() {
+  if (editor2_ || !field_ || field_->Lookup()) return;
+  const TEditorKind kind = EditorKindOf(field_->DataType());
+  if (kind == TEditorKind::Edit) {
+    auto* edit = new vcl::TMaskEdit(panel_);
+    edit->SetVisible(false);
+    edit->SetParent(panel_);
+    edit->SetCharCase(CharCaseFor(caseSensitive_));
+    if (editor1_) PlaceBeside(*edit, *editor1_, GetEditorWidth());
+    editor2_ = edit;
+  } else if (kind == TEditorKind::Date || kind == TEditorKind::Time) {
+    auto* picker = new vcl::TDateTimePicker(panel_);
+    picker->SetParent(panel_);
+    picker->SetKind(kind == TEditorKind::Time ? vcl::TDateTimeKind::dtkTime
+                                              : vcl::TDateTimeKind::dtkDate);
+    picker->SetShowCheckbox(true);
+    picker->SetChecked(false);
+    picker->SetVisible(true);
+    if (editor1_) PlaceBeside(*picker, *editor1_, editor1_->Width());
+    editor2_ = picker;
+  } else {
+    return;
+  }
+  ConnectEditor(editor2_);
+}
+
+void TQuaerixField::UpdateConditionButton() {
+  const auto ordinal = static_cast<int>(typeSearch_);
+  const std::string caption = panel_->ConditionMenu()->Items().Items(ordinal)->Caption();
+  if (conditionButton_) {
+    conditionButton_->Glyph().LoadFromResourceID(GlyphResourceBase + ordinal);
+    conditionButton_->SetHint(caption);
+    conditionButton_->SetShowHint(true);
+    conditionButton_->Invalidate();
+  }
+  if (IsNullTest(typeSearch_)) {
+    // The label takes the first editor's place; without one there is no place to take.
+    if (!nullLabel_ && editor1_) {
+      nullLabel_ = new vcl::TLabel(panel_);
+      nullLabel_->SetParent(panel_);
+      nullLabel_->SetAutoSize(false);
+      nullLabel_->SetBounds(editor1_->Left(), editor1_->Top(), 145, editor1_->Height());
+      nullLabel_->SetLayout(vcl::TTextLayout::tlCenter);
+      nullLabel_->Font().SetStyle({vcl::TFontStyle::fsBold});
+    }
+    if (nullLabel_) nullLabel_->SetCaption(caption);
+  }
+  if (nullLabel_) nullLabel_->SetVisible(IsNullTest(typeSearch_));
+}
+
+void TQuaerixField::UpdateEditor1() {
+  if (!editor1_) return;
+  editor1_->SetVisible(!IsNullTest(typeSearch_));
+  editor1_->SetWidth(GetEditorWidth());
+  if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(editor1_)) edit->SetCharCase(CharCaseFor(caseSensitive_));
+}
+
+void TQuaerixField::UpdateEditor2() {
+  // A field that is not searchable shows no controls at all, a second editor included.
+  if (typeSearch_ != TTypeSearch::tsBetween || !searcheable_) {
+    if (editor2_) {
+      vcl::TWinControl* e = editor2_;
+      editor2_ = nullptr;
+      panel_->ForgetEditor(e);
+      delete e;
+    }
+    return;
+  }
+  if (!editor2_) CreateEditor2();
+  if (!editor2_) return;
+  editor2_->SetVisible(true);
+  editor2_->SetWidth(GetEditorWidth());
+  if (editor1_) editor2_->SetTabOrder(editor1_->TabOrder() + 1);
+  if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(editor2_)) edit->SetCharCase(CharCaseFor(caseSensitive_));
+}
+
+void TQuaerixField::FreeControls() {
+  auto drop = [this](auto*& control) {
+    if (!control) return;
+    auto* c = control;
+    control = nullptr;
+    if (auto* w = dynamic_cast<vcl::TWinControl*>(c)) panel_->ForgetEditor(w);
+    delete c;
+  };
+  drop(captionLabel_);
+  drop(conditionButton_);
+  drop(editor1_);
+  drop(editor2_);
+  drop(nullLabel_);
+}
+
+int TQuaerixField::GetEditorWidth() const {
+  // Measured on the window's default font, not the panel's own font, as it always was.
+  panel_->HandleNeeded();
+  const vcl::TFont defaultFont;
+  const int letter = vcl::Services().TextWidth(defaultFont, "A").value_or(8);
+  return letter * (field_ ? field_->DisplayWidth() : 10);
+}
+
+// Keeps the drop-down list's items in step with the lookup pairs when the list is rebuilt:
+// the same field refills it from the texts read with the pairs; another field drops the
+// old pairs so that the next activation reads the right ones.
+void TQuaerixField::RefillLookupItems() {
+  auto* combo = dynamic_cast<vcl::TComboBox*>(editor1_);
+  if (!combo || !lookupList_ || lookupList_->Count() == 0) return;
+  if (lookupListField_ == field_) {
+    combo->Items().SetStrings(lookupTexts_);
+  } else {
+    lookupList_->Clear();
+    lookupTexts_.clear();
+    lookupListField_ = nullptr;
+  }
+}
+
+// ---- Values -------------------------------------------------------------------------------
+
+Variant TQuaerixField::ReadEditor(vcl::TWinControl* Editor) const {
+  if (!Editor) return Variant::Null();
+  if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(Editor)) {
+    const std::string text = edit->Text();
+    return text.empty() ? Variant::Null() : Variant(text);
+  }
+  if (auto* combo = dynamic_cast<vcl::TComboBox*>(Editor)) {
+    const int index = combo->ItemIndex();
+    if (index < 0 || !lookupList_ || index >= lookupList_->Count()) return Variant::Null();
+    return lookupList_->Pairs(index).Key;
+  }
+  if (auto* picker = dynamic_cast<vcl::TDateTimePicker*>(Editor)) {
+    if (!picker->Checked() || !picker->Visible()) return Variant::Null();
+    return Variant::FromDateTime(picker->DateTime());
+  }
+  if (auto* check = dynamic_cast<vcl::TCheckBox*>(Editor)) {
+    switch (check->State()) {
+      case vcl::TCheckBoxState::cbGrayed:
+        return Variant::Null();
+      case vcl::TCheckBoxState::cbChecked:
+        return Variant(true);
+      case vcl::TCheckBoxState::cbUnchecked:
+        return Variant(false);
+    }
+  }
+  return Variant::Null();
+}
+
+void TQuaerixField::WriteEditor(vcl::TWinControl* Editor, const Variant& V) {
+  if (!Editor) return;
+  if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(Editor)) {
+    if (V.IsNullOrEmpty()) {
+      edit->SetText("");
+    } else {
+      const int width = field_ ? field_->DisplayWidth() : 0;
+      edit->SetText(Utf8Prefix(V.ToString(), width));
+    }
+    return;
+  }
+  if (auto* combo = dynamic_cast<vcl::TComboBox*>(Editor)) {
+    combo->SetItemIndex(V.IsNullOrEmpty() || !lookupList_ ? -1 : lookupList_->IndexOfKey(V));
+    return;
+  }
+  if (auto* picker = dynamic_cast<vcl::TDateTimePicker*>(Editor)) {
+    if (V.IsNullOrEmpty()) {
+      picker->SetChecked(false);
+      return;
+    }
+    try {
+      double serial = 0;
+      if (V.VarType() == vcl::TVarType::varString) {
+        serial = vcl::StrToFloat(V.ToString());  // a text only when it reads as a number
+      } else {
+        serial = V.ToDouble();
+      }
+      const vcl::TDateTime held = picker->DateTime();
+      if (picker->Kind() == vcl::TDateTimeKind::dtkDate)
+        picker->SetDateTime(vcl::ComposeDateTime(vcl::DateOf(serial), vcl::TimeOf(held)));
+      else
+        picker->SetDateTime(vcl::ComposeDateTime(vcl::DateOf(held), vcl::TimeOf(serial)));
+      picker->SetChecked(true);
+    } catch (const std::exception&) {
+      picker->SetChecked(false);
+    }
+    return;
+  }
+  if (auto* check = dynamic_cast<vcl::TCheckBox*>(Editor)) {
+    if (V.IsNullOrEmpty()) {
+      check->SetState(vcl::TCheckBoxState::cbGrayed);
+      return;
+    }
+    const bool b = V.ToBool();
+    check->SetState(b ? vcl::TCheckBoxState::cbChecked : vcl::TCheckBoxState::cbUnchecked);
+  }
+}
+
+Variant TQuaerixField::GetValue1() const { return ReadEditor(editor1_); }
+Variant TQuaerixField::GetValue2() const { return ReadEditor(editor2_); }
+void TQuaerixField::SetValue1(const Variant& V) { WriteEditor(editor1_, V); }
+void TQuaerixField::SetValue2(const Variant& V) { WriteEditor(editor2_, V); }
+
+Variant TQuaerixField::GetKeyValue(const std::string& ColumnName) const {
+  if (!field_ || !field_->Lookup()) return GetValue1();
+  const std::string keyFields = field_->KeyFields();
+  if (keyFields.find(ColumnName) == std::string::npos) return Variant::Null();
+  const std::vector<std::string> keys = vcl::SplitCommaText(vcl::ReplaceChar(keyFields, ';', ','));
+  int position = -1;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (vcl::SameText(keys[i], ColumnName)) {
+      position = static_cast<int>(i);
+      break;
+    }
+  }
+  if (position < 0) return Variant::Null();
+  const Variant key = GetValue1();
+  // A key of several columns is an array: its item at the column's position.
+  if (key.IsArray()) {
+    const auto& items = key.Items();
+    if (static_cast<std::size_t>(position) >= items.size())
+      throw vcl::EListError(vcl::FormatMessage(vcl::msg::ListIndexError, position));
+    const Variant& item = items[static_cast<std::size_t>(position)];
+    return item.IsNullOrEmpty() ? Variant::Null() : Variant(item.ToString());
+  }
+  const std::vector<std::string> parts = vcl::SplitCommaText(vcl::ReplaceChar(key.ToString(), ';', ','));
+  if (static_cast<std::size_t>(position) >= parts.size())
+    throw vcl::EListError(vcl::FormatMessage(vcl::msg::ListIndexError, position));
+  return Variant(parts[static_cast<std::size_t>(position)]);
+}
+
+}  // namespace quaerix

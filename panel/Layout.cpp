@@ -1,0 +1,173 @@
+// Arranging the rows of caption, condition button and editors in the three layout modes.
+#include <algorithm>
+
+#include "panel/Quaerix.h"
+#include "vcl/Buttons.h"
+#include "vcl/StdCtrls.h"
+
+namespace quaerix {
+
+namespace {
+
+constexpr int LeftMargin = 10;
+constexpr int RightMargin = 12;
+constexpr int FirstRowTop = 5;
+constexpr int Gap = 2;
+constexpr int MinRowHeight = 25;
+constexpr int RowSpacing = 1;
+
+// A field gets a row only with all three of caption, button and first editor.
+bool HasRow(const TQuaerixField& f) {
+  return f.Searcheable() && f.CaptionLabel() && f.Editor1() && f.ConditionButton();
+}
+
+int RowAdvance(const TQuaerixField& f) {
+  return std::max(f.Editor1()->Height(), MinRowHeight) + RowSpacing;
+}
+
+// The editor's top when centred on the button; the division truncates toward zero.
+int CentredTop(int buttonTop, int buttonHeight, int editorHeight) {
+  return buttonTop + (buttonHeight - editorHeight) / 2;
+}
+
+bool Shown(const vcl::TControl* c) { return c && c->Visible(); }
+
+// Keeps the scroll range from being recalculated after every move: once, at the end.
+class TAutoRangeSuspension {
+ public:
+  explicit TAutoRangeSuspension(vcl::TScrollBox& box) : box_(box) { box_.DisableAutoRange(); }
+  ~TAutoRangeSuspension() { box_.EnableAutoRange(); }
+  TAutoRangeSuspension(const TAutoRangeSuspension&) = delete;
+  TAutoRangeSuspension& operator=(const TAutoRangeSuspension&) = delete;
+
+ private:
+  vcl::TScrollBox& box_;
+};
+
+}  // namespace
+
+void TQuaerix::ArrangeFields() {
+  if (!fields_ || fields_->Count() == 0) return;
+  TAutoRangeSuspension suspended(*this);
+  bool findFocus = true;
+  switch (fieldAlignment_) {
+    case TFieldAlignment::faLeft:
+      ArrangeLeft(findFocus);
+      break;
+    case TFieldAlignment::faRight:
+      ArrangeRight(findFocus);
+      break;
+    case TFieldAlignment::faReport:
+      ArrangeReport(findFocus);
+      break;
+  }
+}
+
+void TQuaerix::TakeFocusCandidate(vcl::TWinControl* editor, bool& findFocus, bool needShowing) {
+  if (!findFocus) return;
+  if (needShowing && !Showing()) return;
+  if (editor->Visible() && editor->CanFocus()) {
+    firstEditor_ = editor;
+    findFocus = false;
+  }
+}
+
+void TQuaerix::ArrangeLeft(bool& findFocus) {
+  int y = FirstRowTop;
+  for (int i = 0; i < fields_->Count(); ++i) {
+    TQuaerixField& f = *fields_->Items(i);
+    if (!HasRow(f)) continue;
+    vcl::TLabel& caption = *f.CaptionLabel();
+    vcl::TSpeedButton& button = *f.ConditionButton();
+    vcl::TWinControl& editor1 = *f.Editor1();
+    caption.SetLeft(LeftMargin);
+    caption.SetTop(y);
+    button.SetLeft(caption.Left() + caption.Width() + Gap);
+    button.SetTop(caption.Top());
+    if (Shown(f.NullLabel())) {
+      f.NullLabel()->SetLeft(button.Left() + button.Width() + Gap);
+    } else {
+      editor1.SetLeft(button.Left() + button.Width() + Gap);
+      editor1.SetTop(CentredTop(button.Top(), button.Height(), editor1.Height()));
+      TakeFocusCandidate(&editor1, findFocus, false);
+      if (vcl::TWinControl* editor2 = f.Editor2()) {
+        editor2->SetLeft(editor1.Left() + editor1.Width() + Gap);
+        editor2->SetTop(editor1.Top());
+      }
+    }
+    y += RowAdvance(f);
+  }
+}
+
+void TQuaerix::ArrangeRight(bool& findFocus) {
+  int y = FirstRowTop;
+  for (int i = 0; i < fields_->Count(); ++i) {
+    TQuaerixField& f = *fields_->Items(i);
+    if (!HasRow(f)) continue;
+    vcl::TLabel& caption = *f.CaptionLabel();
+    vcl::TSpeedButton& button = *f.ConditionButton();
+    vcl::TWinControl& editor1 = *f.Editor1();
+    const int editorTop = CentredTop(y, button.Height(), editor1.Height());
+    int x = ClientWidth() - RightMargin;
+    if (Shown(f.Editor2())) {
+      x -= f.Editor2()->Width();
+      f.Editor2()->SetLeft(x);
+      f.Editor2()->SetTop(editorTop);
+    }
+    if (Shown(f.NullLabel())) {
+      x -= f.NullLabel()->Width() + Gap;
+      f.NullLabel()->SetLeft(x);
+    } else {
+      x -= editor1.Width() + Gap;
+      editor1.SetLeft(x);
+      editor1.SetTop(editorTop);
+      TakeFocusCandidate(&editor1, findFocus, false);
+    }
+    x -= button.Width() + Gap;
+    button.SetLeft(x);
+    button.SetTop(y);
+    x -= caption.Width() + Gap;
+    caption.SetLeft(x);
+    caption.SetTop(y);
+    y += RowAdvance(f);
+  }
+}
+
+void TQuaerix::ArrangeReport(bool& findFocus) {
+  int buttonColumn = LeftMargin;
+  int editorColumn = LeftMargin;
+  int y = FirstRowTop;
+  for (int i = 0; i < fields_->Count(); ++i) {
+    TQuaerixField& f = *fields_->Items(i);
+    if (!HasRow(f)) continue;
+    vcl::TLabel& caption = *f.CaptionLabel();
+    vcl::TSpeedButton& button = *f.ConditionButton();
+    vcl::TWinControl& editor1 = *f.Editor1();
+    caption.SetLeft(LeftMargin);
+    caption.SetTop(y);
+    buttonColumn = std::max(buttonColumn, LeftMargin + caption.Width() + Gap);
+    button.SetTop(caption.Top());
+    editorColumn =
+        std::max(editorColumn, LeftMargin + caption.Width() + Gap + button.Width() + Gap);
+    editor1.SetTop(CentredTop(button.Top(), button.Height(), editor1.Height()));
+    TakeFocusCandidate(&editor1, findFocus, true);
+    if (f.Editor2()) f.Editor2()->SetTop(editor1.Top());
+    y += RowAdvance(f);
+  }
+  for (int i = 0; i < fields_->Count(); ++i) {
+    TQuaerixField& f = *fields_->Items(i);
+    if (!HasRow(f)) continue;
+    f.CaptionLabel()->SetLeft(LeftMargin);
+    f.ConditionButton()->SetLeft(buttonColumn);
+    if (Shown(f.NullLabel())) f.NullLabel()->SetLeft(editorColumn);
+    f.Editor1()->SetLeft(editorColumn);
+    if (f.Editor2()) f.Editor2()->SetLeft(f.Editor1()->Left() + f.Editor1()->Width() + Gap);
+  }
+}
+
+void TQuaerix::Resize() {
+  ArrangeFields();
+  vcl::TScrollBox::Resize();
+}
+
+}  // namespace quaerix

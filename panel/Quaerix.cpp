@@ -1,0 +1,276 @@
+// The panel as a component: construction, binding to query and table, activation,
+// the setters' checks, events, loading and notifications.
+#include "panel/Quaerix.h"
+
+#include "dao/DAODatabase.h"
+#include "dao/DAOQuery.h"
+#include "db/Field.h"
+#include "panel/Glyphs.h"
+#include "panel/ResourceStrings.h"
+#include "vcl/Forms.h"
+#include "vcl/TypInfo.h"
+
+namespace quaerix {
+
+const vcl::TClassInfo& TQuaerix::StaticClass() {
+  using C = TQuaerix;
+  static const vcl::TClassInfo info(
+      "TQuaerix", &vcl::TScrollBox::StaticClass(),
+      {vcl::prop::Enum<C, vcl::TAlign>("Align", vcl::AlignNames(), &C::Align, &C::SetAlign),
+       vcl::prop::Integer<C, vcl::TShortCut>("SearchKey", &C::SearchKey, &C::SetSearchKey),
+       vcl::prop::Enum<C, TFieldAlignment>("FieldAlignment", FieldAlignmentNames(),
+                                           &C::FieldAlignment, &C::SetFieldAlignment),
+       vcl::prop::Object<C, dao::TDAOQuery>("Query", &C::Query, &C::SetQuery),
+       vcl::prop::String<C>("TableName", &C::TableName, &C::SetTableName),
+       vcl::prop::Object<C, TQuaerixFields>("QuaerixFields", &C::QuaerixFields),
+       vcl::prop::Boolean<C>("Active", &C::Active, &C::SetActive),
+       vcl::prop::String<C>("SQLWhere", &C::SQLWhere, &C::SetSQLWhere),
+       vcl::prop::String<C>("SQLOrder", &C::SQLOrder, &C::SetSQLOrder),
+       vcl::prop::Opaque("OnOpen", vcl::TTypeKind::tkMethod),
+       vcl::prop::Opaque("OnClose", vcl::TTypeKind::tkMethod),
+       vcl::prop::Opaque("OnPrepare", vcl::TTypeKind::tkMethod),
+       vcl::prop::Opaque("OnUnPrepare", vcl::TTypeKind::tkMethod),
+       vcl::prop::Opaque("OnReset", vcl::TTypeKind::tkMethod),
+       vcl::prop::Opaque("OnControlChange", vcl::TTypeKind::tkMethod),
+       vcl::prop::Opaque("OnControlEnter", vcl::TTypeKind::tkMethod),
+       vcl::prop::Opaque("OnControlExit", vcl::TTypeKind::tkMethod),
+       vcl::prop::Opaque("OnControlKeyDown", vcl::TTypeKind::tkMethod)});
+  return info;
+}
+
+TQuaerix::TQuaerix(vcl::TComponent* AOwner) : vcl::TScrollBox(AOwner) {
+  RegisterConditionGlyphs();
+  SetWidth(185);
+  SetHeight(41);
+  conditionMenu_ = new vcl::TPopupMenu(this);
+  BuildConditionMenu();
+  prepared_ = false;
+  searchKey_ = 0;
+  fields_ = new TQuaerixFields(this);
+}
+
+TQuaerix::~TQuaerix() {
+  // The filter fields go first: their controls are the panel's children.
+  TQuaerixFields* fields = fields_;
+  fields_ = nullptr;
+  delete fields;
+  delete conditionMenu_;
+  conditionMenu_ = nullptr;
+  firstEditor_ = nullptr;
+}
+
+// ---- Published properties ---------------------------------------------------------------
+
+void TQuaerix::SetFieldAlignment(TFieldAlignment v) {
+  fieldAlignment_ = v;
+  ArrangeFields();
+}
+
+void TQuaerix::SetQuery(dao::TDAOQuery* Q) {
+  if (Q == query_) return;
+  if (active_ && !IsLoading()) throw vcl::Exception(std::string(res::DatabaseOpen));
+  if (query_) query_->RemoveFreeNotification(this);
+  query_ = Q;
+  if (query_) query_->FreeNotification(this);
+  BindTable();
+}
+
+void TQuaerix::SetTableName(const std::string& T) {
+  if (T == tableName_) return;
+  if (active_ && !IsLoading()) throw vcl::Exception(std::string(res::DatabaseOpen));
+  tableName_ = T;
+  BindTable();
+}
+
+void TQuaerix::SetActive(bool V) {
+  active_ = V;
+  if (IsLoading()) return;
+  if (!V) {
+    Deactivate();
+    return;
+  }
+  if (!query_) {
+    active_ = false;
+    throw vcl::Exception(std::string(res::QueryNotAssigned));
+  }
+  if (tableName_.empty()) {
+    active_ = false;
+    throw vcl::Exception(std::string(res::TableNameNotAssigned));
+  }
+  Activate();
+}
+
+void TQuaerix::SetSQLWhere(const std::string& v) {
+  if (v == sqlWhere_) return;
+  sqlWhere_ = v;
+  prepared_ = false;
+}
+
+void TQuaerix::SetSQLOrder(const std::string& v) {
+  if (v == sqlOrder_) return;
+  sqlOrder_ = v;
+  prepared_ = false;
+}
+
+// ---- Activation -------------------------------------------------------------------------
+
+void TQuaerix::Activate() {
+  for (int i = 0; i < fields_->Count(); ++i) {
+    TQuaerixField& f = *fields_->Items(i);
+    if (!f.Field() || !f.Searcheable()) continue;
+    if (f.Field()->Lookup() && f.GetLookupList().Count() == 0) f.LoadLookupList();
+    f.UpdateCaption();
+    f.UpdateEditor1();
+    f.UpdateEditor2();
+  }
+  VertScrollBar().SetPosition(0);
+  HorzScrollBar().SetPosition(0);
+  if (firstEditor_ && Showing() && firstEditor_->CanFocus() && !IsDesigning())
+    firstEditor_->SetFocus();
+  if (OnOpen) OnOpen(this);
+}
+
+void TQuaerix::Deactivate() {
+  if (query_) {
+    if (query_->Active()) {
+      query_->Close();
+      query_->UnPrepare();
+    }
+    FreeOwnFields();
+  }
+  if (OnClose) OnClose(this);
+}
+
+void TQuaerix::FreeOwnFields() {
+  for (int i = query_->Fields().Count() - 1; i >= 0; --i) {
+    db::TField* f = query_->Fields()[i];
+    if (f->Owner() == this) delete f;
+  }
+}
+
+// ---- Binding ----------------------------------------------------------------------------
+
+void TQuaerix::BindTable() {
+  if (!query_ || tableName_.empty()) return;
+  UnprepareQuery();
+  ResetDialect();
+  if (tableNames_.Count() == 0) ReadTableNames();
+  CheckTable();
+}
+
+void TQuaerix::ResetDialect() {
+  upperFunction_.clear();
+  wildcardChar_ = '*';
+  paramPrefix_ = ' ';
+}
+
+void TQuaerix::ReadTableNames() {
+  tableNames_.Clear();
+  if (!query_ || !query_->Database()) return;
+  dao::TDAODatabase& db = *query_->Database();
+  const bool wasConnected = db.Connected();
+  if (!wasConnected) db.SetConnected(true);
+  // Whatever the reading does, the database is left connected only if it was before.
+  struct Restore {
+    dao::TDAODatabase& db;
+    bool connected;
+    ~Restore() {
+      if (!connected) db.SetConnected(false);
+    }
+  } restore{db, wasConnected};
+  auto& tableDefs = db.TableDefs();
+  const std::int16_t count = tableDefs.Count();
+  for (std::int16_t i = 0; i < count; ++i)
+    tableNames_.Add(tableDefs.Items(vcl::Variant(static_cast<int>(i))).Name());
+}
+
+void TQuaerix::CheckTable() {
+  if (tableNames_.IndexOf(tableName_) >= 0) {
+    query_->SQL().SetText("SELECT * FROM " + tableName_);
+    query_->FieldDefs().Update();
+    return;
+  }
+  if (!IsLoading())
+    vcl::Application().MessageBox(vcl::FormatMessage(res::TableNotFound, {tableName_}),
+                                  vcl::Application().Title(), vcl::MB_OK);
+}
+
+// ---- Public operations ------------------------------------------------------------------
+
+void TQuaerix::Open() {
+  if (active_) throw vcl::Exception(std::string(res::QuaerixOpen));
+  SetActive(true);
+}
+
+void TQuaerix::Close() { SetActive(false); }
+
+void TQuaerix::Clear() {
+  if (active_) Close();
+  fields_->Clear();
+  prepared_ = false;
+}
+
+void TQuaerix::Reset() {
+  bool focusPending = true;
+  for (int i = 0; i < fields_->Count(); ++i) {
+    TQuaerixField& f = *fields_->Items(i);
+    f.SetValue1(vcl::Variant::Null());
+    f.SetValue2(vcl::Variant::Null());
+    vcl::TWinControl* e = f.Editor1();
+    if (focusPending && f.Searcheable() && e && e->Visible() && Showing() && e->CanFocus()) {
+      e->SetFocus();
+      focusPending = false;
+    }
+  }
+  prepared_ = false;
+  if (OnReset) OnReset(this);
+}
+
+void TQuaerix::Assign(vcl::TPersistent* Source) {
+  auto* source = dynamic_cast<TQuaerix*>(Source);
+  if (!source) {
+    vcl::TScrollBox::Assign(Source);
+    return;
+  }
+  Clear();
+  SetFieldAlignment(source->FieldAlignment());
+  SetQuery(source->Query());
+  SetTableName(source->TableName());
+  fields_->Assign(source->QuaerixFields());
+}
+
+// ---- Streaming and notifications --------------------------------------------------------
+
+void TQuaerix::Loaded() {
+  vcl::TScrollBox::Loaded();
+  SetActive(active_);
+  if (active_) BindTable();
+  for (int i = 0; i < fields_->Count(); ++i) {
+    TQuaerixField& f = *fields_->Items(i);
+    if (f.Field() && f.Field()->Lookup() && f.GetLookupList().Count() == 0) f.LoadLookupList();
+  }
+}
+
+void TQuaerix::Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) {
+  vcl::TScrollBox::Notification(AComponent, Operation);
+  if (Operation != vcl::TOperation::opRemove) return;
+  if (query_ && AComponent == query_) {
+    // The query is going away: let go of it without asking anything of it. An active
+    // panel cannot go through the setter's refusal here, so it simply ends inactive.
+    active_ = false;
+    query_ = nullptr;
+    prepared_ = false;
+    return;
+  }
+  if (!fields_) return;
+  for (int i = 0; i < fields_->Count(); ++i) {
+    TQuaerixField& f = *fields_->Items(i);
+    if (f.Field() && static_cast<vcl::TComponent*>(f.Field()) == AComponent) f.SetField(nullptr);
+  }
+}
+
+void TQuaerix::ForgetEditor(vcl::TWinControl* Editor) {
+  if (firstEditor_ == Editor) firstEditor_ = nullptr;
+}
+
+}  // namespace quaerix

@@ -1,0 +1,196 @@
+// Saving the panel's settings and filter fields to the filter file and loading them back.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "db/Field.h"
+#include "filter/QuaerixFields.h"
+#include "panel/Quaerix.h"
+#include "panel/ResourceStrings.h"
+#include "persistence/FilterScanner.h"
+#include "persistence/PropText.h"
+#include "vcl/Streams.h"
+#include "vcl/SysUtils.h"
+
+namespace quaerix {
+
+namespace {
+
+constexpr std::string_view LineEnd = "\r\n";
+
+std::string Element(std::string_view name, std::string_view value) {
+  return MakeTag(name) + std::string(value) + MakeTag(name, true);
+}
+
+// A field name with a blank, a comma or a double quote is written as a quoted comma-text
+// item, so that it reads back whole; any other name is written as it is.
+std::string StyleName(const std::string& name) {
+  bool needsQuotes = false;
+  for (unsigned char c : name)
+    if ((c >= 1 && c <= 32) || c == ',' || c == '"') needsQuotes = true;
+  if (!needsQuotes) return name;
+  std::string quoted = "\"";
+  for (char c : name) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// The ordinal whose name equals the text (letter case ignored), or a clear error.
+int EnumValue(const std::vector<std::string>& names, const std::string& text, std::string_view what,
+              const std::string& style) {
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (vcl::SameText(names[i], text)) return static_cast<int>(i);
+  throw vcl::EConvertError(vcl::FormatMessage("'%s' is not a valid %s in the Style text '%s'",
+                                              {text, what, style}));
+}
+
+std::uint16_t StyleSize(const std::string& text) {
+  std::int64_t v = 0;
+  if (!vcl::TryStrToInt64(text, v) || v < 0 || v > 0xFFFF) return 0;
+  return static_cast<std::uint16_t>(v);
+}
+
+}  // namespace
+
+// ---- Writing ------------------------------------------------------------------------------
+
+std::string TQuaerixField::StyleText() const {
+  if (!field_) return {};
+  return db::FieldKindNames()[static_cast<std::size_t>(field_->FieldKind())] + "," +
+         StyleName(field_->FieldName()) + "," +
+         db::FieldTypeNames()[static_cast<std::size_t>(field_->DataType())] + "," +
+         vcl::IntToStr(field_->Size()) + "," + (field_->Required() ? "True" : "False");
+}
+
+std::string TQuaerixField::SaveToText() const {
+  const vcl::TComponent* root = panel_->Owner();
+  std::string text = "  " + MakeTag(ClassName()) + std::string(LineEnd);
+  text += "    " + Element(res::TagStyle, StyleText()) + std::string(LineEnd);
+  for (const vcl::TPropInfo* p : GetPublishedProps(ClassType())) {
+    if (!p->IsStored(*this) || !p->HasWrite()) continue;
+    const std::string value = GetPropText(*this, root, p);
+    if (value.empty()) continue;
+    text += "    " + Element(p->Name, value) + std::string(LineEnd);
+  }
+  text += "  " + MakeTag(ClassName(), true) + std::string(LineEnd);
+  return text;
+}
+
+void TQuaerixFields::SaveToStream(vcl::TStream& Stream) const {
+  std::string text = MakeTag(res::TagQuaerixFields) + std::string(LineEnd);
+  for (int i = 0; i < Count(); ++i) text += Items(i)->SaveToText() + std::string(LineEnd);
+  text += MakeTag(res::TagQuaerixFields, true) + std::string(LineEnd);
+  Stream.WriteString(text);
+}
+
+void TQuaerix::SaveToStream(vcl::TStream& Stream) const {
+  Stream.WriteString(std::string(res::XmlHeader) + std::string(LineEnd) + std::string(LineEnd));
+  const auto line = [&](std::string_view tag, std::string_view value) {
+    Stream.WriteString(Element(tag, value) + std::string(LineEnd));
+  };
+  line(res::TagFieldAlignment, FieldAlignmentNames()[static_cast<std::size_t>(fieldAlignment_)]);
+  line(res::TagTableName, tableName_);
+  line(res::TagSQLWhere, sqlWhere_);
+  line(res::TagSQLOrder, sqlOrder_);
+  fields_->SaveToStream(Stream);
+}
+
+void TQuaerix::SaveToFile(const std::string& FileName) const {
+  // The new file replaces the old one only once it is completely written.
+  vcl::TAtomicFileStream stream(FileName);
+  SaveToStream(stream);
+  stream.Commit();
+}
+
+// ---- Reading ------------------------------------------------------------------------------
+
+namespace {
+
+TQuaerixField* AddFromStyle(TQuaerixFields& fields, const std::string& style) {
+  const std::vector<std::string> items = vcl::SplitCommaText(style);
+  if (items.empty()) return fields.AddDataField(nullptr);
+  const auto item = [&](std::size_t i) -> const std::string& {
+    if (i >= items.size())
+      throw vcl::EListError(vcl::FormatMessage(vcl::msg::ListIndexError,
+                                               static_cast<std::int64_t>(items.size())));
+    return items[i];
+  };
+  const auto kind = static_cast<db::TFieldKind>(
+      EnumValue(db::FieldKindNames(), item(0), "field kind", style));
+  const std::string& name = item(1);
+  const auto type =
+      static_cast<db::TFieldType>(EnumValue(db::FieldTypeNames(), item(2), "data type", style));
+  const std::uint16_t size = StyleSize(item(3));
+  const bool required = EnumValue(vcl::BooleanNames(), item(4), "required flag", style) != 0;
+  return fields.AddField(kind, name, type, size, required);
+}
+
+}  // namespace
+
+void TQuaerixFields::LoadFromText(const std::string& Text, std::size_t Position) {
+  const std::string closing = "/" + std::string(res::TagQuaerixFields);
+  TQuaerixField* current = nullptr;
+  std::string name = NextTagName(Text, Position);
+  std::string value = NextTagValue(Text, Position, name);
+  while (Position != AtEnd && Text.find(closing, Position) != std::string::npos) {
+    if (vcl::SameText(name, res::TagStyle)) current = AddFromStyle(*this, value);
+    if (current) SetPropText(*current, current->ClassType().FindProp(name), value);
+    name = NextTagName(Text, Position);
+    value = NextTagValue(Text, Position, name);
+  }
+}
+
+void TQuaerix::LoadFromStream(vcl::TStream& Stream) {
+  const bool wasActive = active_;
+  std::string text;
+  {
+    const std::int64_t size = Stream.Size() - Stream.Position();
+    if (size > 0) {
+      text.resize(static_cast<std::size_t>(size));
+      text.resize(static_cast<std::size_t>(Stream.Read(text.data(), size)));
+    }
+    const auto nul = text.find('\0');
+    if (nul != std::string::npos) text.resize(nul);
+  }
+
+  try {
+    Close();
+    std::size_t pos = 0;
+    std::string name = NextTagName(text, pos);
+    std::string value = NextTagValue(text, pos, name);
+    if (vcl::SameText(name, res::XmlHeaderTag)) {
+      name = NextTagName(text, pos);
+      value = NextTagValue(text, pos, name);
+      while (pos != AtEnd) {
+        if (vcl::SameText(name, res::TagQuaerixFields)) {
+          Clear();
+          fields_->LoadFromText(text, pos);
+          SkipPastTag(text, pos, "/" + name);
+        } else {
+          SetPropText(*this, ClassType().FindProp(name), value);
+        }
+        name = NextTagName(text, pos);
+        value = NextTagValue(text, pos, name);
+      }
+    }
+  } catch (...) {
+    text.clear();
+    try {
+      SetActive(wasActive);
+    } catch (...) {
+      // The loading error is the one the caller needs to see.
+    }
+    throw;
+  }
+  text.clear();
+  SetActive(wasActive);
+}
+
+void TQuaerix::LoadFromFile(const std::string& FileName) {
+  vcl::TFileStream stream(FileName, vcl::fmOpenRead | vcl::fmShareDenyWrite);
+  LoadFromStream(stream);
+}
+
+}  // namespace quaerix

@@ -1,0 +1,27 @@
+#pragma once
+// The forward scanner of the filter file's mark-up: tag names, tag values and skipping.
+// A position is a byte offset into the loaded text, or npos once the text has ended.
+#include <string>
+#include <string_view>
+
+namespace quaerix {
+
+inline constexpr std::size_t AtEnd = std::string::npos;
+
+// "<name>", or "</name>" with Closing set.
+std::string MakeTag(std::string_view Name, bool Closing = false);
+
+// The next opening tag's name; closing tags are skipped whole. Leaves the position on the
+// name's first character. Gives "" (and may reach the end) when there is none.
+std::string NextTagName(std::string_view Text, std::size_t& Position);
+
+// The value after the tag at the position: the text from just past the next ">" up to the
+// next "<", leaving the position just past the ">". A value that holds "<" but no closing
+// tag runs on to the tag's own closing tag "</Name>" (letter case ignored), and the position
+// moves to that closing tag.
+std::string NextTagValue(std::string_view Text, std::size_t& Position, std::string_view Name);
+
+// Moves to the next occurrence of Tag (exact letter case) and on to the ">" after it.
+void SkipPastTag(std::string_view Text, std::size_t& Position, std::string_view Tag);
+
+}  // namespace quaerix
