@@ -70,8 +70,9 @@ bool Focus(TWinControl& control);
 // (in an edit box: VK_BACK deletes the last character; VK_SPACE on a check box clicks it).
 bool PressKey(TWinControl& control, Word key, TShiftState shift = {});
 // Typing text at the end of an edit box, memo or editable combo box, one character at a
-// time: the key-down of each character (its virtual-key code: letters as 'A'..'Z',
-// digits '0'..'9', blank VK_SPACE; other characters 0) and, unless stopped, the character.
+// time: the key-down of each character that has a virtual-key code (letters as 'A'..'Z',
+// digits '0'..'9', the blank VK_SPACE) and, unless it set Key to 0, the character; other
+// characters are inserted with no key-down.
 bool Type(TWinControl& control, std::string_view text);
 // Choosing an item of a combo box's list.
 bool ChooseItem(TComboBox& box, int index);

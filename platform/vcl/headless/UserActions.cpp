@@ -79,8 +79,10 @@ bool Type(TWinControl& control, std::string_view text) {
       while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
       const std::string ch(text.substr(i, n));
       i += n;
+      // A character with no key code of its own (accented letters, punctuation) has no
+      // key-down here; it is inserted as it comes.
       Word key = n == 1 ? KeyOf(ch[0]) : 0;
-      if (!control.UserKeyDown(key, {})) continue;
+      if (key != 0 && !control.UserKeyDown(key, {})) continue;
       InsertChar(control, ch);
     }
   });

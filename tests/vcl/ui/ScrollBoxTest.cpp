@@ -1,0 +1,78 @@
+// Scroll boxes: the automatic range, its suspension, and scrolling.
+#include "UiFixture.h"
+#include "vcl/StdCtrls.h"
+
+namespace vcl::test {
+namespace {
+
+class ScrollBoxTest : public UiTest {
+ protected:
+  ScrollBoxTest() {
+    box = Make<TScrollBox>();
+    box->SetBorderStyle(TBorderStyle::bsNone);
+    box->SetBounds(0, 0, 200, 100);
+    child = Make<TEdit>(box);
+  }
+  TScrollBox* box;
+  TEdit* child;
+};
+
+TEST_F(ScrollBoxTest, TheRangeFollowsTheChildren) {
+  child->SetBounds(10, 250, 300, 21);
+  EXPECT_EQ(box->VertScrollBar().Range(), 271);
+  EXPECT_EQ(box->HorzScrollBar().Range(), 310);
+  EXPECT_TRUE(box->VertScrollBar().IsScrollBarVisible());
+}
+
+TEST_F(ScrollBoxTest, SuspendedRecalculationRunsOnceOnTheLastResume) {
+  const int before = box->AutoRangeRecalcCount();
+  box->DisableAutoRange();
+  box->DisableAutoRange();
+  for (int i = 0; i < 10; ++i) child->SetTop(i * 30);
+  box->EnableAutoRange();
+  EXPECT_EQ(box->AutoRangeRecalcCount(), before);
+  box->EnableAutoRange();
+  EXPECT_EQ(box->AutoRangeRecalcCount(), before + 1);
+  EXPECT_EQ(box->VertScrollBar().Range(), 270 + 21);
+}
+
+TEST_F(ScrollBoxTest, EveryMoveRecalculatesWhenNotSuspended) {
+  const int before = box->AutoRangeRecalcCount();
+  child->SetTop(10);
+  child->SetTop(20);
+  EXPECT_EQ(box->AutoRangeRecalcCount(), before + 2);
+}
+
+TEST_F(ScrollBoxTest, AnUnbalancedResumeIsIgnored) {
+  const int before = box->AutoRangeRecalcCount();
+  box->EnableAutoRange();
+  EXPECT_FALSE(box->AutoRangeDisabled());
+  EXPECT_EQ(box->AutoRangeRecalcCount(), before);
+}
+
+TEST_F(ScrollBoxTest, ScrollingMovesTheChildrenAndIsClamped) {
+  child->SetBounds(0, 250, 50, 50);
+  box->VertScrollBar().SetPosition(100);
+  EXPECT_EQ(child->Top(), 150);
+  box->VertScrollBar().SetPosition(1000);
+  EXPECT_EQ(box->VertScrollBar().Position(), 200);  // range 300 - client 100
+  EXPECT_EQ(child->Top(), 50);
+  box->VertScrollBar().SetPosition(0);
+  EXPECT_EQ(child->Top(), 250);
+}
+
+TEST_F(ScrollBoxTest, ABorderNarrowsTheClientArea) {
+  box->SetBorderStyle(TBorderStyle::bsSingle);
+  EXPECT_EQ(box->ClientWidth(), 196);
+  EXPECT_EQ(box->ClientHeight(), 96);
+}
+
+TEST_F(ScrollBoxTest, ARangeSetByHandSwitchesAutoScrollOff) {
+  box->VertScrollBar().SetRange(500);
+  EXPECT_FALSE(box->AutoScroll());
+  child->SetTop(900);
+  EXPECT_EQ(box->VertScrollBar().Range(), 500);
+}
+
+}  // namespace
+}  // namespace vcl::test
