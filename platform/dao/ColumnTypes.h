@@ -1,0 +1,24 @@
+#pragma once
+// Declared column types of SQLite tables as field types.
+#include <string_view>
+
+#include "db/FieldTypes.h"
+
+namespace dao {
+
+struct TColumnType {
+  db::TFieldType DataType = db::TFieldType::ftUnknown;
+  int Size = 0;
+};
+
+// TEXT(n)/VARCHAR(n)/CHAR(n) -> ftString of size n (TEXT without a size: 255), INTEGER ->
+// ftInteger, REAL/FLOAT/DOUBLE -> ftFloat, BOOLEAN/BIT/YESNO -> ftBoolean, DATE/TIME/DATETIME
+// -> ftDate/ftTime/ftDateTime, MEMO/LONGTEXT -> ftMemo, BLOB -> ftBlob, and a few more of
+// Jet's names. Other names follow SQLite's affinity rules. An empty declaration gives
+// ftUnknown: the value decides.
+TColumnType MapDeclaredType(std::string_view declared);
+
+// Size of a text column whose declaration gives none.
+inline constexpr int kDefaultTextSize = 255;
+
+}  // namespace dao

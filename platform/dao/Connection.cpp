@@ -1,0 +1,152 @@
+// Opening SQLite connections the way the DAO stand-in needs them.
+#include <sqlite3.h>
+
+#include "dao/Engine.h"
+#include "dao/JetLike.h"
+#include "db/DBError.h"
+#include "vcl/SysUtils.h"
+
+namespace dao::engine {
+
+namespace {
+
+// SQLite here reads "file:" names as URIs, whose options could create the file or open
+// another one. A path is a path: such a relative name gets "./" in front.
+std::string PlainPath(const std::string& path) {
+  if (path.size() >= 5 && vcl::SameText(std::string_view(path).substr(0, 5), "file:"))
+    return "./" + path;
+  return path;
+}
+
+std::string TextArg(sqlite3_value* v) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
+}
+
+void JetLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  // like(pattern, text[, escape]); NULL anywhere gives NULL, as the built-in does.
+  for (int i = 0; i < argc; ++i) {
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+      sqlite3_result_null(ctx);
+      return;
+    }
+  }
+  char32_t escape = jet::kNoEscape;
+  if (argc == 3) {
+    const std::string e = TextArg(argv[2]);
+    std::size_t pos = 0;
+    if (!e.empty()) escape = jet::NextCodePoint(e, pos);
+    if (e.empty() || pos != e.size()) {
+      sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+      return;
+    }
+  }
+  sqlite3_result_int(ctx, jet::LikeMatch(TextArg(argv[0]), TextArg(argv[1]), escape) ? 1 : 0);
+}
+
+void Close(sqlite3* db) {
+  if (db != nullptr) sqlite3_close_v2(db);
+}
+
+[[noreturn]] void OpenFailed(sqlite3* db, const std::string& path, int rc) {
+  const std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  Close(db);
+  throw db::EDatabaseError(vcl::FormatMessage("Cannot open database '%s': %s", {path, reason}));
+}
+
+}  // namespace
+
+void RegisterJetFunctions(sqlite3* db) {
+  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+  for (int argc : {2, 3}) {
+    if (sqlite3_create_function_v2(db, "like", argc, flags, nullptr, JetLike, nullptr, nullptr,
+                                   nullptr) != SQLITE_OK)
+      Fail(db);
+  }
+}
+
+sqlite3* OpenConnection(const std::string& path, int busyTimeoutMs) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(PlainPath(path).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) OpenFailed(db, path, rc);
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_busy_timeout(db, busyTimeoutMs);
+  // Reading the schema is what tells a database from any other file, and a locked one
+  // from a free one (within the busy timeout).
+  const char* check = "PRAGMA trusted_schema=OFF; SELECT count(*) FROM sqlite_schema;";
+  if (sqlite3_exec(db, check, nullptr, nullptr, nullptr) != SQLITE_OK)
+    OpenFailed(db, path, sqlite3_errcode(db));
+  try {
+    RegisterJetFunctions(db);
+  } catch (...) {
+    Close(db);
+    throw;
+  }
+  return db;
+}
+
+sqlite3* CreateConnection(const std::string& path) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(PlainPath(path).c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) OpenFailed(db, path, rc);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  try {
+    RegisterJetFunctions(db);
+  } catch (...) {
+    Close(db);
+    throw;
+  }
+  return db;
+}
+
+void CloseConnection(sqlite3* db) {
+  Close(db);
+}
+
+void Fail(sqlite3* db, std::string_view context) {
+  std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+  if (!context.empty()) message = std::string(context) + ": " + message;
+  throw db::EDatabaseError(message);
+}
+
+void Execute(sqlite3* db, const std::string& sql) {
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) Fail(db);
+}
+
+}  // namespace dao::engine
+
+namespace dao::engine {
+
+TStmt::TStmt(sqlite3* db, std::string_view sql) {
+  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) !=
+      SQLITE_OK)
+    Fail(db);
+}
+
+TStmt::~TStmt() {
+  sqlite3_finalize(stmt_);
+}
+
+void TStmt::BindText(int index, std::string_view text) {
+  if (sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) !=
+      SQLITE_OK)
+    Fail(sqlite3_db_handle(stmt_));
+}
+
+bool TStmt::Step() {
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  Fail(sqlite3_db_handle(stmt_));
+}
+
+std::string TStmt::Text(int column) const {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
+}  // namespace dao::engine

@@ -1,0 +1,135 @@
+#include "dao/DAODatabase.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "dao/DAOQuery.h"
+#include "dao/Engine.h"
+#include "db/DBError.h"
+#include "vcl/TypInfo.h"
+
+namespace dao {
+
+namespace {
+
+constexpr std::string_view kItemNotFound = "Item not found in this collection.";
+constexpr std::string_view kNotConnected = "Database '%s' is not connected";
+constexpr std::string_view kConnectedName =
+    "Cannot change the database name of a connected database";
+
+}  // namespace
+
+const vcl::TClassInfo& TDAODatabase::StaticClass() {
+  using C = TDAODatabase;
+  namespace prop = vcl::prop;
+  static const vcl::TClassInfo info = [] {
+    vcl::TPropInfo exec;
+    exec.Name = "ExecOptions";
+    exec.Kind = vcl::TTypeKind::tkSet;
+    exec.EnumNames = ExecOptionNames();
+    exec.GetOrd = [](const vcl::TObject& o) {
+      return static_cast<std::int64_t>(static_cast<const C&>(o).ExecOptions().Bits());
+    };
+    exec.SetOrd = [](vcl::TObject& o, std::int64_t v) {
+      static_cast<C&>(o).SetExecOptions(TDAOExecOptions::FromBits(static_cast<std::uint64_t>(v)));
+    };
+    vcl::TPropInfo connected = prop::Boolean<C>("Connected", &C::Connected, &C::SetConnected);
+    connected.IsStoredFn = [](const vcl::TObject&) { return false; };
+    return vcl::TClassInfo(
+        "TDAODatabase", &vcl::TComponent::StaticClass(),
+        {prop::String<C>("DatabaseName", &C::DatabaseName, &C::SetDatabaseName),
+         prop::String<C>("UserName", &C::UserName, &C::SetUserName), exec,
+         prop::Integer<C, int>("BusyTimeout", &C::BusyTimeout, &C::SetBusyTimeout), connected});
+  }();
+  return info;
+}
+
+std::int16_t TTableDefs::Count() const {
+  constexpr std::size_t kMax = std::numeric_limits<std::int16_t>::max();
+  return static_cast<std::int16_t>(std::min(items_.size(), kMax));
+}
+
+const TTableDef& TTableDefs::Items(const vcl::Variant& Index) const {
+  if (Index.VarType() == vcl::TVarType::varString) {
+    const std::string name = Index.ToString();
+    for (const TTableDef& t : items_)
+      if (vcl::SameText(t.Name(), name)) return t;
+  } else if (Index.IsNumeric()) {
+    const std::int64_t i = Index.ToInt64();
+    if (i >= 0 && i < Count()) return items_[static_cast<std::size_t>(i)];
+  }
+  throw db::EDatabaseError(std::string(kItemNotFound));
+}
+
+TDAODatabase::TDAODatabase(vcl::TComponent* AOwner) : vcl::TComponent(AOwner) {}
+
+TDAODatabase::~TDAODatabase() {
+  SetConnected(false);
+  for (TDAOQuery* q : std::vector<TDAOQuery*>(queries_)) q->DatabaseGone();
+  queries_.clear();
+}
+
+void TDAODatabase::SetDatabaseName(const std::string& Value) {
+  if (Value == databaseName_) return;
+  if (Connected()) throw db::EDatabaseError(std::string(kConnectedName));
+  databaseName_ = Value;
+}
+
+void TDAODatabase::SetConnected(bool Value) {
+  if (Value == Connected()) return;
+  if (Value) {
+    handle_ = engine::OpenConnection(databaseName_, busyTimeout_);
+    return;
+  }
+  // Statements go before the connection they belong to.
+  for (TDAOQuery* q : std::vector<TDAOQuery*>(queries_)) q->DatabaseClosing();
+  engine::CloseConnection(handle_);
+  handle_ = nullptr;
+  tableDefs_.items_.clear();
+}
+
+TTableDefs& TDAODatabase::TableDefs() {
+  if (!Connected()) throw db::EDatabaseError(vcl::FormatMessage(kNotConnected, {databaseName_}));
+  engine::TStmt stmt(handle_,
+                     "SELECT name FROM sqlite_schema WHERE type IN ('table','view') "
+                     "AND lower(substr(name, 1, 7)) <> 'sqlite_' ORDER BY name COLLATE NOCASE");
+  std::vector<TTableDef> items;
+  while (stmt.Step()) items.emplace_back(stmt.Text(0));
+  tableDefs_.items_ = std::move(items);
+  return tableDefs_;
+}
+
+std::vector<std::string> TDAODatabase::ColumnsOf(const std::string& Table) const {
+  std::vector<std::string> out;
+  if (!Connected()) return out;
+  engine::TStmt stmt(handle_, "SELECT name FROM pragma_table_info(?1)");
+  stmt.BindText(1, Table);
+  while (stmt.Step()) out.push_back(stmt.Text(0));
+  return out;
+}
+
+bool TDAODatabase::IsTable(const std::string& Name) const {
+  if (!Connected()) return false;
+  engine::TStmt stmt(handle_,
+                     "SELECT 1 FROM sqlite_schema WHERE type IN ('table','view') "
+                     "AND name = ?1 COLLATE NOCASE");
+  stmt.BindText(1, Name);
+  return stmt.Step();
+}
+
+void TDAODatabase::Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) {
+  vcl::TComponent::Notification(AComponent, Operation);
+}
+
+void TDAODatabase::AttachQuery(TDAOQuery* Query) {
+  if (std::find(queries_.begin(), queries_.end(), Query) == queries_.end())
+    queries_.push_back(Query);
+}
+
+void TDAODatabase::DetachQuery(TDAOQuery* Query) {
+  queries_.erase(std::remove(queries_.begin(), queries_.end(), Query), queries_.end());
+}
+
+}  // namespace dao

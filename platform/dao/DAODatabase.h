@@ -1,0 +1,99 @@
+#pragma once
+// TDAODatabase: one connection to a SQLite database file, and its table definitions.
+//
+// Connecting opens an existing file read-write and never creates one; it refuses a file
+// that is no database, and a database locked by someone else fails within BusyTimeout
+// milliseconds instead of hanging. User name and password are only stored (SQLite has no
+// log-in), never written anywhere.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dao/DAOOptions.h"
+#include "vcl/Classes.h"
+#include "vcl/Variant.h"
+
+struct sqlite3;
+
+namespace dao {
+
+class TDAOQuery;
+class TDAODatabase;
+
+class TTableDef {
+ public:
+  explicit TTableDef(std::string Name) : name_(std::move(Name)) {}
+  const std::string& Name() const { return name_; }
+
+ private:
+  std::string name_;
+};
+
+// The tables and views of the connected database, as the schema lists them (SQLite's own
+// sqlite_ tables left out), in name order.
+class TTableDefs {
+ public:
+  std::int16_t Count() const;
+  // By position (an integer variant) or by name (a text variant, letter case ignored);
+  // EDatabaseError "Item not found in this collection." otherwise.
+  const TTableDef& Items(const vcl::Variant& Index) const;
+
+ private:
+  friend class TDAODatabase;
+  std::vector<TTableDef> items_;
+};
+
+class TDAODatabase : public vcl::TComponent {
+  VCL_CLASS(TDAODatabase)
+ public:
+  explicit TDAODatabase(vcl::TComponent* AOwner);
+  ~TDAODatabase() override;
+
+  std::string DatabaseName() const { return databaseName_; }
+  // Refused while connected.
+  void SetDatabaseName(const std::string& Value);
+  bool Connected() const { return handle_ != nullptr; }
+  // Connecting: see the class comment. Disconnecting closes every query on the database.
+  void SetConnected(bool Value);
+  void Open() { SetConnected(true); }
+  void Close() { SetConnected(false); }
+
+  std::string UserName() const { return userName_; }
+  void SetUserName(const std::string& Value) { userName_ = Value; }
+  std::string Password() const { return password_; }
+  void SetPassword(const std::string& Value) { password_ = Value; }
+  TDAOExecOptions ExecOptions() const { return execOptions_; }
+  void SetExecOptions(TDAOExecOptions Value) { execOptions_ = Value; }
+  // How long a statement waits for a lock held by another connection; 2000 ms by default.
+  int BusyTimeout() const { return busyTimeout_; }
+  void SetBusyTimeout(int Milliseconds) { busyTimeout_ = Milliseconds < 0 ? 0 : Milliseconds; }
+
+  // Read afresh from the schema at each call; EDatabaseError when not connected.
+  TTableDefs& TableDefs();
+
+  // Names of the tables' columns, for the queries' parameter discovery.
+  std::vector<std::string> ColumnsOf(const std::string& Table) const;
+  bool IsTable(const std::string& Name) const;
+
+  sqlite3* Handle() const { return handle_; }
+
+ protected:
+  void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
+
+ private:
+  friend class TDAOQuery;
+  void AttachQuery(TDAOQuery* Query);
+  void DetachQuery(TDAOQuery* Query);
+
+  std::string databaseName_;
+  std::string userName_;
+  std::string password_;
+  TDAOExecOptions execOptions_;
+  int busyTimeout_ = 2000;
+  sqlite3* handle_ = nullptr;
+  TTableDefs tableDefs_;
+  std::vector<TDAOQuery*> queries_;
+};
+
+}  // namespace dao

@@ -1,0 +1,373 @@
+#include "dao/DAOQuery.h"
+
+#include <sqlite3.h>
+
+#include <map>
+
+#include "dao/ColumnTypes.h"
+#include "dao/DAODatabase.h"
+#include "dao/Engine.h"
+#include "db/DBError.h"
+#include "db/FieldDefs.h"
+#include "vcl/TypInfo.h"
+
+namespace dao {
+
+namespace {
+
+constexpr std::string_view kNoDatabase = "Database property of '%s' is not set";
+constexpr std::string_view kNoStatement = "The query has no statement";
+constexpr std::string_view kTrailing = "Only one statement is allowed in a query: '%s' follows it";
+constexpr std::string_view kNoRows = "The statement returns no rows; run it with ExecSQL";
+
+// The database as the parameter discovery asks about it, each name looked up once.
+class TSchemaOf : public jet::TSchema {
+ public:
+  explicit TSchemaOf(const TDAODatabase& db) : db_(db) {}
+  bool IsTable(std::string_view name) const override {
+    const std::string key = vcl::LowerCase(name);
+    auto it = tables_.find(key);
+    if (it == tables_.end()) it = tables_.emplace(key, db_.IsTable(std::string(name))).first;
+    return it->second;
+  }
+  std::vector<std::string> ColumnsOf(std::string_view table) const override {
+    return db_.ColumnsOf(std::string(table));
+  }
+
+ private:
+  const TDAODatabase& db_;
+  mutable std::map<std::string, bool> tables_;
+};
+
+vcl::TPropInfo SetProp(std::string name, const std::vector<std::string>& names,
+                       std::function<std::uint64_t(const TDAOQuery&)> get,
+                       std::function<void(TDAOQuery&, std::uint64_t)> set) {
+  vcl::TPropInfo p;
+  p.Name = std::move(name);
+  p.Kind = vcl::TTypeKind::tkSet;
+  p.EnumNames = names;
+  p.GetOrd = [get](const vcl::TObject& o) {
+    return static_cast<std::int64_t>(get(static_cast<const TDAOQuery&>(o)));
+  };
+  p.SetOrd = [set](vcl::TObject& o, std::int64_t v) {
+    set(static_cast<TDAOQuery&>(o), static_cast<std::uint64_t>(v));
+  };
+  return p;
+}
+
+}  // namespace
+
+const vcl::TClassInfo& TDAOQuery::StaticClass() {
+  using C = TDAOQuery;
+  namespace prop = vcl::prop;
+  static const vcl::TClassInfo info(
+      "TDAOQuery", &db::TDataSet::StaticClass(),
+      {prop::Object<C, TDAODatabase>("Database", &C::Database, &C::SetDatabase),
+       prop::Boolean<C>("ParamCheck", &C::ParamCheck, &C::SetParamCheck),
+       SetProp(
+           "ExecOptions", ExecOptionNames(), [](const C& q) { return q.ExecOptions().Bits(); },
+           [](C& q, std::uint64_t v) { q.SetExecOptions(TDAOExecOptions::FromBits(v)); }),
+       SetProp(
+           "DataSetOptions", DataSetOptionNames(),
+           [](const C& q) { return q.DataSetOptions().Bits(); },
+           [](C& q, std::uint64_t v) { q.SetDataSetOptions(TDAODataSetOptions::FromBits(v)); })});
+  return info;
+}
+
+TDAOQuery::TDAOQuery(vcl::TComponent* AOwner) : db::TDataSet(AOwner) {
+  sql_.OnChange = [this](vcl::TObject*) { SQLChanged(); };
+}
+
+TDAOQuery::~TDAOQuery() {
+  try {
+    Close();
+  } catch (...) {
+    // A failing close handler cannot stop the query from going.
+  }
+  ReleaseStatement();
+  if (database_ != nullptr) {
+    database_->DetachQuery(this);
+    RemoveFreeNotification(database_);
+  }
+}
+
+void TDAOQuery::SetDatabase(TDAODatabase* Value) {
+  if (Value == database_) return;
+  Close();
+  ReleaseStatement();
+  parsed_.reset();
+  if (database_ != nullptr) {
+    database_->DetachQuery(this);
+    RemoveFreeNotification(database_);
+  }
+  database_ = Value;
+  if (database_ != nullptr) {
+    database_->AttachQuery(this);
+    FreeNotification(database_);
+  }
+  paramsStale_ = paramCheck_;
+}
+
+void TDAOQuery::SetParamCheck(bool Value) {
+  paramCheck_ = Value;
+  if (!paramCheck_) paramsStale_ = false;
+}
+
+void TDAOQuery::Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) {
+  db::TDataSet::Notification(AComponent, Operation);
+  if (Operation == vcl::TOperation::opRemove && AComponent == database_) database_ = nullptr;
+}
+
+void TDAOQuery::DatabaseClosing() {
+  Close();
+  ReleaseStatement();
+}
+
+void TDAOQuery::DatabaseGone() {
+  DatabaseClosing();
+  if (database_ != nullptr) RemoveFreeNotification(database_);
+  database_ = nullptr;
+}
+
+void TDAOQuery::SQLChanged() {
+  Close();
+  const std::string text = sql_.Text();
+  if (text != sourceText_) {
+    ReleaseStatement();
+    parsed_.reset();
+    sourceText_ = text;
+    if (paramCheck_) {
+      paramsStale_ = true;
+      if (database_ != nullptr && database_->Connected()) LearnParams();
+    }
+  }
+  DataEvent(db::TDataEvent::deDataSetChanged);
+}
+
+db::TParams& TDAOQuery::Params() {
+  if (paramsStale_ && database_ != nullptr) LearnParams();
+  return params_;
+}
+
+std::string TDAOQuery::EngineSQL() {
+  EnsureParsed();
+  return parsed_->Text;
+}
+
+sqlite3* TDAOQuery::Connection() {
+  if (database_ == nullptr) throw db::EDatabaseError(vcl::FormatMessage(kNoDatabase, {Name()}));
+  if (!database_->Connected()) database_->SetConnected(true);
+  return database_->Handle();
+}
+
+void TDAOQuery::EnsureParsed() {
+  if (parsed_) return;
+  Connection();
+  TSchemaOf schema(*database_);
+  parsed_ = jet::ParseStatement(sourceText_, schema);
+}
+
+void TDAOQuery::LearnParams() {
+  EnsureParsed();
+  params_.Rebuild(parsed_->Params);
+  paramsStale_ = false;
+}
+
+void TDAOQuery::EnsureCompiled() {
+  if (stmt_ != nullptr) return;
+  sqlite3* db = Connection();
+  if (paramsStale_) LearnParams();
+  EnsureParsed();
+  const std::string& text = parsed_->Text;
+  const char* tail = nullptr;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(db, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
+                         &stmt, &tail) != SQLITE_OK)
+    engine::Fail(db);
+  ++prepareCount_;
+  if (stmt == nullptr) throw db::EDatabaseError(std::string(kNoStatement));
+  // Whatever follows the statement may only be blanks, comments and semicolons.
+  const std::string_view rest(tail, static_cast<std::size_t>(text.c_str() + text.size() - tail));
+  for (const jet::TToken& t : jet::Tokenize(rest)) {
+    if (t.Kind == jet::TTokenKind::Space || t.Kind == jet::TTokenKind::Comment ||
+        (t.Kind == jet::TTokenKind::Symbol && t.Text == ";"))
+      continue;
+    sqlite3_finalize(stmt);
+    throw db::EDatabaseError(vcl::FormatMessage(kTrailing, {vcl::Trim(rest)}));
+  }
+  stmt_ = stmt;
+  ReadColumns();
+}
+
+void TDAOQuery::ReadColumns() {
+  columns_.clear();
+  const int n = sqlite3_column_count(stmt_);
+  for (int i = 0; i < n; ++i) {
+    TColumn c;
+    const char* name = sqlite3_column_name(stmt_, i);
+    c.Name = name ? name : "";
+    // Two result columns of one name: the later ones get a number, as field names must differ.
+    std::string unique = c.Name;
+    for (int k = 1;; ++k) {
+      bool clash = false;
+      for (const TColumn& other : columns_) clash = clash || vcl::SameText(other.Name, unique);
+      if (!clash) break;
+      unique = c.Name + "_" + std::to_string(k);
+    }
+    c.Name = unique;
+    if (const char* decl = sqlite3_column_decltype(stmt_, i)) {
+      const TColumnType t = MapDeclaredType(decl);
+      c.DataType = t.DataType;
+      c.Size = t.Size;
+      c.Declared = t.DataType != db::TFieldType::ftUnknown;
+    }
+    const char* table = sqlite3_column_table_name(stmt_, i);
+    const char* origin = sqlite3_column_origin_name(stmt_, i);
+    const char* schema = sqlite3_column_database_name(stmt_, i);
+    int notNull = 0;
+    if (table != nullptr && origin != nullptr &&
+        sqlite3_table_column_metadata(sqlite3_db_handle(stmt_), schema, table, origin, nullptr,
+                                      nullptr, &notNull, nullptr, nullptr) == SQLITE_OK)
+      c.Required = notNull != 0;
+    columns_.push_back(std::move(c));
+  }
+}
+
+bool TDAOQuery::NeedsValueTypes() const {
+  for (const TColumn& c : columns_)
+    if (!c.Declared && c.DataType == db::TFieldType::ftUnknown) return true;
+  return false;
+}
+
+void TDAOQuery::TypeColumnsFromRow() {
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    TColumn& c = columns_[i];
+    if (c.Declared || c.DataType != db::TFieldType::ftUnknown) continue;
+    if (sqlite3_column_type(stmt_, static_cast<int>(i)) == SQLITE_NULL) continue;
+    c.DataType = engine::TypeOfValue(stmt_, static_cast<int>(i));
+    c.Size = c.DataType == db::TFieldType::ftString ? kDefaultTextSize : 0;
+  }
+}
+
+void TDAOQuery::FillFieldDefs() {
+  db::TFieldDefs& defs = FieldDefs();
+  defs.Clear();
+  rowTypes_.clear();
+  for (const TColumn& c : columns_) {
+    // A column whose values told nothing yet (no row, or NULL) is shown as text.
+    const bool unknown = c.DataType == db::TFieldType::ftUnknown;
+    const db::TFieldType type = unknown ? db::TFieldType::ftString : c.DataType;
+    defs.Add(c.Name, type, unknown ? kDefaultTextSize : c.Size, c.Required);
+    rowTypes_.push_back(unknown ? db::TFieldType::ftUnknown : c.DataType);
+  }
+}
+
+void TDAOQuery::BindParams() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+  pendingRow_ = false;
+  done_ = false;
+  for (std::size_t i = 0; i < parsed_->Params.size(); ++i) {
+    const db::TParam* p = params_.FindParam(parsed_->Params[i]);
+    const int index = static_cast<int>(i) + 1;
+    if (p == nullptr) continue;  // stays NULL
+    engine::BindValue(stmt_, index, p->Value(), p->DataType());
+  }
+}
+
+bool TDAOQuery::Step() {
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) {
+    ++rowsFetched_;
+    return true;
+  }
+  if (rc == SQLITE_DONE) {
+    done_ = true;
+    return false;
+  }
+  sqlite3* db = sqlite3_db_handle(stmt_);
+  const std::string message = sqlite3_errmsg(db);
+  sqlite3_reset(stmt_);
+  done_ = true;
+  throw db::EDatabaseError(message);
+}
+
+void TDAOQuery::InternalOpen() {
+  EnsureCompiled();
+  if (columns_.empty()) throw db::EDatabaseError(std::string(kNoRows));
+  BindParams();
+  if (NeedsValueTypes()) {
+    pendingRow_ = Step();
+    if (pendingRow_) TypeColumnsFromRow();
+  }
+  FillFieldDefs();
+}
+
+void TDAOQuery::InternalClose() {
+  if (stmt_ != nullptr) sqlite3_reset(stmt_);
+  pendingRow_ = false;
+  done_ = false;
+}
+
+bool TDAOQuery::InternalFetch(std::vector<vcl::Variant>& Row) {
+  if (!pendingRow_) {
+    if (done_ || !Step()) return false;
+  }
+  pendingRow_ = false;
+  const std::size_t n = std::min(Row.size(), rowTypes_.size());
+  for (std::size_t i = 0; i < n; ++i)
+    Row[i] = engine::ReadColumn(stmt_, static_cast<int>(i), rowTypes_[i]);
+  return true;
+}
+
+void TDAOQuery::InternalRewind() {
+  sqlite3_reset(stmt_);
+  pendingRow_ = false;
+  done_ = false;
+}
+
+void TDAOQuery::InternalInitFieldDefs() {
+  if (Active()) {
+    FillFieldDefs();
+    return;
+  }
+  EnsureCompiled();
+  if (NeedsValueTypes()) {
+    BindParams();
+    try {
+      if (Step()) TypeColumnsFromRow();
+    } catch (...) {
+      sqlite3_reset(stmt_);
+      throw;
+    }
+    sqlite3_reset(stmt_);
+  }
+  FillFieldDefs();
+}
+
+void TDAOQuery::ExecSQL() {
+  Close();
+  EnsureCompiled();
+  BindParams();
+  while (Step()) {
+  }
+  rowsAffected_ = sqlite3_changes(sqlite3_db_handle(stmt_));
+  sqlite3_reset(stmt_);
+  done_ = false;
+}
+
+int TDAOQuery::RepreparedCount() const {
+  return stmt_ != nullptr ? sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0) : 0;
+}
+
+void TDAOQuery::ReleaseStatement() {
+  if (stmt_ == nullptr) return;
+  sqlite3_finalize(stmt_);
+  stmt_ = nullptr;
+  columns_.clear();
+  rowTypes_.clear();
+  pendingRow_ = false;
+  done_ = false;
+}
+
+}  // namespace dao

@@ -1,0 +1,121 @@
+#pragma once
+// TDAOQuery: a dataset over one SQL statement in the Jet style, run by SQLite.
+//
+// Setting the text closes the query and, with ParamCheck on (the default), learns its
+// parameters (see JetSql.h). The compiled statement is kept while the text stays the same:
+// opening again only resets it, binds the parameters' current values and steps. Rows are
+// stepped one at a time as the cursor moves.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dao/DAOOptions.h"
+#include "dao/JetSql.h"
+#include "db/DataSet.h"
+#include "db/Params.h"
+#include "vcl/Strings.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dao {
+
+class TDAODatabase;
+
+class TDAOQuery : public db::TDataSet {
+  VCL_CLASS(TDAOQuery)
+ public:
+  explicit TDAOQuery(vcl::TComponent* AOwner);
+  ~TDAOQuery() override;
+
+  // A plain reference, cleared when the database is destroyed.
+  TDAODatabase* Database() const { return database_; }
+  void SetDatabase(TDAODatabase* Value);
+
+  vcl::TStringList& SQL() { return sql_; }
+  const vcl::TStringList& SQL() const { return sql_; }
+  bool ParamCheck() const { return paramCheck_; }
+  void SetParamCheck(bool Value);
+
+  // The parameters of the current text. They are learned when the text is set if the
+  // database is connected, otherwise at the first use here (which connects it).
+  db::TParams& Params();
+  db::TParam* ParamByName(std::string_view Name) { return Params().ParamByName(Name); }
+
+  // Statements are compiled on first use and kept until the text or the database changes,
+  // so these two have nothing to do; Prepared tells whether a compiled statement is held.
+  void Prepare() {}
+  void UnPrepare() {}
+  bool Prepared() const { return stmt_ != nullptr; }
+
+  // Runs a statement that returns no rows (or whose rows are not wanted).
+  void ExecSQL();
+  int RowsAffected() const { return rowsAffected_; }
+
+  TDAOExecOptions ExecOptions() const { return execOptions_; }
+  void SetExecOptions(TDAOExecOptions Value) { execOptions_ = Value; }
+  TDAODataSetOptions DataSetOptions() const { return dataSetOptions_; }
+  void SetDataSetOptions(TDAODataSetOptions Value) { dataSetOptions_ = Value; }
+
+  // ---- For tests and benchmarks -------------------------------------------------------
+  int PrepareCount() const { return prepareCount_; }  // statements compiled so far
+  int RepreparedCount() const;  // SQLite's own recompilations of the statement held now
+  std::int64_t RowsFetched() const { return rowsFetched_; }  // rows stepped so far
+  // The text SQLite runs (parameters rewritten); connects and parses when needed.
+  std::string EngineSQL();
+
+ protected:
+  void InternalOpen() override;
+  void InternalClose() override;
+  bool InternalFetch(std::vector<vcl::Variant>& Row) override;
+  void InternalRewind() override;
+  void InternalInitFieldDefs() override;
+  void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
+
+ private:
+  friend class TDAODatabase;
+  struct TColumn {
+    std::string Name;
+    db::TFieldType DataType = db::TFieldType::ftUnknown;
+    int Size = 0;
+    bool Required = false;
+    bool Declared = false;  // the type came from the declaration, not from a value
+  };
+
+  void DatabaseClosing();
+  void DatabaseGone();
+  void SQLChanged();
+  sqlite3* Connection();
+  void EnsureParsed();
+  void LearnParams();
+  void EnsureCompiled();
+  void ReadColumns();
+  void BindParams();
+  bool Step();  // one sqlite3_step: true for a row
+  void TypeColumnsFromRow();
+  bool NeedsValueTypes() const;
+  void FillFieldDefs();
+  void ReleaseStatement();
+
+  vcl::TStringList sql_;
+  std::string sourceText_;
+  TDAODatabase* database_ = nullptr;
+  bool paramCheck_ = true;
+  bool paramsStale_ = false;
+  db::TParams params_;
+  std::optional<jet::TStatement> parsed_;
+  sqlite3_stmt* stmt_ = nullptr;
+  std::vector<TColumn> columns_;
+  std::vector<db::TFieldType> rowTypes_;
+  bool pendingRow_ = false;
+  bool done_ = false;
+  int prepareCount_ = 0;
+  std::int64_t rowsFetched_ = 0;
+  int rowsAffected_ = 0;
+  TDAOExecOptions execOptions_;
+  TDAODataSetOptions dataSetOptions_;
+};
+
+}  // namespace dao

@@ -1,0 +1,58 @@
+#pragma once
+// The few places where the DAO stand-in meets SQLite: opening a connection the safe way,
+// the Jet functions every connection gets, and values in and out of statements. Only the
+// sources of this folder see sqlite3.h; this header names the handles only.
+#include <string>
+#include <string_view>
+
+#include "db/FieldTypes.h"
+#include "vcl/Variant.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dao::engine {
+
+// Opens an existing database file read-write (never creating one), checks that it is a
+// database, sets defensive mode, trusted_schema=OFF, a busy timeout of BusyTimeoutMs and
+// Jet's LIKE. Fails with EDatabaseError naming the file and carrying SQLite's message.
+sqlite3* OpenConnection(const std::string& Path, int BusyTimeoutMs);
+// Opens (creating) a file for building a database: no defensive mode, Jet's LIKE.
+sqlite3* CreateConnection(const std::string& Path);
+void CloseConnection(sqlite3* Db);
+
+// Replaces like() on the connection with Jet's matcher (two and three arguments).
+void RegisterJetFunctions(sqlite3* Db);
+
+// Throws EDatabaseError with the connection's last message, after Context when given.
+[[noreturn]] void Fail(sqlite3* Db, std::string_view Context = {});
+// Runs statements that return nothing (pragmas, transactions, DDL).
+void Execute(sqlite3* Db, const std::string& Sql);
+
+// A statement for the connection's own look-ups, finalized with its scope.
+class TStmt {
+ public:
+  TStmt(sqlite3* Db, std::string_view Sql);  // EDatabaseError when it does not compile
+  ~TStmt();
+  TStmt(const TStmt&) = delete;
+  TStmt& operator=(const TStmt&) = delete;
+  sqlite3_stmt* Get() const { return stmt_; }
+  void BindText(int Index, std::string_view Text);
+  bool Step();  // true: a row is there; false: done; errors throw
+  std::string Text(int Column) const;
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Binds a value as the column type says: Null -> NULL; Booleans 1/0; dates, times and
+// date-times as ISO 8601 text; numbers as numbers (texts converted); texts as UTF-8.
+// ftUnknown binds by the value's own type.
+void BindValue(sqlite3_stmt* Stmt, int Index, const vcl::Variant& Value, db::TFieldType Type);
+// Reads a column as the field type says (dates from ISO text to date-time variants,
+// Booleans from 0/1); NULL gives Null.
+vcl::Variant ReadColumn(sqlite3_stmt* Stmt, int Column, db::TFieldType Type);
+// The field type of the value stored in the current row (for columns with no declared type).
+db::TFieldType TypeOfValue(sqlite3_stmt* Stmt, int Column);
+
+}  // namespace dao::engine

@@ -1,0 +1,22 @@
+#pragma once
+// LIKE with Jet's wildcards: "*" matches any run of characters, "?" exactly one character
+// (one UTF-8 code point); every other character, "%" and "_" included, stands for itself.
+// Letters compare without regard to case (ASCII, Latin-1, Latin Extended-A, Greek and
+// Cyrillic capitals). An escape character, when given, makes the next pattern character
+// literal.
+#include <string_view>
+
+namespace dao::jet {
+
+inline constexpr char32_t kNoEscape = 0xFFFFFFFF;
+
+bool LikeMatch(std::string_view pattern, std::string_view text, char32_t escape = kNoEscape);
+
+// Decodes one UTF-8 code point at pos and moves past it. A byte that starts no valid
+// sequence is taken alone, as a code point of its own above the Unicode range, so that it
+// still matches only itself.
+char32_t NextCodePoint(std::string_view s, std::size_t& pos);
+// The lower-case partner of a capital letter, or the code point itself.
+char32_t FoldCase(char32_t c);
+
+}  // namespace dao::jet

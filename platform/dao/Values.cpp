@@ -1,0 +1,180 @@
+// Values in and out of SQLite statements.
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "dao/Engine.h"
+#include "db/DBError.h"
+
+namespace dao::engine {
+
+namespace {
+
+using db::TFieldType;
+using vcl::TVarType;
+using vcl::Variant;
+
+[[noreturn]] void BindError(const Variant& v, TFieldType type) {
+  throw db::EDatabaseError(vcl::FormatMessage(
+      "Cannot use the value '%s' as %s", {v.IsArray() ? std::string("(array)") : v.ToString(),
+                                          db::FieldTypeNames()[static_cast<std::size_t>(type)]}));
+}
+
+// A text read as a number: the format settings' form first, then the plain C form.
+double TextToNumber(const Variant& v, TFieldType type) {
+  double d = 0;
+  const std::string s = vcl::Trim(v.ToString());
+  if (vcl::TryStrToFloat(s, d)) return d;
+  char* end = nullptr;
+  d = std::strtod(s.c_str(), &end);
+  if (s.empty() || end != s.c_str() + s.size()) BindError(v, type);
+  return d;
+}
+
+vcl::TDateTime ToDate(const Variant& v, TFieldType type) {
+  if (v.VarType() == TVarType::varString) {
+    vcl::TDateTime dt = 0;
+    if (vcl::TryISOToDateTime(vcl::Trim(v.ToString()), dt)) return dt;
+    if (vcl::TryStrToDateTime(v.ToString(), dt)) return dt;
+    BindError(v, type);
+  }
+  try {
+    return v.ToDateTime();
+  } catch (const vcl::Exception&) {
+    BindError(v, type);
+  }
+}
+
+void Check(sqlite3_stmt* stmt, int rc) {
+  if (rc != SQLITE_OK) Fail(sqlite3_db_handle(stmt));
+}
+
+void BindText(sqlite3_stmt* stmt, int index, const std::string& s) {
+  Check(stmt, sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+}
+
+void BindNumber(sqlite3_stmt* stmt, int index, double d, bool preferInteger) {
+  if (preferInteger && std::nearbyint(d) == d && std::fabs(d) < 9.2e18) {
+    Check(stmt, sqlite3_bind_int64(stmt, index, static_cast<sqlite3_int64>(d)));
+  } else {
+    Check(stmt, sqlite3_bind_double(stmt, index, d));
+  }
+}
+
+}  // namespace
+
+void BindValue(sqlite3_stmt* stmt, int index, const Variant& value, TFieldType type) {
+  if (value.IsNullOrEmpty()) {
+    Check(stmt, sqlite3_bind_null(stmt, index));
+    return;
+  }
+  if (value.IsArray()) BindError(value, type);
+  if (type == TFieldType::ftUnknown || type == TFieldType::ftVariant) {
+    switch (value.VarType()) {
+      case TVarType::varBoolean:
+        type = TFieldType::ftBoolean;
+        break;
+      case TVarType::varInteger:
+        type = TFieldType::ftLargeint;
+        break;
+      case TVarType::varDouble:
+        type = TFieldType::ftFloat;
+        break;
+      case TVarType::varDate:
+        type = TFieldType::ftDateTime;
+        break;
+      default:
+        type = TFieldType::ftString;
+        break;
+    }
+  }
+  if (type == TFieldType::ftBoolean) {
+    bool b = false;
+    if (value.VarType() == TVarType::varString) {
+      try {
+        b = value.ToBool();
+      } catch (const vcl::Exception&) {
+        BindError(value, type);
+      }
+    } else {
+      b = value.ToBool();
+    }
+    Check(stmt, sqlite3_bind_int(stmt, index, b ? 1 : 0));
+    return;
+  }
+  if (type == TFieldType::ftDate) return BindText(stmt, index, vcl::DateToISO(ToDate(value, type)));
+  if (type == TFieldType::ftTime) return BindText(stmt, index, vcl::TimeToISO(ToDate(value, type)));
+  if (type == TFieldType::ftDateTime)
+    return BindText(stmt, index, vcl::DateTimeToISO(ToDate(value, type)));
+  if (db::IsIntegerType(type) || db::IsFloatType(type)) {
+    const bool integer = db::IsIntegerType(type);
+    switch (value.VarType()) {
+      case TVarType::varInteger:
+        Check(stmt, sqlite3_bind_int64(stmt, index, value.ToInt64()));
+        return;
+      case TVarType::varString:
+        BindNumber(stmt, index, TextToNumber(value, type), integer);
+        return;
+      default:
+        BindNumber(stmt, index, value.ToDouble(), integer);
+        return;
+    }
+  }
+  if (type == TFieldType::ftBlob || type == TFieldType::ftGraphic || type == TFieldType::ftBytes ||
+      type == TFieldType::ftVarBytes) {
+    const std::string bytes = value.ToString();
+    Check(stmt, sqlite3_bind_blob64(stmt, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT));
+    return;
+  }
+  // Texts; a date-time given to a text parameter keeps the exact storage form.
+  if (value.VarType() == TVarType::varDate)
+    return BindText(stmt, index, vcl::DateTimeToISO(value.ToDateTime()));
+  BindText(stmt, index, value.ToString());
+}
+
+Variant ReadColumn(sqlite3_stmt* stmt, int col, TFieldType type) {
+  const int stored = sqlite3_column_type(stmt, col);
+  if (stored == SQLITE_NULL) return Variant::Null();
+  auto text = [&] {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+    return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+  };
+  if (db::IsDateTimeType(type) && stored == SQLITE_TEXT) {
+    const std::string s = text();
+    vcl::TDateTime dt = 0;
+    if (vcl::TryISOToDateTime(s, dt)) return Variant::FromDateTime(dt);
+    return Variant(s);
+  }
+  if (type == TFieldType::ftBoolean && (stored == SQLITE_INTEGER || stored == SQLITE_FLOAT))
+    return Variant(sqlite3_column_double(stmt, col) != 0);
+  switch (stored) {
+    case SQLITE_INTEGER:
+      if (db::IsFloatType(type)) return Variant(sqlite3_column_double(stmt, col));
+      return Variant(static_cast<std::int64_t>(sqlite3_column_int64(stmt, col)));
+    case SQLITE_FLOAT:
+      return Variant(sqlite3_column_double(stmt, col));
+    case SQLITE_BLOB: {
+      const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
+      return Variant(
+          std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))));
+    }
+    default:
+      return Variant(text());
+  }
+}
+
+TFieldType TypeOfValue(sqlite3_stmt* stmt, int col) {
+  switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER:
+      return TFieldType::ftInteger;
+    case SQLITE_FLOAT:
+      return TFieldType::ftFloat;
+    case SQLITE_BLOB:
+      return TFieldType::ftBlob;
+    default:
+      return TFieldType::ftString;
+  }
+}
+
+}  // namespace dao::engine

@@ -1,0 +1,263 @@
+#include "db/DataSet.h"
+
+#include <algorithm>
+
+#include "db/DBError.h"
+#include "db/DataSource.h"
+#include "db/Field.h"
+#include "vcl/TypInfo.h"
+
+namespace db {
+
+namespace {
+
+std::vector<std::string> SplitNames(std::string_view names) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= names.size()) {
+    std::size_t end = names.find(';', start);
+    if (end == std::string_view::npos) end = names.size();
+    out.push_back(vcl::Trim(names.substr(start, end - start)));
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+const vcl::TClassInfo& TDataSet::StaticClass() {
+  using C = TDataSet;
+  static const vcl::TClassInfo info("TDataSet", &vcl::TComponent::StaticClass(),
+                                    {vcl::prop::Boolean<C>("Active", &C::Active, &C::SetActive)});
+  return info;
+}
+
+TDataSet::TDataSet(vcl::TComponent* AOwner) : vcl::TComponent(AOwner), fieldDefs_(this) {}
+
+TDataSet::~TDataSet() {
+  // A descendant has closed its cursor by now; what is left is to let go of everyone
+  // who points here, before the component part goes.
+  active_ = false;
+  hasRecord_ = false;
+  std::vector<TDataSource*> sources = sources_;
+  sources_.clear();
+  for (TDataSource* s : sources) s->DataSetGone();
+  while (fields_.Count() > 0) {
+    TField* f = fields_.list_.back();
+    if (f->Owner() == this) {
+      delete f;  // takes itself out of the list
+    } else {
+      fields_.Remove(f);
+      f->dataSet_ = nullptr;
+      f->fieldNo_ = -1;
+    }
+  }
+}
+
+void TDataSet::SetActive(bool Value) {
+  if (Value) {
+    Open();
+  } else {
+    Close();
+  }
+}
+
+void TDataSet::Open() {
+  if (active_) return;
+  if (BeforeOpen) BeforeOpen(this);
+  InternalOpen();
+  try {
+    BindFields();
+    row_.assign(static_cast<std::size_t>(fieldDefs_.Count()), vcl::Variant::Null());
+    active_ = true;
+    eof_ = false;
+    bof_ = true;
+    hasRecord_ = false;
+    recNo_ = 0;
+    ResetLookups();
+    FetchRecord();
+  } catch (...) {
+    active_ = false;
+    hasRecord_ = false;
+    eof_ = true;
+    row_.clear();
+    try {
+      InternalClose();
+    } catch (...) {
+      // The first error is the one worth reporting.
+    }
+    DestroyDefaultFields();
+    for (TField* f : fields_.list_) f->fieldNo_ = -1;
+    throw;
+  }
+  DataEvent(TDataEvent::deActiveChanged);
+  if (AfterOpen) AfterOpen(this);
+}
+
+void TDataSet::Close() {
+  if (!active_) return;
+  if (BeforeClose) BeforeClose(this);
+  active_ = false;
+  hasRecord_ = false;
+  eof_ = true;
+  bof_ = true;
+  recNo_ = 0;
+  row_.clear();
+  ResetLookups();
+  for (TField* f : fields_.list_) {
+    f->fieldNo_ = -1;
+    f->calcValue_ = vcl::Variant::Null();
+  }
+  struct Finish {
+    TDataSet& ds;
+    ~Finish() { ds.DestroyDefaultFields(); }
+  };
+  {
+    Finish finish{*this};
+    InternalClose();
+  }
+  DataEvent(TDataEvent::deActiveChanged);
+  if (AfterClose) AfterClose(this);
+}
+
+void TDataSet::First() {
+  if (!active_) DatabaseError(msg::DataSetClosed);
+  const bool onFirst = hasRecord_ && recNo_ == 1 && !eof_;
+  if (!onFirst) {
+    InternalRewind();
+    hasRecord_ = false;
+    eof_ = false;
+    recNo_ = 0;
+    std::fill(row_.begin(), row_.end(), vcl::Variant::Null());
+    FetchRecord();
+  }
+  bof_ = true;
+  DataEvent(TDataEvent::deRecordMoved);
+}
+
+void TDataSet::Next() {
+  if (!active_) DatabaseError(msg::DataSetClosed);
+  if (eof_) return;
+  FetchRecord();
+  bof_ = false;
+  DataEvent(TDataEvent::deRecordMoved);
+}
+
+void TDataSet::FetchRecord() {
+  if (InternalFetch(row_)) {
+    hasRecord_ = true;
+    ++recNo_;
+    CalculateFields();
+  } else {
+    // Past the end the last record stays current, as a loop that reads after it expects.
+    eof_ = true;
+  }
+}
+
+void TDataSet::CalculateFields() {
+  bool any = false;
+  for (TField* f : fields_.list_) {
+    if (f->fieldKind_ == TFieldKind::fkCalculated || f->fieldKind_ == TFieldKind::fkInternalCalc) {
+      f->calcValue_ = vcl::Variant::Null();
+      any = true;
+    }
+  }
+  if (any && OnCalcFields) OnCalcFields(this);
+}
+
+void TDataSet::ResetLookups() {
+  for (TField* f : fields_.list_) f->ResetLookup();
+}
+
+void TDataSet::BindFields() {
+  if (fields_.Count() == 0) {
+    defaultFields_ = true;
+    for (int i = 0; i < fieldDefs_.Count(); ++i) fieldDefs_.Items(i)->CreateField(this);
+  }
+  for (TField* f : fields_.list_) {
+    f->fieldNo_ = -1;
+    if (f->fieldKind_ != TFieldKind::fkData) continue;
+    const int column = fieldDefs_.IndexOf(f->fieldName_);
+    if (column < 0) DatabaseError(msg::FieldNotFound, f->fieldName_);
+    f->fieldNo_ = column;
+  }
+}
+
+void TDataSet::DestroyDefaultFields() {
+  if (!defaultFields_) return;
+  defaultFields_ = false;
+  for (int i = fields_.Count() - 1; i >= 0; --i) {
+    TField* f = fields_.list_[static_cast<std::size_t>(i)];
+    if (f->Owner() == this) delete f;
+  }
+}
+
+vcl::Variant TDataSet::ColumnValue(int Column) const {
+  if (!active_ || !hasRecord_ || Column < 0 || static_cast<std::size_t>(Column) >= row_.size())
+    return vcl::Variant::Null();
+  return row_[static_cast<std::size_t>(Column)];
+}
+
+vcl::Variant TDataSet::FieldValues(std::string_view Names) const {
+  std::vector<std::string> names = SplitNames(Names);
+  if (names.size() == 1) return FieldByName(names[0])->Value();
+  std::vector<vcl::Variant> values;
+  values.reserve(names.size());
+  for (const std::string& n : names) values.push_back(FieldByName(n)->Value());
+  return vcl::Variant::Array(std::move(values));
+}
+
+void TDataSet::AddField(TField* Field) {
+  fields_.Add(Field);
+  Field->dataSet_ = this;
+  Field->fieldNo_ = -1;
+  // A data field that joins an open dataset reads its column at once.
+  if (active_ && Field->fieldKind_ == TFieldKind::fkData)
+    Field->fieldNo_ = fieldDefs_.IndexOf(Field->fieldName_);
+}
+
+void TDataSet::RemoveField(TField* Field) {
+  fields_.Remove(Field);
+  Field->dataSet_ = nullptr;
+  Field->fieldNo_ = -1;
+}
+
+void TDataSet::DisableControls() {
+  if (disableCount_++ == 0) {
+    activeWhenDisabled_ = active_;
+    eventWhileDisabled_ = false;
+  }
+}
+
+void TDataSet::EnableControls() {
+  if (disableCount_ == 0) return;
+  if (--disableCount_ > 0 || !eventWhileDisabled_) return;
+  eventWhileDisabled_ = false;
+  DataEvent(active_ != activeWhenDisabled_ ? TDataEvent::deActiveChanged
+                                           : TDataEvent::deDataSetChanged);
+}
+
+void TDataSet::DataEvent(TDataEvent Event) {
+  if (disableCount_ > 0) {
+    eventWhileDisabled_ = true;
+    return;
+  }
+  const std::vector<TDataSource*> sources = sources_;
+  for (TDataSource* s : sources)
+    if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) s->Broadcast(Event);
+}
+
+void TDataSet::Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) {
+  vcl::TComponent::Notification(AComponent, Operation);
+}
+
+void TDataSet::AddDataSource(TDataSource* Source) {
+  if (std::find(sources_.begin(), sources_.end(), Source) == sources_.end())
+    sources_.push_back(Source);
+}
+
+void TDataSet::RemoveDataSource(TDataSource* Source) {
+  sources_.erase(std::remove(sources_.begin(), sources_.end(), Source), sources_.end());
+}
+
+}  // namespace db

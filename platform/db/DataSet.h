@@ -1,0 +1,123 @@
+#pragma once
+// TDataSet: a cursor over records that its descendants fetch one at a time, with the
+// fields that show the current record, field definitions, calculated and lookup fields,
+// and data sources that tell data-aware controls what happened.
+//
+// Rows are fetched on demand: opening fetches the first row only, Next fetches one more,
+// so memory follows what was visited, never the size of the result.
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "db/FieldDefs.h"
+#include "db/Fields.h"
+#include "vcl/Classes.h"
+#include "vcl/Variant.h"
+
+namespace db {
+
+class TDataSet;
+class TDataSource;
+using TDataSetNotifyEvent = std::function<void(TDataSet* DataSet)>;
+
+// What data links are told.
+enum class TDataEvent { deActiveChanged, deRecordMoved, deDataSetChanged };
+
+class TDataSet : public vcl::TComponent {
+  VCL_CLASS(TDataSet)
+ public:
+  explicit TDataSet(vcl::TComponent* AOwner);
+  ~TDataSet() override;
+
+  bool Active() const { return active_; }
+  void SetActive(bool Value);
+  // With no persistent fields, opening makes default fields (owned by the dataset) from the
+  // field definitions, and closing destroys them. Persistent fields are bound to the result
+  // columns by name, letter case ignored; a data field without a column fails with
+  // EDatabaseError "Field '%s' not found" and the dataset stays closed.
+  void Open();
+  void Close();
+
+  void First();
+  void Next();
+  bool Eof() const { return eof_; }
+  bool Bof() const { return bof_; }
+  bool IsEmpty() const { return active_ && !hasRecord_; }
+  // 1 for the first record; 0 when there is none.
+  int RecNo() const { return hasRecord_ ? recNo_ : 0; }
+  bool HasRecord() const { return active_ && hasRecord_; }
+
+  TFields& Fields() { return fields_; }
+  const TFields& Fields() const { return fields_; }
+  TField* FindField(std::string_view Name) const { return fields_.FindField(Name); }
+  TField* FieldByName(std::string_view Name) const { return fields_.FieldByName(Name); }
+  // The value of one field, or for names separated by ";" an array of the values.
+  vcl::Variant FieldValues(std::string_view Names) const;
+  TFieldDefs& FieldDefs() { return fieldDefs_; }
+  const TFieldDefs& FieldDefs() const { return fieldDefs_; }
+  // Whether the fields were made by the last open (and go with the next close).
+  bool DefaultFields() const { return defaultFields_; }
+
+  // Holds the data links still; they hear once, at the last EnableControls, if anything
+  // happened meanwhile.
+  void DisableControls();
+  void EnableControls();
+  bool ControlsDisabled() const { return disableCount_ > 0; }
+
+  TDataSetNotifyEvent OnCalcFields;
+  TDataSetNotifyEvent BeforeOpen;
+  TDataSetNotifyEvent AfterOpen;
+  TDataSetNotifyEvent BeforeClose;
+  TDataSetNotifyEvent AfterClose;
+
+ protected:
+  // ---- What a descendant provides --------------------------------------------------------
+  // Makes the result ready, the cursor before its first row, and the field definitions
+  // describe its columns (definition i is column i).
+  virtual void InternalOpen() = 0;
+  virtual void InternalClose() = 0;
+  // Reads the next row into Row (one value per column); false past the last row.
+  virtual bool InternalFetch(std::vector<vcl::Variant>& Row) = 0;
+  // Back before the first row.
+  virtual void InternalRewind() = 0;
+  // Refreshes the field definitions from the source (FieldDefs().Update()).
+  virtual void InternalInitFieldDefs() = 0;
+
+  // Tells the data links, or keeps it for EnableControls.
+  void DataEvent(TDataEvent Event);
+  // Descendants close themselves in their own destructor, while they still can.
+  void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
+
+ private:
+  friend class TField;
+  friend class TFieldDefs;
+  friend class TDataSource;
+
+  void AddField(TField* Field);
+  void RemoveField(TField* Field);
+  void UpdateFieldDefs() { InternalInitFieldDefs(); }
+  vcl::Variant ColumnValue(int Column) const;
+  void BindFields();
+  void DestroyDefaultFields();
+  void FetchRecord();
+  void CalculateFields();
+  void ResetLookups();
+  void AddDataSource(TDataSource* Source);
+  void RemoveDataSource(TDataSource* Source);
+
+  TFields fields_;
+  TFieldDefs fieldDefs_;
+  std::vector<TDataSource*> sources_;
+  std::vector<vcl::Variant> row_;
+  bool active_ = false;
+  bool defaultFields_ = false;
+  bool eof_ = true;
+  bool bof_ = true;
+  bool hasRecord_ = false;
+  int recNo_ = 0;
+  int disableCount_ = 0;
+  bool activeWhenDisabled_ = false;
+  bool eventWhileDisabled_ = false;
+};
+
+}  // namespace db

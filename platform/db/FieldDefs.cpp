@@ -1,0 +1,104 @@
+#include "db/FieldDefs.h"
+
+#include "db/DBError.h"
+#include "db/DataSet.h"
+#include "db/Field.h"
+
+namespace db {
+
+// ---- TFields --------------------------------------------------------------------------
+
+TField* TFields::Items(int Index) const {
+  if (Index < 0 || Index >= Count())
+    throw vcl::EListError(vcl::FormatMessage(vcl::msg::ListIndexError, std::int64_t{Index}));
+  return list_[static_cast<std::size_t>(Index)];
+}
+
+TField* TFields::FindField(std::string_view Name) const {
+  for (TField* f : list_)
+    if (vcl::SameText(f->FieldName(), Name)) return f;
+  return nullptr;
+}
+
+TField* TFields::FieldByName(std::string_view Name) const {
+  TField* f = FindField(Name);
+  if (f == nullptr) DatabaseError(msg::FieldNotFound, Name);
+  return f;
+}
+
+int TFields::IndexOf(const TField* Field) const {
+  for (std::size_t i = 0; i < list_.size(); ++i)
+    if (list_[i] == Field) return static_cast<int>(i);
+  return -1;
+}
+
+void TFields::Remove(TField* Field) {
+  const int i = IndexOf(Field);
+  if (i >= 0) list_.erase(list_.begin() + i);
+}
+
+// ---- TFieldDef ------------------------------------------------------------------------
+
+TFieldDef::TFieldDef(TFieldDefs* Collection, std::string Name, TFieldType DataType, int Size,
+                     bool Required)
+    : collection_(Collection),
+      name_(std::move(Name)),
+      dataType_(DataType),
+      size_(Size < 0 ? 0 : Size),
+      required_(Required) {}
+
+int TFieldDef::Index() const {
+  for (int i = 0; i < collection_->Count(); ++i)
+    if (collection_->Items(i) == this) return i;
+  return -1;
+}
+
+TField* TFieldDef::CreateField(vcl::TComponent* Owner) const {
+  TDataSet* ds = collection_->DataSet();
+  if (ds != nullptr && ds->FindField(name_) != nullptr)
+    DatabaseError(msg::DuplicateFieldName, name_);
+  auto* field = new TField(Owner);
+  try {
+    field->SetFieldName(name_);
+    field->SetDataType(dataType_);
+    field->SetSize(size_);
+    field->SetRequired(required_);
+    field->SetDataSet(ds);
+  } catch (...) {
+    delete field;
+    throw;
+  }
+  return field;
+}
+
+// ---- TFieldDefs -----------------------------------------------------------------------
+
+TFieldDef* TFieldDefs::Add(const std::string& Name, TFieldType DataType, int Size, bool Required) {
+  if (IndexOf(Name) >= 0) DatabaseError(msg::DuplicateFieldName, Name);
+  items_.push_back(std::make_unique<TFieldDef>(this, Name, DataType, Size, Required));
+  return items_.back().get();
+}
+
+int TFieldDefs::IndexOf(std::string_view Name) const {
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (vcl::SameText(items_[i]->Name(), Name)) return static_cast<int>(i);
+  return -1;
+}
+
+TFieldDef* TFieldDefs::Find(std::string_view Name) const {
+  const int i = IndexOf(Name);
+  if (i < 0) DatabaseError(msg::FieldNotFound, Name);
+  return items_[static_cast<std::size_t>(i)].get();
+}
+
+TFieldDef* TFieldDefs::Items(int Index) const {
+  if (Index < 0 || Index >= Count())
+    throw vcl::EListError(vcl::FormatMessage(vcl::msg::ListIndexError, std::int64_t{Index}));
+  return items_[static_cast<std::size_t>(Index)].get();
+}
+
+void TFieldDefs::Update() {
+  if (dataSet_ != nullptr) dataSet_->UpdateFieldDefs();
+}
+
+}  // namespace db

@@ -1,0 +1,71 @@
+#include "db/FieldTypes.h"
+
+#include "db/DBError.h"
+
+namespace db {
+
+void DatabaseError(std::string_view pattern, std::string_view arg) {
+  throw EDatabaseError(vcl::FormatMessage(pattern, {arg}));
+}
+
+const std::vector<std::string>& FieldTypeNames() {
+  static const std::vector<std::string> names = {
+      "ftUnknown",    "ftString",     "ftSmallint", "ftInteger",     "ftWord",      "ftBoolean",
+      "ftFloat",      "ftCurrency",   "ftBCD",      "ftDate",        "ftTime",      "ftDateTime",
+      "ftBytes",      "ftVarBytes",   "ftAutoInc",  "ftBlob",        "ftMemo",      "ftGraphic",
+      "ftFmtMemo",    "ftParadoxOle", "ftDBaseOle", "ftTypedBinary", "ftCursor",    "ftFixedChar",
+      "ftWideString", "ftLargeint",   "ftADT",      "ftArray",       "ftReference", "ftDataSet",
+      "ftOraBlob",    "ftOraClob",    "ftVariant",  "ftInterface",   "ftIDispatch", "ftGuid"};
+  return names;
+}
+
+const std::vector<std::string>& FieldKindNames() {
+  static const std::vector<std::string> names = {"fkData", "fkCalculated", "fkLookup",
+                                                 "fkInternalCalc", "fkAggregate"};
+  return names;
+}
+
+bool IsStringType(TFieldType t) {
+  return t == TFieldType::ftString || t == TFieldType::ftFixedChar ||
+         t == TFieldType::ftWideString || t == TFieldType::ftGuid;
+}
+
+bool IsIntegerType(TFieldType t) {
+  return t == TFieldType::ftSmallint || t == TFieldType::ftInteger || t == TFieldType::ftWord ||
+         t == TFieldType::ftAutoInc || t == TFieldType::ftLargeint;
+}
+
+bool IsFloatType(TFieldType t) {
+  return t == TFieldType::ftFloat || t == TFieldType::ftCurrency || t == TFieldType::ftBCD;
+}
+
+bool IsDateTimeType(TFieldType t) {
+  return t == TFieldType::ftDate || t == TFieldType::ftTime || t == TFieldType::ftDateTime;
+}
+
+bool IsBlobType(TFieldType t) {
+  switch (t) {
+    case TFieldType::ftBlob:
+    case TFieldType::ftMemo:
+    case TFieldType::ftGraphic:
+    case TFieldType::ftFmtMemo:
+    case TFieldType::ftParadoxOle:
+    case TFieldType::ftDBaseOle:
+    case TFieldType::ftTypedBinary:
+    case TFieldType::ftOraBlob:
+    case TFieldType::ftOraClob:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int DefaultDisplayWidth(TFieldType t, int size) {
+  if (IsStringType(t) && t != TFieldType::ftGuid) return size > 0 ? size : 20;
+  if (t == TFieldType::ftGuid) return 38;
+  if (t == TFieldType::ftBoolean) return 5;
+  if (t == TFieldType::ftDateTime) return 18;
+  return 10;  // numbers, dates, times, memos and the rest
+}
+
+}  // namespace db

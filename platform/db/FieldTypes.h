@@ -1,0 +1,64 @@
+#pragma once
+// Data types and field kinds, with their names in ordinal order (filter files store them).
+#include <string>
+#include <vector>
+
+namespace db {
+
+enum class TFieldType {
+  ftUnknown,
+  ftString,
+  ftSmallint,
+  ftInteger,
+  ftWord,
+  ftBoolean,
+  ftFloat,
+  ftCurrency,
+  ftBCD,
+  ftDate,
+  ftTime,
+  ftDateTime,
+  ftBytes,
+  ftVarBytes,
+  ftAutoInc,
+  ftBlob,
+  ftMemo,
+  ftGraphic,
+  ftFmtMemo,
+  ftParadoxOle,
+  ftDBaseOle,
+  ftTypedBinary,
+  ftCursor,
+  ftFixedChar,
+  ftWideString,
+  ftLargeint,
+  ftADT,
+  ftArray,
+  ftReference,
+  ftDataSet,
+  ftOraBlob,
+  ftOraClob,
+  ftVariant,
+  ftInterface,
+  ftIDispatch,
+  ftGuid
+};
+// "ftUnknown" ... "ftGuid", index = ordinal.
+const std::vector<std::string>& FieldTypeNames();
+
+enum class TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
+const std::vector<std::string>& FieldKindNames();
+
+// Families of types, as binding and display need them.
+bool IsStringType(TFieldType t);    // ftString, ftFixedChar, ftWideString, ftGuid
+bool IsIntegerType(TFieldType t);   // ftSmallint, ftInteger, ftWord, ftAutoInc, ftLargeint
+bool IsFloatType(TFieldType t);     // ftFloat, ftCurrency, ftBCD
+bool IsDateTimeType(TFieldType t);  // ftDate, ftTime, ftDateTime
+bool IsBlobType(TFieldType t);      // ftBlob, ftMemo, ftGraphic, ftFmtMemo, ... ftOraClob
+
+// Width in characters that a field shows when nobody set one: strings their size (20
+// without one), numbers 10, dates and times 10, date-times 18, Booleans 5, memos and
+// other large values 10, GUIDs 38.
+int DefaultDisplayWidth(TFieldType t, int size);
+
+}  // namespace db

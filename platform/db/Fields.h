@@ -1,0 +1,29 @@
+#pragma once
+// A dataset's list of fields, in the order they joined it. The list does not own them.
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+class TField;
+class TDataSet;
+
+class TFields {
+ public:
+  int Count() const { return static_cast<int>(list_.size()); }
+  TField* operator[](int Index) const { return Items(Index); }
+  TField* Items(int Index) const;  // EListError "List index out of bounds (%d)"
+  // The field of that name, letter case ignored, or nullptr.
+  TField* FindField(std::string_view Name) const;
+  // The same, failing with EDatabaseError "Field '%s' not found".
+  TField* FieldByName(std::string_view Name) const;
+  int IndexOf(const TField* Field) const;
+
+ private:
+  friend class TDataSet;
+  void Add(TField* Field) { list_.push_back(Field); }
+  void Remove(TField* Field);
+  std::vector<TField*> list_;
+};
+
+}  // namespace db
