@@ -138,5 +138,27 @@ TEST_F(ApplicationTest, AReleasedFormIsDestroyedByProcessMessages) {
   EXPECT_EQ(Screen().FormCount(), forms - 1);
 }
 
+TEST_F(ApplicationTest, ClosingTheMainFormEndsTheApplication) {
+  Application().SetMainForm(form.get());
+  form->Show();
+  form->Close();
+  Application().SetMainForm(nullptr);
+  EXPECT_FALSE(form->Visible());
+  EXPECT_TRUE(Application().Terminated());
+}
+
+TEST_F(ApplicationTest, AButtonClickRunsItsHandler) {
+  auto* button = Make<TButton>();
+  int clicks = 0;
+  button->OnClick = [&](TObject* sender) {
+    EXPECT_EQ(sender, button);
+    ++clicks;
+  };
+  form->Show();
+  headless::Click(*button);
+  headless::PressKey(*button, VK_SPACE);
+  EXPECT_EQ(clicks, 2);
+}
+
 }  // namespace
 }  // namespace vcl::test

@@ -107,3 +107,44 @@ TEST_F(EditTest, MaxLengthCountsCharactersNotBytes) {
 
 }  // namespace
 }  // namespace vcl::test
+
+namespace vcl::test {
+namespace {
+
+class MemoTest : public UiTest {
+ protected:
+  MemoTest() {
+    memo = Make<TMemo>();
+    memo->OnChange = [this](TObject*) { ++changes; };
+  }
+  TMemo* memo;
+  int changes = 0;
+};
+
+TEST_F(MemoTest, LinesAndTextAreOneValueAndEveryChangeIsReported) {
+  memo->Lines().SetStrings({"Set filter conditions", "or F1 key"});
+  EXPECT_EQ(memo->Text(), "Set filter conditions\r\nor F1 key");
+  memo->SetText("SELECT *\nFROM parts");
+  EXPECT_EQ(memo->Lines().Count(), 2);
+  EXPECT_EQ(memo->Lines().Strings(1), "FROM parts");
+  EXPECT_EQ(changes, 2);
+}
+
+TEST_F(MemoTest, TheSameTextFiresNothing) {
+  memo->SetText("a\r\nb");
+  memo->SetText("a\r\nb");
+  memo->Lines().SetStrings({"a", "b"});
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(MemoTest, ReadOnlyRefusesTheUser) {
+  memo->SetReadOnly(true);
+  form->Show();
+  headless::Type(*memo, "x");
+  EXPECT_EQ(memo->Text(), "");
+  memo->SetText("code may");
+  EXPECT_EQ(memo->Text(), "code may");
+}
+
+}  // namespace
+}  // namespace vcl::test
