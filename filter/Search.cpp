@@ -56,7 +56,8 @@ void TQuaerix::BuildSQL() {
     if (f->Owner() == this || f->FieldKind() == db::TFieldKind::fkLookup ||
         f->FieldKind() == db::TFieldKind::fkCalculated)
       continue;
-    if (vcl::SameText(f->FieldName(), f->Origin()))
+    // A field without an Origin is listed by its name, which is what the query knows it by.
+    if (f->Origin().empty() || vcl::SameText(f->FieldName(), f->Origin()))
       selectList.push_back(f->FieldName());
     else
       selectList.push_back(f->Origin() + " AS " + f->FieldName());

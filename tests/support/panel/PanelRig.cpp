@@ -1,0 +1,187 @@
+#include "support/panel/PanelRig.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "db/Field.h"
+#include "filter/QuaerixFields.h"
+
+namespace quaerix::test {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  const char* base = std::getenv("QUAERIX_TEST_TMP");
+  const fs::path root = base ? fs::path(base) : fs::temp_directory_path();
+  path_ = root / ("quaerix-panel-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  fs::remove_all(path_);
+  fs::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+namespace {
+
+sqlite3* OpenDb(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+    const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    throw std::runtime_error("cannot open " + path + ": " + message);
+  }
+  return db;
+}
+
+}  // namespace
+
+void ExecSql(const std::string& dbPath, const std::string& sql) {
+  sqlite3* db = OpenDb(dbPath);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  const std::string message = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  if (rc != SQLITE_OK) throw std::runtime_error("SQL failed: " + message + " in " + sql);
+}
+
+std::vector<std::vector<std::string>> QueryRows(const std::string& dbPath, const std::string& sql) {
+  sqlite3* db = OpenDb(dbPath);
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    const std::string message = sqlite3_errmsg(db);
+    sqlite3_close(db);
+    throw std::runtime_error("SQL failed: " + message + " in " + sql);
+  }
+  std::vector<std::vector<std::string>> rows;
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    std::vector<std::string> row;
+    for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+      const unsigned char* text = sqlite3_column_text(stmt, c);
+      row.push_back(text ? reinterpret_cast<const char*>(text) : "NULL");
+    }
+    rows.push_back(std::move(row));
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return rows;
+}
+
+void CreateSampleTables(const std::string& dbPath) {
+  ExecSql(dbPath, R"sql(
+    CREATE TABLE parts (PartNo FLOAT, Description TEXT(30) COLLATE NOCASE, VendorNo FLOAT,
+                        FieldDate DATETIME, FieldTrueBool BOOLEAN);
+    CREATE TABLE vendors (VendorNo FLOAT, VendorName TEXT(40) COLLATE NOCASE);
+    INSERT INTO vendors VALUES (10, 'Beta'), (20, 'Alpha'), (30, 'Gamma');
+    INSERT INTO parts VALUES
+      (1, 'Bolt', 10, '2001-03-01 08:00:00', 1),
+      (2, 'bolt nut', 10, '2001-03-15 23:59:59.500', 0),
+      (3, 'Screw', 20, '2001-03-15 12:00:00', 1),
+      (4, 'Washer 100%', 30, '2001-03-31 00:00:00', 0),
+      (5, 'Nut_big', 20, NULL, NULL),
+      (6, NULL, NULL, '2001-04-02 10:00:00', 1),
+      (7, 'Bracket', 30, '2000-12-31 18:30:00', 1);
+  )sql");
+}
+
+PanelRig::PanelRig() : dbPath(dir.File("PROVA.MDB")) {
+  CreateSampleTables(dbPath);
+  form = new vcl::TForm(nullptr);
+  form->SetName("Form1");
+  form->SetBounds(0, 0, 600, 400);
+  database = new dao::TDAODatabase(form);
+  database->SetName("DAODatabase1");
+  database->SetDatabaseName(dbPath);
+  query = new dao::TDAOQuery(form);
+  query->SetName("DAOQuery1");
+  query->SetDatabase(database);
+  vendors = new dao::TDAOQuery(form);
+  vendors->SetName("DAOQuery2");
+  vendors->SetDatabase(database);
+  vendors->SQL().SetText("SELECT * FROM vendors");
+  panel = new TQuaerix(form);
+  panel->SetName("Quaerix1");
+  panel->SetParent(form);
+  panel->SetBounds(0, 0, 400, 200);
+  form->Show();
+}
+
+PanelRig::~PanelRig() { delete form; }
+
+void PanelRig::Bind(const std::string& table) {
+  panel->SetQuery(query);
+  panel->SetFieldAlignment(TFieldAlignment::faLeft);
+  panel->SetTableName(table);
+}
+
+void PanelRig::AddDemoFields() {
+  using db::TFieldKind;
+  using db::TFieldType;
+  TQuaerixFields& fields = *panel->QuaerixFields();
+
+  TQuaerixField* f = fields.AddField(TFieldKind::fkData, "PartNo", TFieldType::ftFloat, 0, false);
+  f->SetSearcheable(true);
+  f->Field()->SetDisplayLabel("Part.No");
+
+  f = fields.AddField(TFieldKind::fkData, "Description", TFieldType::ftString, 30, false);
+  f->Field()->SetDisplayLabel("Description");
+  f->SetSearcheable(true);
+  f->SetCaseSensitive(true);
+  f->Field()->SetDisplayWidth(10);
+  f->SetTypeSearch(TTypeSearch::tsStartingWith);
+
+  f = fields.AddField(TFieldKind::fkData, "VendorNo", TFieldType::ftFloat, 0, false);
+  f->SetSearcheable(false);
+
+  f = fields.AddField(TFieldKind::fkLookup, "Vendor", TFieldType::ftString, 20, false);
+  f->SetTypeSearch(TTypeSearch::tsEgualTo);
+  f->SetSearcheable(true);
+  f->Field()->SetLookup(true);
+  f->Field()->SetDisplayLabel("Vendor name");
+  f->Field()->SetLookupDataSet(vendors);
+  f->Field()->SetKeyFields("VendorNo");
+  f->Field()->SetLookupKeyFields("VendorNo");
+  f->Field()->SetLookupResultField("VendorName");
+
+  f = fields.AddField(TFieldKind::fkData, "FieldDate", TFieldType::ftDateTime, 1, false);
+  f->Field()->SetDisplayLabel("Field Date");
+  f->SetSearcheable(true);
+  f->SetTypeSearch(TTypeSearch::tsBetween);
+  f->Field()->SetDisplayWidth(12);
+
+  f = fields.AddField(TFieldKind::fkData, "FieldTrueBool", TFieldType::ftBoolean, 1, false);
+  f->Field()->SetDisplayLabel("Field Boolean");
+  f->SetSearcheable(true);
+  f->SetTypeSearch(TTypeSearch::tsEgualTo);
+
+  f = fields.AddField(TFieldKind::fkCalculated, "Pippo", TFieldType::ftString, 10, false);
+  f->Field()->SetDisplayLabel("Pippo");
+  f->Field()->SetVisible(true);
+  f->Field()->SetCalculated(true);
+  f->SetSearcheable(false);
+}
+
+std::vector<std::vector<std::string>> PanelRig::ResultRows() {
+  std::vector<std::vector<std::string>> rows;
+  if (!query->Active()) return rows;
+  query->First();
+  while (!query->Eof()) {
+    std::vector<std::string> row;
+    for (int i = 0; i < query->Fields().Count(); ++i) {
+      db::TField* f = query->Fields()[i];
+      if (f->FieldKind() != db::TFieldKind::fkData) continue;
+      row.push_back(f->IsNull() ? "NULL" : f->AsString());
+    }
+    rows.push_back(std::move(row));
+    query->Next();
+  }
+  return rows;
+}
+
+}  // namespace quaerix::test
