@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "db/DBError.h"
+#include "db/Field.h"
 #include "db/FieldDefs.h"
 #include "db/Fields.h"
 #include "vcl/Classes.h"

@@ -1,0 +1,35 @@
+#pragma once
+// The sample database of the demonstration program: a table of parts and a table of
+// vendors, made with the same code for the demo, the tests and the benchmarks.
+#include <cstdint>
+#include <string>
+
+namespace sampledb {
+
+struct TOptions {
+  int Parts = 300;
+  int Vendors = 40;
+  std::uint64_t Seed = 20010315;  // the same seed gives the same file
+};
+
+inline TOptions NormalOptions() {
+  return {};
+}
+// A million parts and a hundred thousand vendors, for measuring.
+inline TOptions LargeOptions() {
+  return {1000000, 100000, 20010315};
+}
+
+// Writes the database to Path (a SQLite file, whatever its extension), replacing a file
+// that is there only once the new one is complete:
+//   parts   (PartNo FLOAT, Description TEXT(30), VendorNo FLOAT, FieldDate DATETIME,
+//            FieldTrueBool BOOLEAN)
+//   vendors (VendorNo FLOAT NOT NULL, VendorName TEXT(40))
+// Text columns compare without regard to case. Every nullable column holds a few NULLs.
+void Build(const std::string& Path, const TOptions& Options = NormalOptions());
+
+// The pieces the builder draws from, for tests that need to know the data.
+std::string VendorName(int Index);  // Index 0 .. Vendors-1; names are unique
+double VendorNo(int Index);         // Index + 1
+
+}  // namespace sampledb

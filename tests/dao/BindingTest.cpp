@@ -1,0 +1,143 @@
+// Values travel to the engine and back in the storage forms: numbers, texts, Booleans 1/0,
+// dates and times as ISO 8601 text.
+#include <gtest/gtest.h>
+
+#include "DaoFixture.h"
+
+namespace {
+
+using db::TFieldType;
+using vcl::Variant;
+
+struct TRoundTrip {
+  const char* what;
+  const char* column;
+  TFieldType type;
+  Variant value;
+  const char* stored;  // the column's text as SQLite keeps it
+  Variant readBack;
+};
+
+class Binding : public ::testing::TestWithParam<TRoundTrip> {
+ protected:
+  void SetUp() override {
+    vcl::FormatSettings().DecimalSeparator = '.';
+    path_ = testdb::MakeDatabase(
+        dir_, {"CREATE TABLE t (i INTEGER, f FLOAT, s TEXT(20), b BOOLEAN, d DATE, tm TIME, "
+               "dt DATETIME)"});
+    db_.SetDatabaseName(path_);
+    db_.SetConnected(true);
+  }
+  testdb::TTempDir dir_;
+  std::string path_;
+  dao::TDAODatabase db_{nullptr};
+};
+
+TEST_P(Binding, RoundTrips) {
+  const TRoundTrip& c = GetParam();
+  const std::string col = c.column;
+  dao::TDAOQuery insert(nullptr);
+  insert.SetDatabase(&db_);
+  insert.SQL().SetText("INSERT INTO t (" + col + ") VALUES ( v1)");
+  insert.ParamByName("v1")->SetDataType(c.type);
+  insert.ParamByName("v1")->SetValue(c.value);
+  insert.ExecSQL();
+  EXPECT_EQ(insert.RowsAffected(), 1);
+
+  // Found again by an equality with the same value, stored in the expected form, read back
+  // as the expected variant.
+  dao::TDAOQuery select(nullptr);
+  select.SetDatabase(&db_);
+  select.SQL().SetText("SELECT " + col + ", CAST(" + col + " AS TEXT) AS raw FROM t WHERE " + col +
+                       " =  v1");
+  select.ParamByName("v1")->SetDataType(c.type);
+  select.ParamByName("v1")->SetValue(c.value);
+  select.Open();
+  ASSERT_FALSE(select.Eof()) << c.what;
+  EXPECT_EQ(select.FieldByName("raw")->AsString(), c.stored) << c.what;
+  const Variant got = select.FieldByName(col)->Value();
+  EXPECT_TRUE(got.Identical(c.readBack))
+      << c.what << ": got " << got.TypeName() << " " << (got.IsArray() ? "" : got.ToString());
+  select.Next();
+  EXPECT_TRUE(select.Eof());
+}
+
+const vcl::TDateTime kDay = vcl::EncodeDate(2001, 3, 15);
+const vcl::TDateTime kTime = vcl::EncodeTime(8, 30, 5, 0);
+const vcl::TDateTime kStamp = vcl::EncodeDate(2001, 3, 15) + vcl::EncodeTime(23, 59, 59, 500);
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, Binding,
+    ::testing::Values(
+        TRoundTrip{"integer", "i", TFieldType::ftInteger, Variant(42), "42", Variant(42)},
+        TRoundTrip{"float", "f", TFieldType::ftFloat, Variant(3.25), "3.25", Variant(3.25)},
+        TRoundTrip{"text given to a number", "f", TFieldType::ftFloat, Variant("2.5"), "2.5",
+                   Variant(2.5)},
+        TRoundTrip{"text", "s", TFieldType::ftString, Variant("Ciao, mondo"), "Ciao, mondo",
+                   Variant("Ciao, mondo")},
+        TRoundTrip{"true", "b", TFieldType::ftBoolean, Variant(true), "1", Variant(true)},
+        TRoundTrip{"false", "b", TFieldType::ftBoolean, Variant(false), "0", Variant(false)},
+        TRoundTrip{"date", "d", TFieldType::ftDate, Variant::FromDateTime(kDay), "2001-03-15",
+                   Variant::FromDateTime(kDay)},
+        TRoundTrip{"time", "tm", TFieldType::ftTime, Variant::FromDateTime(kTime), "08:30:05",
+                   Variant::FromDateTime(kTime)},
+        TRoundTrip{"date-time", "dt", TFieldType::ftDateTime, Variant::FromDateTime(kStamp),
+                   "2001-03-15 23:59:59.500", Variant::FromDateTime(kStamp)}));
+
+class WholeDay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = testdb::MakeDatabase(
+        dir_, {"CREATE TABLE parts (FieldDate DATETIME)",
+               "INSERT INTO parts VALUES ('2001-03-14 23:59:59'), ('2001-03-15 00:00:00'), "
+               "('2001-03-15 12:00:00'), ('2001-03-15 23:59:59'), ('2001-03-15 23:59:59.500'), "
+               "('2001-03-16 00:00:00')"});
+    db_.SetDatabaseName(path_);
+  }
+  testdb::TTempDir dir_;
+  std::string path_;
+  dao::TDAODatabase db_{nullptr};
+};
+
+TEST_F(WholeDay, BoundsOfTheDayLeaveOutTheLastFractionOfASecond) {
+  dao::TDAOQuery q(nullptr);
+  q.SetDatabase(&db_);
+  q.SQL().SetText(
+      "SELECT FieldDate FROM parts WHERE  FieldDate >=  FieldDate0 AND FieldDate<=  FieldDate1 "
+      "ORDER BY FieldDate");
+  db::TField dayField(nullptr);
+  dayField.SetDataType(TFieldType::ftDateTime);
+  q.ParamByName("FieldDate0")->AssignFieldValue(&dayField, Variant::FromDateTime(kDay));
+  q.ParamByName("FieldDate1")
+      ->AssignFieldValue(&dayField, Variant::FromDateTime(kDay + vcl::EncodeTime(23, 59, 59, 0)));
+  q.Open();
+  std::vector<std::string> found;
+  for (; !q.Eof(); q.Next()) found.push_back(vcl::DateTimeToISO(q.Fields()[0]->AsDateTime()));
+  EXPECT_EQ(found, (std::vector<std::string>{"2001-03-15 00:00:00", "2001-03-15 12:00:00",
+                                             "2001-03-15 23:59:59"}));
+}
+
+TEST_F(WholeDay, NullBindsNull) {
+  dao::TDAOQuery q(nullptr);
+  q.SetDatabase(&db_);
+  q.SQL().SetText("SELECT count(*) AS n FROM parts WHERE FieldDate IS  v1");
+  q.ParamByName("v1")->Clear();
+  q.Open();
+  EXPECT_EQ(q.FieldByName("n")->AsInteger(), 0);
+  q.Close();
+  q.ParamByName("v1")->SetAsString("2001-03-15 12:00:00");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("n")->AsInteger(), 1);
+}
+
+TEST_F(WholeDay, TextThatIsNoNumberIsRefused) {
+  dao::TDAOQuery q(nullptr);
+  q.SetDatabase(&db_);
+  q.SQL().SetText("SELECT * FROM parts WHERE FieldDate =  v1");
+  q.ParamByName("v1")->SetDataType(TFieldType::ftFloat);
+  q.ParamByName("v1")->SetValue(Variant("twelve"));
+  EXPECT_THROW(q.Open(), db::EDatabaseError);
+  EXPECT_FALSE(q.Active());
+}
+
+}  // namespace

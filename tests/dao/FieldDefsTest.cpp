@@ -1,0 +1,83 @@
+// Field definitions from the statement's declared column types.
+#include <gtest/gtest.h>
+
+#include "DaoFixture.h"
+
+namespace {
+
+using db::TFieldType;
+
+struct TTypeCase {
+  const char* declared;
+  TFieldType type;
+  int size;
+};
+
+class DeclaredTypes : public ::testing::TestWithParam<TTypeCase> {};
+
+TEST_P(DeclaredTypes, MapToFieldTypes) {
+  testdb::TTempDir dir;
+  const std::string path =
+      testdb::MakeDatabase(dir, {std::string("CREATE TABLE t (c ") + GetParam().declared + ")"});
+  dao::TDAODatabase db(nullptr);
+  db.SetDatabaseName(path);
+  dao::TDAOQuery q(nullptr);
+  q.SetDatabase(&db);
+  q.SQL().SetText("SELECT * FROM t");
+  q.FieldDefs().Update();
+  ASSERT_EQ(q.FieldDefs().Count(), 1);
+  const db::TFieldDef* def = q.FieldDefs().Find("C");
+  EXPECT_EQ(def->DataType(), GetParam().type) << GetParam().declared;
+  EXPECT_EQ(def->Size(), GetParam().size) << GetParam().declared;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Declarations, DeclaredTypes,
+    ::testing::Values(
+        TTypeCase{"TEXT(30)", TFieldType::ftString, 30},
+        TTypeCase{"VARCHAR(12)", TFieldType::ftString, 12},
+        TTypeCase{"TEXT", TFieldType::ftString, 255},
+        TTypeCase{"TEXT(40) COLLATE NOCASE", TFieldType::ftString, 40},
+        TTypeCase{"INTEGER", TFieldType::ftInteger, 0}, TTypeCase{"REAL", TFieldType::ftFloat, 0},
+        TTypeCase{"FLOAT", TFieldType::ftFloat, 0}, TTypeCase{"DOUBLE", TFieldType::ftFloat, 0},
+        TTypeCase{"BOOLEAN", TFieldType::ftBoolean, 0}, TTypeCase{"BIT", TFieldType::ftBoolean, 0},
+        TTypeCase{"YESNO", TFieldType::ftBoolean, 0}, TTypeCase{"DATE", TFieldType::ftDate, 0},
+        TTypeCase{"TIME", TFieldType::ftTime, 0}, TTypeCase{"DATETIME", TFieldType::ftDateTime, 0},
+        TTypeCase{"MEMO", TFieldType::ftMemo, 0}, TTypeCase{"LONGTEXT", TFieldType::ftMemo, 0},
+        TTypeCase{"BLOB", TFieldType::ftBlob, 0}, TTypeCase{"BIGINT", TFieldType::ftLargeint, 0}));
+
+TEST(FieldDefs, TheSampleTablesHaveThePanelsTypes) {
+  daotest::TSampleDb s;
+  auto q = s.Query("SELECT * FROM parts");
+  q->FieldDefs().Update();
+  const db::TFieldDefs& d = q->FieldDefs();
+  ASSERT_EQ(d.Count(), 5);
+  EXPECT_EQ(d[0]->Name(), "PartNo");
+  EXPECT_EQ(d[0]->DataType(), TFieldType::ftFloat);
+  EXPECT_EQ(d[1]->DataType(), TFieldType::ftString);
+  EXPECT_EQ(d[1]->Size(), 30);
+  EXPECT_EQ(d[2]->DataType(), TFieldType::ftFloat);
+  EXPECT_EQ(d[3]->DataType(), TFieldType::ftDateTime);
+  EXPECT_EQ(d[4]->DataType(), TFieldType::ftBoolean);
+  for (int i = 0; i < d.Count(); ++i) EXPECT_FALSE(d[i]->Required()) << d[i]->Name();
+  auto v = s.Query("SELECT * FROM vendors");
+  v->FieldDefs().Update();
+  EXPECT_TRUE(v->FieldDefs().Find("VendorNo")->Required());
+  EXPECT_EQ(v->FieldDefs().Find("VendorName")->Size(), 40);
+}
+
+TEST(FieldDefs, FindNamesTheMissingDefinition) {
+  daotest::TSampleDb s;
+  auto q = s.Query("SELECT * FROM parts");
+  q->FieldDefs().Update();
+  EXPECT_EQ(q->FieldDefs().IndexOf("description"), 1);
+  EXPECT_EQ(q->FieldDefs().IndexOf("Vendor"), -1);
+  try {
+    q->FieldDefs().Find("Vendor");
+    FAIL();
+  } catch (const db::EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), "Field 'Vendor' not found");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// The sample database: its shape, its variety, and that the same seed makes the same file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "DaoFixture.h"
+
+namespace {
+
+int Count(daotest::TSampleDb& s, const std::string& where) {
+  auto q = s.Query("SELECT count(*) AS n FROM parts WHERE " + where);
+  q->Open();
+  return q->FieldByName("n")->AsInteger();
+}
+
+TEST(SampleDatabase, HasTheTablesRowsAndVariety) {
+  daotest::TSampleDb s;
+  EXPECT_EQ(Count(s, "1 = 1"), 300);
+  for (const char* column : {"PartNo", "Description", "VendorNo", "FieldDate", "FieldTrueBool"})
+    EXPECT_GT(Count(s, std::string(column) + " IS NULL"), 0) << column;
+  EXPECT_GT(Count(s, "FieldTrueBool = 1"), 0);
+  EXPECT_GT(Count(s, "FieldTrueBool = 0"), 0);
+  EXPECT_GT(Count(s, "substr(FieldDate, 12) <> '00:00:00'"), 100);  // times of day
+  EXPECT_GT(Count(s, "substr(FieldDate, 1, 4) = '2000'"), 0);
+  EXPECT_GT(Count(s, "substr(FieldDate, 1, 4) = '2002'"), 0);
+  EXPECT_EQ(Count(s, "Description = 'cable_2M'"), Count(s, "Description = 'Cable_2m'"));  // NOCASE
+
+  auto v = s.Query("SELECT VendorNo, VendorName FROM vendors");
+  v->Open();
+  std::set<std::string> names;
+  int rows = 0, nulls = 0;
+  for (; !v->Eof(); v->Next()) {
+    ++rows;
+    if (v->FieldByName("VendorName")->IsNull()) {
+      ++nulls;
+    } else {
+      names.insert(v->FieldByName("VendorName")->AsString());
+    }
+  }
+  EXPECT_EQ(rows, 40);
+  EXPECT_GT(nulls, 0);
+  EXPECT_EQ(static_cast<int>(names.size()), rows - nulls);
+}
+
+TEST(SampleDatabase, TheSameSeedMakesTheSameFile) {
+  testdb::TTempDir dir;
+  const std::string a = testdb::MakeSample(dir, {}, "a.mdb");
+  const std::string b = testdb::MakeSample(dir, {}, "b.mdb");
+  const std::string c = testdb::MakeSample(dir, {300, 40, 99}, "c.mdb");
+  EXPECT_EQ(testdb::ReadFile(a), testdb::ReadFile(b));
+  EXPECT_NE(testdb::ReadFile(a), testdb::ReadFile(c));
+}
+
+TEST(SampleDatabase, ReplacesAnOldFileOnlyWhenComplete) {
+  testdb::TTempDir dir;
+  const std::string path = testdb::WriteFile(dir, "PROVA.MDB", "old");
+  sampledb::Build(path);
+  daotest::TSampleDb check;  // its own copy, to compare shapes
+  dao::TDAODatabase db(nullptr);
+  db.SetDatabaseName(path);
+  db.SetConnected(true);
+  EXPECT_EQ(db.TableDefs().Count(), 2);
+  EXPECT_FALSE(std::filesystem::exists(path + ".building"));
+}
+
+}  // namespace
