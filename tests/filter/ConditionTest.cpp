@@ -29,6 +29,9 @@ struct ConditionCase {
   std::vector<ParamValue> params;
 };
 
+// Keeps the test names and failure messages readable.
+void PrintTo(const ConditionCase& c, std::ostream* os) { *os << c.name; }
+
 Variant Day(int y, int m, int d, int h = 0, int n = 0, int s = 0) {
   return Variant::FromDateTime(vcl::ComposeDateTime(vcl::EncodeDate(y, m, d), vcl::EncodeTime(h, n, s, 0)));
 }
