@@ -1,0 +1,98 @@
+#include "demo/DemoGlyphs.h"
+
+#include <string>
+#include <vector>
+
+namespace demo {
+
+namespace {
+
+// Numbers of our own, clear of the panel's condition glyphs (9000 and up).
+constexpr int kSearchGlyph = 9100;
+constexpr int kResetGlyph = 9101;
+constexpr int kAlignmentGlyph = 9102;
+
+// The colours the three pictures share; "." is transparent.
+const std::vector<std::string> kPalette = {
+    ". c None",    "k c #000000", "f c #5088D0", "l c #A8C8F0", "y c #FFD800",
+    "w c #FFFFFF", "g c #808080", "t c #0A246A", "s c #C0C0C0", "b c #000080"};
+
+std::vector<std::string> Xpm(const std::vector<std::string>& rows) {
+  std::vector<std::string> xpm;
+  xpm.push_back("16 16 " + std::to_string(kPalette.size()) + " 1");
+  xpm.insert(xpm.end(), kPalette.begin(), kPalette.end());
+  xpm.insert(xpm.end(), rows.begin(), rows.end());
+  return xpm;
+}
+
+const std::vector<std::string> kSearch = {"................",  //
+                                          "kkkkkkkkkkkk....",  //
+                                          "kllllllllllk....",  //
+                                          "kffffffffffk....",  //
+                                          ".kffffffffk.....",  //
+                                          "..kffffffk.kkkk.",  //
+                                          "...kffffk.kyyk..",  //
+                                          "....kffk..kyk...",  //
+                                          "....kffk.kyykkk.",  //
+                                          "....kffk.kyyyyk.",  //
+                                          "....kffk.kkkyk..",  //
+                                          "....kffk...kyk..",  //
+                                          "....kffk..kyk...",  //
+                                          "....kkkk..kk....",  //
+                                          "..........k.....",  //
+                                          "................"};
+
+const std::vector<std::string> kReset = {"kkkkkkkkkk......",  //
+                                         "kllllllllk......",  //
+                                         "kffffffffk......",  //
+                                         ".kffffffk.......",  //
+                                         "..kffffkgggggggg",  //
+                                         "...kffkwwwwwwwwg",  //
+                                         "...kffkwkkkkwwwg",  //
+                                         "...kffkwwwwwwwwg",  //
+                                         "...kffkwkkkkkkwg",  //
+                                         "...kkkkwwwwwwwwg",  //
+                                         "......gwkkkwwwwg",  //
+                                         "......gwwwwwwwwg",  //
+                                         "......gwkkkkkwwg",  //
+                                         "......gwwwwwwwwg",  //
+                                         "......gwwwwwwwwg",  //
+                                         "......gggggggggg"};
+
+const std::vector<std::string> kAlignment = {"................",  //
+                                             "kkkkkkkkkkkkkkkk",  //
+                                             "kttttttttttwtwtk",  //
+                                             "kttttttttttttttk",  //
+                                             "kssssssssssssssk",  //
+                                             "ksbbssgggggggssk",  //
+                                             "kssssswwwwwwwgsk",  //
+                                             "ksbbssgggggggssk",  //
+                                             "kssssswwwwwwwgsk",  //
+                                             "ksbbssgggggggssk",  //
+                                             "kssssswwwwwwwgsk",  //
+                                             "ksbbssgggggggssk",  //
+                                             "kssssswwwwwwwgsk",  //
+                                             "kssssssssssssssk",  //
+                                             "kkkkkkkkkkkkkkkk",  //
+                                             "................"};
+
+void RegisterOnce() {
+  static const bool registered = [] {
+    vcl::RegisterBitmapResource(kSearchGlyph, Xpm(kSearch));
+    vcl::RegisterBitmapResource(kResetGlyph, Xpm(kReset));
+    vcl::RegisterBitmapResource(kAlignmentGlyph, Xpm(kAlignment));
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace
+
+void AddToolGlyphs(vcl::TImageList& Images) {
+  RegisterOnce();
+  Images.AddResource(kSearchGlyph);
+  Images.AddResource(kResetGlyph);
+  Images.AddResource(kAlignmentGlyph);
+}
+
+}  // namespace demo

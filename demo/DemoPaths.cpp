@@ -1,0 +1,30 @@
+#include "demo/DemoPaths.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace demo {
+
+std::string ExecutableFolder() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || exe.empty()) return {};
+  std::string folder = exe.parent_path().string();
+  if (folder.empty() || folder.back() != std::filesystem::path::preferred_separator)
+    folder += std::filesystem::path::preferred_separator;
+  return folder;
+}
+
+std::string FixedFilterFile() {
+#ifdef _WIN32
+  return "c:\\temp\\pippo.txt";
+#else
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  // Without a usable temporary folder the name still goes to the file stream, whose
+  // "Cannot create file" or "Cannot open file" then tells the user.
+  return ((error ? std::filesystem::path("/tmp") : folder) / "pippo.txt").string();
+#endif
+}
+
+}  // namespace demo

@@ -1,0 +1,87 @@
+// The demonstration window's handlers: start-up when it is shown, the tool bar, the layout
+// menu, the web label, the statement memo and the two file buttons.
+#include "demo/UnitDemo.h"
+
+#include <exception>
+
+#include "dao/DAODatabase.h"
+#include "dao/DAOQuery.h"
+#include "db/Field.h"
+#include "panel/Quaerix.h"
+#include "vcl/Menus.h"
+#include "vcl/Services.h"
+#include "vcl/StdCtrls.h"
+
+namespace demo {
+
+void TForm1::FormShow(vcl::TObject* Sender) {
+  (void)Sender;
+  DAODatabase1->SetDatabaseName(databaseFolder_ + "PROVA.MDB");
+  try {
+    DAODatabase1->SetConnected(true);
+  } catch (const std::exception&) {
+    // The window is already on the screen while it runs its show handler; take it away so
+    // that the box is all there is to see before the program ends.
+    Hide();
+    vcl::Application().MessageBox("Error in database connection", "Quaerix",
+                                  vcl::MB_OK | vcl::MB_ICONERROR);
+    vcl::Application().Terminate();
+    return;
+  }
+  Quaerix1->SetQuery(DAOQuery1);
+  Quaerix1->SetFieldAlignment(quaerix::TFieldAlignment::faLeft);
+  Quaerix1->SetTableName("parts");
+  CreateFilterFields();
+  Quaerix1->Open();
+}
+
+void TForm1::tbSearchClick(vcl::TObject* Sender) {
+  (void)Sender;
+  Quaerix1->Search();
+}
+
+void TForm1::tbResetClick(vcl::TObject* Sender) {
+  (void)Sender;
+  Quaerix1->Reset();
+}
+
+void TForm1::faLeft1Click(vcl::TObject* Sender) {
+  auto* item = dynamic_cast<vcl::TMenuItem*>(Sender);
+  if (item == nullptr) return;
+  Quaerix1->SetFieldAlignment(static_cast<quaerix::TFieldAlignment>(item->Tag()));
+  item->SetChecked(true);
+}
+
+void TForm1::lblWebClick(vcl::TObject* Sender) {
+  (void)Sender;
+  vcl::Services().ShellOpen(lblWeb->Caption());
+}
+
+void TForm1::Quaerix1Prepare(vcl::TObject* Sender, const std::string& SQL,
+                             const std::string& SQLWhere) {
+  (void)Sender;
+  (void)SQLWhere;
+  MemoSQL->SetText(SQL);
+  vcl::Services().Beep();
+}
+
+void TForm1::Button1Click(vcl::TObject* Sender) {
+  (void)Sender;
+  Quaerix1->SaveToFile(FilterFileName());
+}
+
+void TForm1::Button2Click(vcl::TObject* Sender) {
+  (void)Sender;
+  Quaerix1->LoadFromFile(FilterFileName());
+}
+
+void TForm1::Query1CalcFields(db::TDataSet* DataSet) {
+  DataSet->FieldByName("PIPPO")->SetAsString("PIPPO");
+}
+
+void TForm1::Query1AfterOpen(db::TDataSet* DataSet) {
+  (void)DataSet;
+  MemoFilter->SetText(Quaerix1->GetDescription());
+}
+
+}  // namespace demo
