@@ -73,7 +73,8 @@ TEST(FilterScanner, EmptyTagGivesNoName) {
 }
 
 TEST(FilterScanner, ValueWithLessThanRunsToItsOwnClosingTag) {
-  const auto steps = ScanAll("<SQLWhere>Qty < 5 AND Price<10</SQLWhere>\r\n<SQLOrder>PartNo</SQLOrder>");
+  const auto steps =
+      ScanAll("<SQLWhere>Qty < 5 AND Price<10</SQLWhere>\r\n<SQLOrder>PartNo</SQLOrder>");
   ASSERT_EQ(steps.size(), 2u);
   EXPECT_EQ(steps[0].value, "Qty < 5 AND Price<10");
   EXPECT_EQ(steps[1].name, "SQLOrder");
@@ -81,8 +82,9 @@ TEST(FilterScanner, ValueWithLessThanRunsToItsOwnClosingTag) {
 }
 
 TEST(FilterScanner, ContainersAreScannedInto) {
-  const auto steps =
-      ScanAll("<QuaerixFields>\r\n  <TQuaerixField>\r\n    <Tag>3</Tag>\r\n  </TQuaerixField>\r\n</QuaerixFields>\r\n");
+  const auto steps = ScanAll(
+      "<QuaerixFields>\r\n  <TQuaerixField>\r\n    <Tag>3</Tag>\r\n  "
+      "</TQuaerixField>\r\n</QuaerixFields>\r\n");
   ASSERT_EQ(steps.size(), 3u);
   EXPECT_EQ(steps[0].name, "QuaerixFields");
   EXPECT_EQ(steps[1].name, "TQuaerixField");
