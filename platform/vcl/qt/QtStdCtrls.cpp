@@ -1,0 +1,143 @@
+// Peers of the standard controls: label, push button, check box (the edit boxes, combo
+// box and memo are in QtStdEdits.cpp).
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "vcl/StdCtrls.h"
+#include "vcl/qt/QtGraphics.h"
+#include "vcl/qt/QtPeer.h"
+#include "vcl/qt/QtRegistration.h"
+
+namespace vcl::qt {
+
+namespace {
+
+// ---- Label ----------------------------------------------------------------------------
+
+class TQtLabelPeer : public TQtControlPeer {
+ public:
+  explicit TQtLabelPeer(TLabel& label) : TQtControlPeer(label, new QLabel), label_(label) {
+    Native()->setTextFormat(Qt::PlainText);
+    WatchClicks(Native());
+  }
+
+ protected:
+  void Apply(TPeerChange what) override {
+    const bool all = what == TPeerChange::pcAll;
+    if (all || what == TPeerChange::pcText) Native()->setText(ToQString(label_.Caption()));
+    if (all || what == TPeerChange::pcAlignment) {
+      Qt::Alignment vertical = Qt::AlignTop;
+      if (label_.Layout() == TTextLayout::tlCenter) vertical = Qt::AlignVCenter;
+      if (label_.Layout() == TTextLayout::tlBottom) vertical = Qt::AlignBottom;
+      Native()->setAlignment(ToQtHorizontal(label_.Alignment()) | vertical);
+      Native()->setWordWrap(label_.WordWrap());
+      Native()->setAutoFillBackground(FillsBackground());
+    }
+  }
+  bool FillsBackground() const override {
+    return !label_.Transparent() && !IsSystemColor(label_.Color());
+  }
+
+ private:
+  QLabel* Native() const { return static_cast<QLabel*>(Widget()); }
+  TLabel& label_;
+};
+
+// ---- Push button ----------------------------------------------------------------------
+
+class TQtButtonPeer : public TQtControlPeer {
+ public:
+  explicit TQtButtonPeer(TButton& button)
+      : TQtControlPeer(button, new QPushButton), button_(button) {
+    Native()->setAutoDefault(false);
+    WatchKeys(Native());
+    QObject::connect(Native(), &QPushButton::clicked, this, [this] {
+      if (!Applying()) Report([this] { button_.UserClick(); });
+    });
+  }
+
+ protected:
+  void Apply(TPeerChange what) override {
+    const bool all = what == TPeerChange::pcAll;
+    if (all || what == TPeerChange::pcText) Native()->setText(ToQString(button_.Caption()));
+    if (all || what == TPeerChange::pcStyle) Native()->setDefault(button_.Default());
+  }
+  void PaintColor(QPalette& palette, const QColor& color) const override {
+    palette.setColor(QPalette::Button, color);
+  }
+  bool FillsBackground() const override { return false; }
+
+ private:
+  QPushButton* Native() const { return static_cast<QPushButton*>(Widget()); }
+  TButton& button_;
+};
+
+// ---- Check box ------------------------------------------------------------------------
+
+// The control owns the click cycle (grayed -> checked -> unchecked -> grayed), so the
+// native box asks the control for the next state instead of choosing one itself.
+class TQtCheckBoxWidget : public QCheckBox {
+ public:
+  TQtCheckBoxWidget() { setTristate(true); }
+
+ protected:
+  void nextCheckState() override;
+};
+
+class TQtCheckBoxPeer : public TQtControlPeer {
+ public:
+  explicit TQtCheckBoxPeer(TCheckBox& box) : TQtControlPeer(box, new TQtCheckBoxWidget), box_(box) {
+    WatchKeys(Native());
+  }
+
+  void UserClicked() {
+    if (!Report([this] { box_.UserClick(); })) return;
+    ApplyingScope scope(*this);
+    ApplyState();
+  }
+
+ protected:
+  void Apply(TPeerChange what) override {
+    const bool all = what == TPeerChange::pcAll;
+    if (all || what == TPeerChange::pcText) Native()->setText(ToQString(box_.Caption()));
+    if (all || what == TPeerChange::pcState) ApplyState();
+    if (all || what == TPeerChange::pcAlignment)
+      Native()->setLayoutDirection(box_.Alignment() == TAlignment::taLeftJustify ? Qt::RightToLeft
+                                                                                 : Qt::LeftToRight);
+  }
+
+ private:
+  void ApplyState() {
+    Qt::CheckState state = Qt::Unchecked;
+    if (box_.State() == TCheckBoxState::cbChecked) state = Qt::Checked;
+    if (box_.State() == TCheckBoxState::cbGrayed) state = Qt::PartiallyChecked;
+    if (Native()->checkState() != state) Native()->setCheckState(state);
+  }
+  QCheckBox* Native() const { return static_cast<QCheckBox*>(Widget()); }
+  TCheckBox& box_;
+};
+
+void TQtCheckBoxWidget::nextCheckState() {
+  if (auto* peer = dynamic_cast<TQtCheckBoxPeer*>(TQtControlPeer::ForWidget(this)))
+    peer->UserClicked();
+}
+
+}  // namespace
+
+void RegisterStdEditsPeers(IWidgetSet& set);
+
+void RegisterStdCtrlsPeers(IWidgetSet& set) {
+  set.RegisterPeer(TLabel::StaticClass(), [](TControl& c) {
+    return std::make_unique<TQtLabelPeer>(static_cast<TLabel&>(c));
+  });
+  set.RegisterPeer(TButton::StaticClass(), [](TControl& c) {
+    return std::make_unique<TQtButtonPeer>(static_cast<TButton&>(c));
+  });
+  set.RegisterPeer(TCheckBox::StaticClass(), [](TControl& c) {
+    return std::make_unique<TQtCheckBoxPeer>(static_cast<TCheckBox&>(c));
+  });
+  RegisterStdEditsPeers(set);
+}
+
+}  // namespace vcl::qt

@@ -1,0 +1,111 @@
+// The date/time picker on Qt: one control (a check box and a date or time editor) that
+// fires OnChange only for a user's change, its check box included.
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QTimeEdit>
+
+#include "QtFixture.h"
+#include "vcl/ComCtrls.h"
+
+namespace vcl::qt::test {
+namespace {
+
+class PickerTest : public QtFixture {
+ protected:
+  void SetUp() override {
+    QtFixture::SetUp();
+    FormatSettings().ShortDateFormat = "dd/mm/yyyy";
+    FormatSettings().DateSeparator = '/';
+    picker_ = Make<TDateTimePicker>();
+    picker_->SetShowCheckbox(true);
+    picker_->SetChecked(false);
+    picker_->SetDateTime(EncodeDate(2024, 2, 28) + EncodeTime(10, 30, 0, 0));
+    picker_->OnChange = [this](TObject*) { ++changes_; };
+  }
+  QCheckBox* Check() const { return NativeWidget(picker_)->findChild<QCheckBox*>(); }
+  QDateTimeEdit* Editor() const { return NativeWidget(picker_)->findChild<QDateTimeEdit*>(); }
+  void FocusEditor() {
+    Editor()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Editor()->hasFocus(); }, 1000));
+  }
+
+  TDateTimePicker* picker_ = nullptr;
+  int changes_ = 0;
+};
+
+TEST_F(PickerTest, ValueAndCheckBoxFromCodeShowButFireNothing) {
+  ShowForm();
+  picker_->SetDate(EncodeDate(2023, 12, 31));
+  EXPECT_EQ(Editor()->date(), QDate(2023, 12, 31));
+  picker_->SetChecked(true);
+  EXPECT_TRUE(Check()->isChecked());
+  EXPECT_EQ(changes_, 0);
+  EXPECT_EQ(Editor()->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+}
+
+TEST_F(PickerTest, TickingTheCheckBoxByMouseFiresOnChangeAndFocusesThePicker) {
+  ShowForm();
+  QTest::mouseClick(Check(), Qt::LeftButton, {}, QPoint(6, Check()->height() / 2));
+  EXPECT_TRUE(picker_->Checked());
+  EXPECT_EQ(changes_, 1);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return picker_->Focused(); }, 1000));
+  QTest::mouseClick(Check(), Qt::LeftButton, {}, QPoint(6, Check()->height() / 2));
+  EXPECT_FALSE(picker_->Checked());
+  EXPECT_EQ(changes_, 2);
+}
+
+TEST_F(PickerTest, EditingTheDateKeepsTheTimeOfDayAndFiresOnChange) {
+  picker_->SetChecked(true);
+  ShowForm();
+  FocusEditor();
+  // The day is the first section: Up moves to the next day.
+  QTest::keyClick(Editor(), Qt::Key_Up);
+  EXPECT_EQ(changes_, 1);
+  EXPECT_DOUBLE_EQ(picker_->DateTime(), EncodeDate(2024, 2, 29) + EncodeTime(10, 30, 0, 0));
+  EXPECT_TRUE(picker_->Checked());
+}
+
+TEST_F(PickerTest, EditingAnUntickedPickerTicksIt) {
+  ShowForm();
+  FocusEditor();
+  QTest::keyClick(Editor(), Qt::Key_Up);
+  EXPECT_TRUE(picker_->Checked());
+  EXPECT_TRUE(Check()->isChecked());
+  EXPECT_DOUBLE_EQ(picker_->Date(), EncodeDate(2024, 2, 29));
+  EXPECT_EQ(changes_, 2);
+}
+
+TEST_F(PickerTest, SpaceBarTicksAndUnticks) {
+  ShowForm();
+  FocusEditor();
+  QTest::keyClick(Editor(), Qt::Key_Space);
+  EXPECT_TRUE(picker_->Checked());
+  QTest::keyClick(Editor(), Qt::Key_Space);
+  EXPECT_FALSE(picker_->Checked());
+  EXPECT_EQ(changes_, 2);
+}
+
+TEST_F(PickerTest, TimeKindEditsOnlyTheTime) {
+  picker_->SetKind(TDateTimeKind::dtkTime);
+  picker_->SetChecked(true);
+  FormatSettings().LongTimeFormat = "hh:nn:ss";
+  ShowForm();
+  ASSERT_NE(qobject_cast<QTimeEdit*>(Editor()), nullptr);
+  EXPECT_EQ(Editor()->displayFormat(), QStringLiteral("HH:mm:ss"));
+  FocusEditor();
+  QTest::keyClick(Editor(), Qt::Key_Up);  // the hour
+  EXPECT_DOUBLE_EQ(picker_->DateTime(), EncodeDate(2024, 2, 28) + EncodeTime(11, 30, 0, 0));
+  EXPECT_EQ(changes_, 1);
+}
+
+TEST_F(PickerTest, ChangingTheKindAfterTheWidgetExistsSwapsTheEditor) {
+  ShowForm();
+  ASSERT_NE(qobject_cast<QDateEdit*>(Editor()), nullptr);
+  picker_->SetKind(TDateTimeKind::dtkTime);
+  ASSERT_NE(qobject_cast<QTimeEdit*>(Editor()), nullptr);
+  EXPECT_EQ(Editor()->time(), QTime(10, 30, 0));
+  EXPECT_EQ(changes_, 0);
+}
+
+}  // namespace
+}  // namespace vcl::qt::test
