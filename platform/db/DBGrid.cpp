@@ -1,0 +1,274 @@
+#include "db/DBGrid.h"
+
+#include <algorithm>
+
+#include "vcl/TypInfo.h"
+
+namespace db {
+
+namespace {
+
+constexpr int kCharWidth = 7;  // pixels per character of a field's DisplayWidth
+constexpr int kCellPadding = 8;
+const std::string kEmpty;
+
+}  // namespace
+
+// ---- TColumnTitle and TColumn ---------------------------------------------------------
+
+std::string TColumnTitle::Caption() const {
+  if (!caption_.empty()) return caption_;
+  if (const TField* f = column_.Field()) return f->DisplayLabel();
+  return column_.FieldName();
+}
+
+void TColumnTitle::SetCaption(const std::string& Value) {
+  caption_ = Value;
+  if (TDBGrid* g = column_.Grid()) g->LayoutChanged();
+}
+
+const vcl::TClassInfo& TColumn::StaticClass() {
+  using C = TColumn;
+  static const vcl::TClassInfo info(
+      "TColumn", &vcl::TCollectionItem::StaticClass(),
+      {vcl::prop::String<C>("FieldName", &C::FieldName, &C::SetFieldName),
+       vcl::prop::Integer<C, int>("Width", &C::Width, &C::SetWidth)});
+  return info;
+}
+
+TColumn::TColumn(vcl::TCollection* Collection) : vcl::TCollectionItem(Collection), title_(*this) {}
+
+void TColumn::SetFieldName(const std::string& Value) {
+  if (Value == fieldName_) return;
+  fieldName_ = Value;
+  Changed(false);
+}
+
+int TColumn::Width() const {
+  if (width_ > 0) return width_;
+  const TField* f = Field();
+  const int chars =
+      f != nullptr ? std::max<int>(f->DisplayWidth(), static_cast<int>(Title().Caption().size()))
+                   : 10;
+  return chars * kCharWidth + kCellPadding;
+}
+
+void TColumn::SetWidth(int Value) {
+  Value = std::max(0, Value);
+  if (Value == width_) return;
+  width_ = Value;
+  Changed(false);
+}
+
+TDBGrid* TColumn::Grid() const {
+  auto* columns = dynamic_cast<TDBGridColumns*>(Collection());
+  return columns != nullptr ? columns->Grid() : nullptr;
+}
+
+TField* TColumn::Field() const {
+  const TDBGrid* g = Grid();
+  const TDataSet* ds = g != nullptr ? g->DataSet() : nullptr;
+  return ds != nullptr && !fieldName_.empty() ? ds->FindField(fieldName_) : nullptr;
+}
+
+std::string TColumn::GetDisplayName() const {
+  return fieldName_.empty() ? vcl::TCollectionItem::GetDisplayName() : fieldName_;
+}
+
+// ---- TDBGridColumns -------------------------------------------------------------------
+
+const vcl::TClassInfo& TDBGridColumns::StaticClass() {
+  static const vcl::TClassInfo info("TDBGridColumns", &vcl::TCollection::StaticClass());
+  return info;
+}
+
+TDBGridColumns::TDBGridColumns(TDBGrid* Grid)
+    : vcl::TCollection(TColumn::StaticClass(), [](vcl::TCollection* c) { return new TColumn(c); }),
+      grid_(Grid) {}
+
+vcl::TPersistent* TDBGridColumns::GetOwner() const {
+  return grid_;
+}
+
+void TDBGridColumns::Update(vcl::TCollectionItem* Item) {
+  (void)Item;
+  if (grid_ != nullptr) grid_->Reset();
+}
+
+// ---- TDBGrid --------------------------------------------------------------------------
+
+class TDBGrid::TGridLink : public TDataLink {
+ public:
+  explicit TGridLink(TDBGrid& grid) : grid_(grid) {}
+
+ protected:
+  void ActiveChanged() override { grid_.Reset(); }
+  void DataSetChanged() override { grid_.Reset(); }
+  void RecordMoved() override {}  // the rows read stay valid; FetchMore finds its place again
+
+ private:
+  TDBGrid& grid_;
+};
+
+const vcl::TClassInfo& TDBGrid::StaticClass() {
+  using C = TDBGrid;
+  static const vcl::TClassInfo info(
+      "TDBGrid", &vcl::TWinControl::StaticClass(),
+      {vcl::prop::Object<C, TDataSource>("DataSource", &C::DataSource, &C::SetDataSource),
+       vcl::prop::Integer<C, int>("DefaultRowHeight", &C::DefaultRowHeight,
+                                  &C::SetDefaultRowHeight)});
+  return info;
+}
+
+TDBGrid::TDBGrid(vcl::TComponent* AOwner)
+    : vcl::TWinControl(AOwner),
+      link_(std::make_unique<TGridLink>(*this)),
+      columns_(std::make_unique<TDBGridColumns>(this)) {
+  SetTabStop(true);
+  SetBounds(0, 0, 320, 120);
+  SetColor(vcl::clWindow);
+}
+
+TDBGrid::~TDBGrid() {
+  // The link goes first, so that nothing the dataset does reaches a half-gone grid.
+  link_.reset();
+  columns_.reset();
+}
+
+TDataSource* TDBGrid::DataSource() const {
+  return link_ ? link_->DataSource() : nullptr;
+}
+
+TDataSet* TDBGrid::DataSet() const {
+  return link_ ? link_->DataSet() : nullptr;
+}
+
+void TDBGrid::SetDataSource(TDataSource* Value) {
+  TDataSource* old = DataSource();
+  if (Value == old) return;
+  if (old != nullptr) old->RemoveFreeNotification(this);
+  if (Value != nullptr) Value->FreeNotification(this);
+  link_->SetDataSource(Value);  // tells ActiveChanged, which resets
+}
+
+void TDBGrid::Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) {
+  vcl::TWinControl::Notification(AComponent, Operation);
+  if (Operation == vcl::TOperation::opRemove && link_ && AComponent == link_->DataSource())
+    link_->SetDataSource(nullptr);
+}
+
+void TDBGrid::SetDefaultRowHeight(int Value) {
+  Value = std::max(1, Value);
+  if (Value == defaultRowHeight_) return;
+  defaultRowHeight_ = Value;
+  NotifyPeer(vcl::TPeerChange::pcStyle);
+}
+
+void TDBGrid::Reset() {
+  if (!link_ || !columns_) return;
+  if (fetching_) return;  // our own walk; the rows read so far stay
+  rows_.clear();
+  shown_.clear();
+  if (columns_->Count() > 0) {
+    for (int i = 0; i < columns_->Count(); ++i)
+      shown_.push_back({columns_->Items(i)->FieldName(), columns_->Items(i)});
+  } else if (const TDataSet* ds = DataSet(); ds != nullptr && ds->Active()) {
+    for (int i = 0; i < ds->Fields().Count(); ++i) {
+      const TField* f = ds->Fields()[i];
+      if (f->Visible()) shown_.push_back({f->FieldName(), nullptr});
+    }
+  }
+  NotifyPeer(vcl::TPeerChange::pcItems);
+}
+
+void TDBGrid::LayoutChanged() {
+  NotifyPeer(vcl::TPeerChange::pcItems);
+}
+
+std::string TDBGrid::ColumnTitle(int Col) const {
+  const TShownColumn& c = shown_.at(static_cast<std::size_t>(Col));
+  if (c.Column != nullptr) return c.Column->Title().Caption();
+  const TDataSet* ds = DataSet();
+  const TField* f = ds != nullptr ? ds->FindField(c.FieldName) : nullptr;
+  return f != nullptr ? f->DisplayLabel() : c.FieldName;
+}
+
+int TDBGrid::ColumnWidth(int Col) const {
+  const TShownColumn& c = shown_.at(static_cast<std::size_t>(Col));
+  if (c.Column != nullptr) return c.Column->Width();
+  const TDataSet* ds = DataSet();
+  const TField* f = ds != nullptr ? ds->FindField(c.FieldName) : nullptr;
+  const int chars =
+      f != nullptr ? std::max<int>(f->DisplayWidth(), static_cast<int>(f->DisplayLabel().size()))
+                   : 10;
+  return chars * kCharWidth + kCellPadding;
+}
+
+std::string TDBGrid::ColumnFieldName(int Col) const {
+  return shown_.at(static_cast<std::size_t>(Col)).FieldName;
+}
+
+const std::string& TDBGrid::Cell(int Row, int Col) const {
+  if (Row < 0 || Row >= RowCount() || Col < 0 || Col >= ColumnCount()) return kEmpty;
+  const auto& row = rows_[static_cast<std::size_t>(Row)];
+  return static_cast<std::size_t>(Col) < row.size() ? row[static_cast<std::size_t>(Col)] : kEmpty;
+}
+
+bool TDBGrid::CanFetchMore() const {
+  const TDataSet* ds = DataSet();
+  if (ds == nullptr || !ds->Active() || !ds->HasRecord()) return false;
+  return !(ds->Eof() && ds->RecNo() <= RowCount());
+}
+
+std::string TDBGrid::DisplayText(const TField& Field) {
+  const vcl::Variant v = Field.Value();
+  if (v.IsNullOrEmpty() || v.IsArray()) return {};
+  if (Field.DataType() == TFieldType::ftBoolean && v.VarType() == vcl::TVarType::varBoolean)
+    return v.ToBool() ? "True" : "False";
+  return v.ToString();
+}
+
+void TDBGrid::ReadRow() {
+  const TDataSet* ds = DataSet();
+  std::vector<std::string> row;
+  row.reserve(shown_.size());
+  for (const TShownColumn& c : shown_) {
+    const TField* f = ds->FindField(c.FieldName);
+    row.push_back(f != nullptr ? DisplayText(*f) : std::string());
+  }
+  rows_.push_back(std::move(row));
+}
+
+int TDBGrid::FetchMore(int Count) {
+  TDataSet* ds = DataSet();
+  if (ds == nullptr || Count <= 0 || !CanFetchMore()) return 0;
+  struct Guard {
+    bool& flag;
+    explicit Guard(bool& f) : flag(f) { flag = true; }
+    ~Guard() { flag = false; }
+  } guard(fetching_);
+  const int next = RowCount() + 1;  // the record to read now
+  if (ds->Eof() || ds->RecNo() != next) {
+    // Someone else moved the cursor: back to where this grid stopped.
+    if (ds->RecNo() > next || ds->Eof()) ds->First();
+    while (!ds->Eof() && ds->RecNo() < next) ds->Next();
+    if (ds->RecNo() != next || !ds->HasRecord()) return 0;
+  }
+  int added = 0;
+  while (added < Count && ds->HasRecord() && ds->RecNo() == RowCount() + 1) {
+    ReadRow();
+    ++added;
+    if (ds->Eof()) break;
+    ds->Next();
+  }
+  return added;
+}
+
+void TDBGrid::UserSetColumnWidth(int Col, int Width) {
+  if (Col < 0 || Col >= ColumnCount()) return;
+  TColumn* c = shown_[static_cast<std::size_t>(Col)].Column;
+  if (c == nullptr) return;        // columns made from fields keep no settings
+  c->width_ = std::max(0, Width);  // the native view shows it already
+}
+
+}  // namespace db

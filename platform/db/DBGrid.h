@@ -1,0 +1,142 @@
+#pragma once
+// TDBGrid: a data-aware grid of a data source's records. Its columns are the persistent
+// Columns when there are any (bound to fields by name, letter case ignored), otherwise one
+// per visible field. Rows are read on demand by walking the dataset, a batch at a time, as
+// the native view asks for more (when the user scrolls down); the grid keeps the text of
+// the rows it has read, so memory follows what was shown. Row heights are fixed.
+//
+// Reading moves the dataset's cursor: after the grid has shown rows, the dataset stands on
+// the first record the grid has not read yet. A grid that finds the cursor moved by
+// someone else walks back to where it stopped before reading on.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/DataSource.h"
+#include "vcl/Classes.h"
+#include "vcl/Controls.h"
+
+namespace db {
+
+class TColumn;
+class TDBGrid;
+
+class TColumnTitle {
+ public:
+  explicit TColumnTitle(TColumn& Column) : column_(Column) {}
+  // The field's display label (the field name without a field) while none is set.
+  std::string Caption() const;
+  void SetCaption(const std::string& Value);
+
+ private:
+  TColumn& column_;
+  std::string caption_;
+};
+
+class TColumn : public vcl::TCollectionItem {
+  VCL_CLASS(TColumn)
+ public:
+  explicit TColumn(vcl::TCollection* Collection);
+
+  std::string FieldName() const { return fieldName_; }
+  void SetFieldName(const std::string& Value);
+  // Pixels; 0 (the default) follows the field's DisplayWidth.
+  int Width() const;
+  void SetWidth(int Value);
+  TColumnTitle& Title() { return title_; }
+  const TColumnTitle& Title() const { return title_; }
+  // The grid's dataset's field of this column's name, or nullptr.
+  TField* Field() const;
+  TDBGrid* Grid() const;
+
+ protected:
+  std::string GetDisplayName() const override;
+
+ private:
+  friend class TColumnTitle;
+  friend class TDBGrid;
+  std::string fieldName_;
+  int width_ = 0;
+  TColumnTitle title_;
+};
+
+class TDBGridColumns : public vcl::TCollection {
+  VCL_CLASS(TDBGridColumns)
+ public:
+  explicit TDBGridColumns(TDBGrid* Grid);
+  TColumn* Add() { return static_cast<TColumn*>(vcl::TCollection::Add()); }
+  TColumn* Items(int Index) const { return static_cast<TColumn*>(vcl::TCollection::Items(Index)); }
+  TDBGrid* Grid() const { return grid_; }
+  TPersistent* GetOwner() const override;
+
+ protected:
+  void Update(vcl::TCollectionItem* Item) override;
+
+ private:
+  TDBGrid* grid_;
+};
+
+class TDBGrid : public vcl::TWinControl {
+  VCL_CLASS(TDBGrid)
+ public:
+  explicit TDBGrid(vcl::TComponent* AOwner);
+  ~TDBGrid() override;
+
+  // A plain reference, cleared when the data source is destroyed.
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* Value);
+  TDataSet* DataSet() const;
+  TDBGridColumns& Columns() { return *columns_; }
+
+  int DefaultRowHeight() const { return defaultRowHeight_; }
+  void SetDefaultRowHeight(int Value);
+  // Rows read per request of the native view.
+  int FetchBatch() const { return fetchBatch_; }
+  void SetFetchBatch(int Value) { fetchBatch_ = Value > 0 ? Value : 1; }
+
+  // ---- What the grid shows (the native view reads these) ----------------------------
+  int ColumnCount() const { return static_cast<int>(shown_.size()); }
+  std::string ColumnTitle(int Col) const;
+  int ColumnWidth(int Col) const;
+  std::string ColumnFieldName(int Col) const;
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+  const std::string& Cell(int Row, int Col) const;
+  // Whether walking on may find more rows.
+  bool CanFetchMore() const;
+  // Reads up to Count more rows; returns how many were added.
+  int FetchMore(int Count);
+
+  // The user dragged a column's edge (called by the widget set).
+  void UserSetColumnWidth(int Col, int Width);
+
+  // Text of a field as a grid cell shows it: Booleans as True/False, Null as nothing.
+  static std::string DisplayText(const TField& Field);
+
+ protected:
+  void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
+
+ private:
+  friend class TDBGridColumns;
+  friend class TColumn;
+  friend class TColumnTitle;
+  class TGridLink;
+  struct TShownColumn {
+    std::string FieldName;
+    TColumn* Column;  // nullptr for a column made from a field
+  };
+
+  // The dataset opened, closed or changed: forget the rows read, work the columns out again.
+  void Reset();
+  void LayoutChanged();
+  void ReadRow();
+
+  std::unique_ptr<TGridLink> link_;
+  std::unique_ptr<TDBGridColumns> columns_;
+  std::vector<TShownColumn> shown_;
+  std::vector<std::vector<std::string>> rows_;
+  int defaultRowHeight_ = 18;
+  int fetchBatch_ = 64;
+  bool fetching_ = false;
+};
+
+}  // namespace db

@@ -1,0 +1,9 @@
+#pragma once
+// The grid's native view on the Qt widget set. A program that shows grids on Qt calls
+// RegisterQtDBGrid once, after the Qt widget set has started and before a grid gets its
+// window. (No Qt header here: any code may call it.)
+namespace db::qt {
+
+void RegisterQtDBGrid();
+
+}  // namespace db::qt

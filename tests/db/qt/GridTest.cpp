@@ -1,0 +1,198 @@
+// The data-aware grid on the Qt widget set: rows with lookup and calculated columns, read
+// on demand as the user scrolls, fixed row heights, following open, close and a new
+// statement. Screenshots go under the build folder.
+#include <filesystem>
+
+#include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+
+#include "DbFixture.h"
+#include "db/DBGrid.h"
+#include "db/qt/QtDBGrid.h"
+#include "vcl/qt/QtFixture.h"
+
+namespace {
+
+using db::TFieldType;
+
+class GridTest : public vcl::qt::test::QtFixture {
+ protected:
+  void SetUp() override {
+    QtFixture::SetUp();
+    db::qt::RegisterQtDBGrid();
+    form_->SetBounds(0, 0, 640, 360);
+    grid = Make<db::TDBGrid>();
+    grid->SetAlign(vcl::TAlign::alClient);
+    source.SetDataSet(&data.parts);
+    grid->SetDataSource(&source);
+  }
+  void TearDown() override {
+    grid = nullptr;
+    QtFixture::TearDown();
+  }
+
+  // The demonstration's fields and columns.
+  void DemoFields() {
+    dao::TDAOQuery& parts = data.parts;
+    parts.FieldDefs().Update();
+    for (const char* name : {"PartNo", "Description", "VendorNo", "FieldDate", "FieldTrueBool"})
+      parts.FieldDefs().Find(name)->CreateField(&parts);
+    db::TField* vendor =
+        parts.FieldDefs().Add("Vendor", TFieldType::ftString, 20)->CreateField(&parts);
+    vendor->SetLookup(true);
+    vendor->SetDisplayLabel("Vendor name");
+    vendor->SetLookupDataSet(&data.vendors);
+    vendor->SetKeyFields("VendorNo");
+    vendor->SetLookupKeyFields("VendorNo");
+    vendor->SetLookupResultField("VendorName");
+    db::TField* pippo =
+        parts.FieldDefs().Add("Pippo", TFieldType::ftString, 10)->CreateField(&parts);
+    pippo->SetCalculated(true);
+    parts.OnCalcFields = [](db::TDataSet* ds) {
+      ds->FieldByName("PIPPO")->SetAsString("P" + ds->FieldByName("PartNo")->AsString());
+    };
+    struct TCol {
+      const char* name;
+      int width;
+    };
+    for (TCol c : {TCol{"PartNo", 56}, TCol{"Description", 198}, TCol{"PIPPO", 61},
+                   TCol{"FieldDate", 71}, TCol{"Vendor", 102}, TCol{"FieldTrueBool", 0}}) {
+      db::TColumn* col = grid->Columns().Add();
+      col->SetFieldName(c.name);
+      col->SetWidth(c.width);
+    }
+  }
+
+  QTableView* View() { return Native<QTableView>(grid); }
+  int Rows() { return View()->model()->rowCount(); }
+  QString Cell(int row, int col) { return View()->model()->index(row, col).data().toString(); }
+  QString Title(int col) {
+    return View()->model()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+  }
+  void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+  // Scrolls to the bottom as a person dragging the bar down would, until nothing more comes.
+  void ScrollToEnd() {
+    int before = -1;
+    while (Rows() != before) {
+      before = Rows();
+      QScrollBar* bar = View()->verticalScrollBar();
+      bar->setValue(bar->maximum());
+      Settle();
+    }
+  }
+  void Shot(const std::string& name) {
+    const std::filesystem::path dir(QUAERIX_SCREENSHOT_DIR);
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(
+        vcl::qt::NativeWidget(form_)->grab().save(QString::fromStdString((dir / name).string())));
+  }
+
+  dbtest::TDemoData data;
+  db::TDataSource source{nullptr};
+  db::TDBGrid* grid = nullptr;
+};
+
+TEST_F(GridTest, ShowsLookupAndCalculatedColumnsAndReadsRowsAsTheUserScrolls) {
+  DemoFields();
+  ShowForm();
+  data.parts.Open();
+  Settle();
+  ASSERT_NE(View(), nullptr);
+  ASSERT_EQ(View()->model()->columnCount(), 6);
+  EXPECT_EQ(Title(0), "PartNo");
+  EXPECT_EQ(Title(2), "Pippo");  // bound to the field Pippo without regard to case
+  EXPECT_EQ(Title(4), "Vendor name");
+  EXPECT_EQ(View()->horizontalHeader()->sectionSize(1), 198);
+
+  // Only the first batch is read while the top of the table is shown.
+  const int first = Rows();
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, 300);
+  EXPECT_LE(data.parts.RowsFetched(), first + 1);
+  EXPECT_EQ(Cell(0, 0), "1000");
+  EXPECT_EQ(Cell(0, 2), "P1000");
+  EXPECT_EQ(Cell(5, 2), "P1005");
+  Shot("grid-top.png");
+
+  ScrollToEnd();
+  EXPECT_EQ(Rows(), 300);
+  // Each shown vendor is the one its key names; the vendors were read once for all rows.
+  dao::TDAOQuery check(nullptr);
+  check.SetDatabase(&data.db);
+  check.SQL().SetText(
+      "SELECT p.VendorNo, v.VendorName FROM parts p LEFT JOIN vendors v ON "
+      "v.VendorNo = p.VendorNo ORDER BY p.rowid");
+  check.Open();
+  for (int row = 0; !check.Eof(); ++row, check.Next())
+    ASSERT_EQ(Cell(row, 4).toStdString(), check.FieldByName("VendorName")->AsString()) << row;
+  EXPECT_EQ(data.vendors.RowsFetched(), 40);
+  EXPECT_TRUE(Cell(0, 5) == "True" || Cell(0, 5) == "False" || Cell(0, 5).isEmpty());
+  Shot("grid-bottom.png");
+}
+
+TEST_F(GridTest, RowsHaveOneFixedHeight) {
+  grid->SetDefaultRowHeight(20);
+  ShowForm();
+  data.parts.Open();
+  Settle();
+  QHeaderView* rows = View()->verticalHeader();
+  EXPECT_EQ(rows->sectionResizeMode(0), QHeaderView::Fixed);
+  EXPECT_EQ(View()->rowHeight(0), 20);
+  EXPECT_EQ(View()->rowHeight(10), 20);
+}
+
+TEST_F(GridTest, FollowsCloseAndANewStatement) {
+  ShowForm();
+  data.parts.Open();
+  Settle();
+  EXPECT_EQ(View()->model()->columnCount(), 5);  // one per field, made by the open
+  EXPECT_GT(Rows(), 0);
+  data.parts.Close();
+  Settle();
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_EQ(View()->model()->columnCount(), 0);
+  data.parts.SQL().SetText("SELECT VendorName, VendorNo FROM vendors ORDER BY VendorNo");
+  data.parts.Open();
+  Settle();
+  ASSERT_EQ(View()->model()->columnCount(), 2);
+  EXPECT_EQ(Title(0), "VendorName");
+  EXPECT_EQ(Cell(0, 0).toStdString(), sampledb::VendorName(0));
+  ScrollToEnd();
+  EXPECT_EQ(Rows(), 40);
+}
+
+TEST_F(GridTest, FindsItsPlaceAgainWhenSomeoneElseMovesTheCursor) {
+  grid->SetFetchBatch(10);
+  ShowForm();
+  data.parts.Open();
+  Settle();
+  const int shown = Rows();
+  ASSERT_GT(shown, 0);
+  data.parts.First();  // code walks the dataset meanwhile
+  data.parts.Next();
+  ScrollToEnd();
+  EXPECT_EQ(Rows(), 300);
+  for (int row = 0; row < 300; row += 37)
+    EXPECT_EQ(Cell(row, 0).isEmpty() ? -1 : Cell(row, 0).toInt(), row % 97 == 13 ? -1 : 1000 + row)
+        << row;
+}
+
+TEST_F(GridTest, ADestroyedDataSourceLeavesAnEmptyGrid) {
+  auto other = std::make_unique<db::TDataSource>(nullptr);
+  other->SetDataSet(&data.vendors);
+  grid->SetDataSource(other.get());
+  ShowForm();
+  data.vendors.Open();
+  Settle();
+  EXPECT_GT(Rows(), 0);
+  other.reset();
+  Settle();
+  EXPECT_EQ(grid->DataSource(), nullptr);
+  EXPECT_EQ(Rows(), 0);
+}
+
+}  // namespace
