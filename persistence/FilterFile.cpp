@@ -42,14 +42,21 @@ int EnumValue(const std::vector<std::string>& names, const std::string& text, st
               const std::string& style) {
   for (std::size_t i = 0; i < names.size(); ++i)
     if (vcl::SameText(names[i], text)) return static_cast<int>(i);
-  throw vcl::EConvertError(vcl::FormatMessage("'%s' is not a valid %s in the Style text '%s'",
-                                              {text, what, style}));
+  throw vcl::EConvertError(
+      vcl::FormatMessage("'%s' is not a valid %s in the Style text '%s'", {text, what, style}));
 }
 
+// The size item: decimal digits only (the general number reader would also take "$1E" as
+// hexadecimal, or blanks around the digits); anything else, or a size beyond a field's
+// range, is 0.
 std::uint16_t StyleSize(const std::string& text) {
-  std::int64_t v = 0;
-  if (!vcl::TryStrToInt64(text, v) || v < 0 || v > 0xFFFF) return 0;
-  return static_cast<std::uint16_t>(v);
+  if (text.empty() || text.size() > 5) return 0;
+  std::uint32_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    v = v * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  return v > 0xFFFF ? 0 : static_cast<std::uint16_t>(v);
 }
 
 }  // namespace
@@ -113,12 +120,12 @@ TQuaerixField* AddFromStyle(TQuaerixFields& fields, const std::string& style) {
   if (items.empty()) return fields.AddDataField(nullptr);
   const auto item = [&](std::size_t i) -> const std::string& {
     if (i >= items.size())
-      throw vcl::EListError(vcl::FormatMessage(vcl::msg::ListIndexError,
-                                               static_cast<std::int64_t>(items.size())));
+      throw vcl::EListError(
+          vcl::FormatMessage(vcl::msg::ListIndexError, static_cast<std::int64_t>(items.size())));
     return items[i];
   };
-  const auto kind = static_cast<db::TFieldKind>(
-      EnumValue(db::FieldKindNames(), item(0), "field kind", style));
+  const auto kind =
+      static_cast<db::TFieldKind>(EnumValue(db::FieldKindNames(), item(0), "field kind", style));
   const std::string& name = item(1);
   const auto type =
       static_cast<db::TFieldType>(EnumValue(db::FieldTypeNames(), item(2), "data type", style));
