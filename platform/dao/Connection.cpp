@@ -18,9 +18,12 @@ std::string PlainPath(const std::string& path) {
   return path;
 }
 
-std::string TextArg(sqlite3_value* v) {
+// The value's text as SQLite holds it; valid until the value changes (for the length of
+// one call of a function). Copying it would cost an allocation per row of a scan.
+std::string_view TextArg(sqlite3_value* v) {
   const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-  return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
+  return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v)))
+           : std::string_view();
 }
 
 void JetLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -33,7 +36,7 @@ void JetLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   }
   char32_t escape = jet::kNoEscape;
   if (argc == 3) {
-    const std::string e = TextArg(argv[2]);
+    const std::string_view e = TextArg(argv[2]);
     std::size_t pos = 0;
     if (!e.empty()) escape = jet::NextCodePoint(e, pos);
     if (e.empty() || pos != e.size()) {

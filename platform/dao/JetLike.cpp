@@ -1,7 +1,5 @@
 #include "dao/JetLike.h"
 
-#include <vector>
-
 namespace dao::jet {
 
 char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
@@ -60,58 +58,97 @@ char32_t FoldCase(char32_t c) {
 
 namespace {
 
-struct TPatternChar {
-  char32_t c;
+// The ASCII cases first, without a call: LIKE runs once per row of a scan.
+inline char32_t Next(std::string_view s, std::size_t& pos) {
+  const auto b = static_cast<unsigned char>(s[pos]);
+  if (b < 0x80) {
+    ++pos;
+    return b;
+  }
+  return NextCodePoint(s, pos);
+}
+
+inline char32_t Fold(char32_t c) {
+  if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
+  return FoldCase(c);
+}
+
+// One element of a pattern, read where it stands: matching walks the pattern and the text
+// in place, so that a match allocates nothing.
+struct TPatternElement {
   enum Kind { Literal, Any, One } kind;
+  char32_t c;  // a literal's letter-case-folded code point
 };
 
-std::vector<TPatternChar> CompilePattern(std::string_view pattern, char32_t escape) {
-  std::vector<TPatternChar> out;
-  std::size_t pos = 0;
-  while (pos < pattern.size()) {
-    char32_t c = NextCodePoint(pattern, pos);
-    if (c == escape && pos < pattern.size()) {
-      out.push_back({FoldCase(NextCodePoint(pattern, pos)), TPatternChar::Literal});
-    } else if (c == '*') {
-      if (out.empty() || out.back().kind != TPatternChar::Any)
-        out.push_back({c, TPatternChar::Any});
-    } else if (c == '?') {
-      out.push_back({c, TPatternChar::One});
-    } else {
-      out.push_back({FoldCase(c), TPatternChar::Literal});
-    }
-  }
-  return out;
+TPatternElement NextElement(std::string_view pattern, std::size_t& pos, char32_t escape) {
+  const char32_t c = Next(pattern, pos);
+  if (c == escape && pos < pattern.size())
+    return {TPatternElement::Literal, Fold(Next(pattern, pos))};
+  if (c == '*') return {TPatternElement::Any, c};
+  if (c == '?') return {TPatternElement::One, c};
+  return {TPatternElement::Literal, Fold(c)};
 }
 
 }  // namespace
 
 bool LikeMatch(std::string_view pattern, std::string_view text, char32_t escape) {
-  const std::vector<TPatternChar> p = CompilePattern(pattern, escape);
-  std::vector<char32_t> t;
-  t.reserve(text.size());
-  for (std::size_t pos = 0; pos < text.size();) t.push_back(FoldCase(NextCodePoint(text, pos)));
-
   // Greedy matching that goes back only to the last "*": a run after a star either
-  // matches at the current place or the star swallows one more character.
+  // matches at the current place or the star swallows one more character. Positions are
+  // byte offsets; a run of stars acts as one.
+  constexpr std::size_t kNoStar = std::string_view::npos;
   std::size_t pi = 0, ti = 0;
-  std::size_t starP = std::string_view::npos, starT = 0;
-  while (ti < t.size()) {
-    if (pi < p.size() && p[pi].kind == TPatternChar::Any) {
-      starP = pi++;
-      starT = ti;
-    } else if (pi < p.size() && (p[pi].kind == TPatternChar::One || p[pi].c == t[ti])) {
-      ++pi;
-      ++ti;
-    } else if (starP != std::string_view::npos) {
-      pi = starP + 1;
-      ti = ++starT;
-    } else {
-      return false;
+  std::size_t afterStar = kNoStar, starT = 0;
+  // When a star is followed by an ASCII letter or sign, the star swallows at least
+  // everything before that character's next appearance, found by scanning bytes: no
+  // other code point folds to an ASCII one, and no byte of a longer sequence is ASCII.
+  char lower = 0, upper = 0;
+  auto skipToLiteral = [&]() {
+    if (lower == 0) return true;
+    std::size_t k = starT;
+    while (k < text.size() && text[k] != lower && text[k] != upper) ++k;
+    if (k == text.size()) return false;
+    starT = ti = k;
+    return true;
+  };
+  while (ti < text.size()) {
+    if (pi < pattern.size()) {
+      std::size_t pn = pi;
+      const TPatternElement e = NextElement(pattern, pn, escape);
+      if (e.kind == TPatternElement::Any) {
+        afterStar = pi = pn;
+        starT = ti;
+        lower = upper = 0;
+        std::size_t ln = pn;
+        if (ln < pattern.size()) {
+          const TPatternElement l = NextElement(pattern, ln, escape);
+          if (l.kind == TPatternElement::Literal && l.c > 0 && l.c < 0x80) {
+            lower = static_cast<char>(l.c);
+            upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 32) : lower;
+          }
+        }
+        if (!skipToLiteral()) return false;
+        continue;
+      }
+      std::size_t tn = ti;
+      const char32_t t = Fold(Next(text, tn));
+      if (e.kind == TPatternElement::One || e.c == t) {
+        pi = pn;
+        ti = tn;
+        continue;
+      }
     }
+    if (afterStar == kNoStar) return false;
+    pi = afterStar;
+    Next(text, starT);
+    ti = starT;
+    if (!skipToLiteral()) return false;
   }
-  while (pi < p.size() && p[pi].kind == TPatternChar::Any) ++pi;
-  return pi == p.size();
+  while (pi < pattern.size()) {
+    std::size_t pn = pi;
+    if (NextElement(pattern, pn, escape).kind != TPatternElement::Any) break;
+    pi = pn;
+  }
+  return pi == pattern.size();
 }
 
 }  // namespace dao::jet
