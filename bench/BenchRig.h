@@ -1,0 +1,51 @@
+#pragma once
+// What the benchmark programs share: where the large sample database is, a panel bound to
+// its parts table as the demo binds it, and reading this process's memory figures.
+#include <cstdint>
+#include <string>
+
+#include "dao/DAODatabase.h"
+#include "dao/DAOQuery.h"
+#include "filter/QuaerixField.h"
+#include "panel/Quaerix.h"
+#include "vcl/Forms.h"
+
+namespace quaerix::bench {
+
+// The large sample database (1,000,000 parts, 100,000 vendors): $QUAERIX_BENCH_DB, else
+// build/bench-data/large.db under the working folder. scripts/bench.sh makes it once.
+// Exits the program with a message when the file is not there.
+std::string LargeDatabasePath();
+
+// A form with a database, the parts query, the vendors query and a panel bound to "parts",
+// with the demo's five data fields as filter fields, all searchable and empty:
+// PartNo, Description, VendorNo, FieldDate, FieldTrueBool. With a lookup, a sixth filter
+// field "Vendor" looks VendorNo up in the vendors query (VendorName shown).
+// The controls run on whichever widget set is current.
+class TBenchPanel {
+ public:
+  explicit TBenchPanel(const std::string& dbPath, bool withVendorLookup = false);
+  ~TBenchPanel();
+  TBenchPanel(const TBenchPanel&) = delete;
+  TBenchPanel& operator=(const TBenchPanel&) = delete;
+
+  TQuaerixField& Field(const std::string& name) const;
+
+  vcl::TForm* form = nullptr;
+  dao::TDAODatabase* database = nullptr;
+  dao::TDAOQuery* query = nullptr;
+  dao::TDAOQuery* vendors = nullptr;
+  TQuaerix* panel = nullptr;
+};
+
+// This process's resident set and its peak so far, in kB (VmRSS, VmHWM of /proc/self/status).
+struct TMemory {
+  std::int64_t RssKb = 0;
+  std::int64_t PeakKb = 0;
+};
+TMemory ReadMemory();
+// Sets the peak back to the current resident set (writes "5" to /proc/self/clear_refs), so
+// that a later peak tells what one piece of work needed; false where the kernel refuses.
+bool ResetPeakMemory();
+
+}  // namespace quaerix::bench

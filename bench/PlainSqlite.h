@@ -1,0 +1,80 @@
+#pragma once
+// The plain engine side of the benchmarks: SQLite's C API used directly, as a program
+// written for SQLite alone would use it (its own LIKE, "%" wildcards, "?" parameters).
+#include <sqlite3.h>
+
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace quaerix::bench {
+
+class TPlainDb {
+ public:
+  explicit TPlainDb(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+      sqlite3_close(db_);
+      throw std::runtime_error("cannot open " + path + ": " + message);
+    }
+  }
+  ~TPlainDb() { sqlite3_close(db_); }
+  TPlainDb(const TPlainDb&) = delete;
+  TPlainDb& operator=(const TPlainDb&) = delete;
+  sqlite3* Handle() const { return db_; }
+
+  sqlite3_stmt* Prepare(const std::string& sql) const {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) !=
+        SQLITE_OK)
+      throw std::runtime_error(std::string("prepare failed: ") + sqlite3_errmsg(db_));
+    return stmt;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// Reads every column of the current row as a program showing it would (numbers as
+// numbers, text as its bytes), so that the plain side also hands the values over.
+inline void ReadRow(sqlite3_stmt* stmt) {
+  const int n = sqlite3_column_count(stmt);
+  for (int c = 0; c < n; ++c) {
+    switch (sqlite3_column_type(stmt, c)) {
+      case SQLITE_INTEGER:
+        benchmark::DoNotOptimize(sqlite3_column_int64(stmt, c));
+        break;
+      case SQLITE_FLOAT:
+        benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+        break;
+      case SQLITE_TEXT:
+        benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+        benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// Steps up to Limit rows, reading each; returns how many came.
+inline int StepRows(sqlite3_stmt* stmt, int limit) {
+  int rows = 0;
+  while (rows < limit) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW)
+      throw std::runtime_error(std::string("step failed: ") +
+                               sqlite3_errmsg(sqlite3_db_handle(stmt)));
+    ReadRow(stmt);
+    ++rows;
+  }
+  return rows;
+}
+
+inline int Reprepares(sqlite3_stmt* stmt) {
+  return sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+}
+
+}  // namespace quaerix::bench
