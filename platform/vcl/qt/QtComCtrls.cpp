@@ -125,15 +125,19 @@ class TQtDateTimePickerPeer : public TQtControlPeer {
   }
 
   void UserEdited() {
-    const TDateTime value =
-        IsTimeEditor() ? FromQTime(editor_->time()) : FromQDate(editor_->date());
+    const bool time = IsTimeEditor();
+    const QDate date = editor_->date();
+    const QTime clock = editor_->time();
     bool alive = true;
     // Changing the value of an unticked picker ticks it: the user wants a value.
     if (picker_.ShowCheckbox() && !picker_.Checked()) {
       Report([this] { picker_.UserSetChecked(true); }, &alive);
       if (!alive) return;
     }
-    Report([this, value] { picker_.UserSetDateTime(value); }, &alive);
+    // The conversion runs inside the dispatch point too, since it can raise.
+    Report([this, time, date,
+            clock] { picker_.UserSetDateTime(time ? FromQTime(clock) : FromQDate(date)); },
+           &alive);
     if (!alive) return;
     ApplyingScope scope(*this);
     ApplyValue();

@@ -53,11 +53,7 @@ TQtControlPeer::~TQtControlPeer() {
     if (w) w->removeEventFilter(this);
   for (const auto& w : clickWidgets_)
     if (w) w->removeEventFilter(this);
-  // Hiding a widget that holds the focus would hand it to a neighbour, whose control would
-  // then hear of a focus change nobody made.
-  if (QWidget* focus = QApplication::focusWidget();
-      focus != nullptr && (focus == widget || widget->isAncestorOf(focus)))
-    focus->clearFocus();
+  ReleaseFocus();
   widget->hide();
   // The peer may die inside one of the widget's own event handlers (a click handler that
   // frees its button); the widget goes once control is back in the event loop.
@@ -106,7 +102,10 @@ void TQtControlPeer::ApplyCommon(TPeerChange what) {
   const bool all = what == TPeerChange::pcAll;
   if (all) takesFocus_ = FocusWidget() != nullptr && FocusWidget()->focusPolicy() != Qt::NoFocus;
   if (all || what == TPeerChange::pcBounds) ApplyBounds();
-  if (all || what == TPeerChange::pcEnabled) widget_->setEnabled(control_.Enabled());
+  if (all || what == TPeerChange::pcEnabled) {
+    if (!control_.Enabled()) ReleaseFocus();
+    widget_->setEnabled(control_.Enabled());
+  }
   if (all || what == TPeerChange::pcFont) widget_->setFont(ToQFont(control_.Font()));
   if (all || what == TPeerChange::pcFont || what == TPeerChange::pcColor) ApplyPalette();
   if (all || what == TPeerChange::pcHint)
@@ -132,7 +131,16 @@ void TQtControlPeer::ApplyBounds() {
 }
 
 void TQtControlPeer::ApplyVisible() {
+  if (!control_.Visible()) ReleaseFocus();
   widget_->setVisible(control_.Visible());
+}
+
+void TQtControlPeer::ReleaseFocus() {
+  // Qt would hand the focus of a widget that code hides or disables to the next widget in
+  // its own chain, and that control would hear of a focus change nobody made; the form
+  // keeps its active control instead, as the classic library does.
+  QWidget* focus = QApplication::focusWidget();
+  if (focus != nullptr && (focus == widget_ || widget_->isAncestorOf(focus))) focus->clearFocus();
 }
 
 void TQtControlPeer::ApplyPalette() {
@@ -159,7 +167,8 @@ bool TQtControlPeer::FillsBackground() const {
 void TQtControlPeer::SetFocus() {
   QWidget* target = FocusWidget();
   if (target == nullptr) return;
-  if (QWidget* window = target->window(); window != nullptr && window->isVisible())
+  if (QWidget* window = target->window();
+      window != nullptr && window->isVisible() && !window->isActiveWindow())
     window->activateWindow();
   target->setFocus(Qt::OtherFocusReason);
 }
@@ -263,6 +272,9 @@ bool TQtControlPeer::FilterClick(QWidget* watched, QEvent* event) {
 bool SelectNextControl(TWinControl& from, bool forward) {
   TCustomForm* form = GetParentForm(&from);
   if (form == nullptr) return false;
+  // From the form itself (nothing inside has the focus): go on from its active control.
+  if (&from == form && form->ActiveControl() != nullptr && form->ActiveControl() != form)
+    return SelectNextControl(*form->ActiveControl(), forward);
   std::vector<TWinControl*> order;
   CollectTabOrder(*form, order);
   if (order.empty()) return false;

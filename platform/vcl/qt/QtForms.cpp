@@ -152,6 +152,8 @@ class TQtFormPeer : public TQtScrollingPeer {
  public:
   explicit TQtFormPeer(TCustomForm& form) : TQtScrollingPeer(form, new TQtFormWindow), form_(form) {
     Widget()->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Keys reach the window itself only while nothing inside it has the focus.
+    WatchKeys(Widget());
   }
 
   TCustomForm& Form() const { return form_; }

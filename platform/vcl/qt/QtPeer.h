@@ -98,6 +98,7 @@ class TQtControlPeer : public QObject, public IControlPeer {
   bool FilterClick(QWidget* watched, QEvent* event);
   void ApplyCommon(TPeerChange what);
   void ApplyPalette();
+  void ReleaseFocus();
   void PlaceInParent();
 
   TControl& control_;

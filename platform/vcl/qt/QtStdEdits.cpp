@@ -139,7 +139,6 @@ class TQtComboBoxPeer : public TQtControlPeer {
       if (Native()->currentIndex() != box_.ItemIndex()) Native()->setCurrentIndex(box_.ItemIndex());
       if (QLineEdit* line = Native()->lineEdit()) ReplaceLineText(*line, ToQString(box_.Text()));
     }
-    if (all || what == TPeerChange::pcEnabled) Native()->setEnabled(box_.Enabled());
   }
   void PaintColor(QPalette& palette, const QColor& color) const override {
     PaintBase(palette, color);

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include "QtFixture.h"
 #include "vcl/Buttons.h"
@@ -79,6 +80,22 @@ TEST_F(ContainerTest, ClosingTheWindowByItsFrameAsksTheForm) {
   EXPECT_EQ(closes, 2);
   EXPECT_FALSE(form_->Visible());
   EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(ContainerTest, TheWindowSystemResizingTheWindowResizesTheForm) {
+  auto* memo = Make<TMemo>();
+  memo->SetAlign(TAlign::alClient);
+  int resizes = 0;
+  form_->OnResize = [&](TObject*) { ++resizes; };
+  ShowForm();
+  QWindow* window = NativeWidget(form_)->windowHandle();
+  ASSERT_NE(window, nullptr);
+  window->resize(500, 350);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return form_->Width() == 500; }, 2000));
+  EXPECT_EQ(form_->Height(), 350);
+  EXPECT_GE(resizes, 1);
+  EXPECT_EQ(memo->Width(), 500);
+  EXPECT_EQ(NativeWidget(memo)->size(), QSize(500, 350));
 }
 
 TEST_F(ContainerTest, PanelClicksFireOnClick) {

@@ -1,5 +1,6 @@
 // An error raised in a handler that a person's action ran never reaches Qt's event loop:
 // it goes to the application's default error box (recorded here, so nothing waits).
+#include <ostream>
 #include <stdexcept>
 
 #include <QLineEdit>
@@ -16,6 +17,10 @@ struct ErrorCase {
   std::function<void()> raise;
   std::string message;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ErrorBoxTest : public QtFixture, public ::testing::WithParamInterface<ErrorCase> {};
 

@@ -107,6 +107,21 @@ TEST_F(FocusTest, SetFocusFromCodeFocusesTheWidgetOnce) {
   EXPECT_EQ(log_, (std::vector<std::string>{"exit Button", "enter Inner"}));
 }
 
+TEST_F(FocusTest, HidingTheFocusedControlFromCodeMovesTheFocusNowhere) {
+  ShowForm();
+  first_->SetFocus();
+  ASSERT_TRUE(WaitForFocus(first_));
+  log_.clear();
+  first_->Hide();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(log_.empty());
+  EXPECT_EQ(form_->ActiveControl(), first_);
+  // Tab goes on from the form's active control.
+  QTest::keyClick(W(form_), Qt::Key_Tab);
+  ASSERT_TRUE(WaitForFocus(inner_));
+  EXPECT_EQ(log_, (std::vector<std::string>{"exit First", "enter Inner"}));
+}
+
 TEST_F(FocusTest, DestroyingTheFocusedControlLeavesNoActiveControlBehind) {
   ShowForm();
   inner_->SetFocus();

@@ -1,5 +1,8 @@
 // Keys on Qt: the classic codes and shift state, OnKeyDown before the widget, Key = 0
 // stopping the key, and a changed key reaching the control instead of the pressed one.
+#include <ostream>
+
+#include <QKeySequence>
 #include <QLineEdit>
 
 #include "QtFixture.h"
@@ -14,6 +17,11 @@ struct KeyCase {
   Qt::KeyboardModifiers modifiers;
   Word expected;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+  *out << QKeySequence(c.qtKey | c.modifiers.toInt()).toString().toStdString() << " -> "
+       << c.expected;
+}
 
 class KeyCodeTest : public ::testing::TestWithParam<KeyCase> {};
 
