@@ -202,7 +202,9 @@ void TQuaerix::Open() {
   SetActive(true);
 }
 
-void TQuaerix::Close() { SetActive(false); }
+void TQuaerix::Close() {
+  SetActive(false);
+}
 
 void TQuaerix::Clear() {
   if (active_) Close();
@@ -265,7 +267,12 @@ void TQuaerix::Notification(vcl::TComponent* AComponent, vcl::TOperation Operati
   if (!fields_) return;
   for (int i = 0; i < fields_->Count(); ++i) {
     TQuaerixField& f = *fields_->Items(i);
-    if (f.Field() && static_cast<vcl::TComponent*>(f.Field()) == AComponent) f.SetField(nullptr);
+    if (!f.Field() || static_cast<vcl::TComponent*>(f.Field()) != AComponent) continue;
+    // Letting go of the field rebuilds the controls for no field at all: a caption reading
+    // "NO CAPTION" and a button left where they were made, over the first row. A filter
+    // field whose column is gone shows nothing until it is given another one.
+    f.SetField(nullptr);
+    f.FreeControls();
   }
 }
 

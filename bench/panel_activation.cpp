@@ -1,0 +1,111 @@
+// Opening a panel with many searchable filter fields: the time per field should stay flat
+// as the number of fields grows. Each iteration deactivates and activates the panel again;
+// the set-up (fields and their controls) is not timed.
+//
+// The reference figure is a plain refresh of the same fields' captions and editors with
+// no panel activation around it: the ratio of the two tells what activation adds.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "dao/DAODatabase.h"
+#include "dao/DAOQuery.h"
+#include "db/Field.h"
+#include "filter/QuaerixFields.h"
+#include "panel/Quaerix.h"
+#include "vcl/Forms.h"
+#include "vcl/headless/RecordingServices.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One table is enough: activation reads the table names and the statement's field
+// definitions, never the rows.
+std::string MakeDatabase() {
+  const fs::path path =
+      fs::temp_directory_path() / ("quaerix-bench-" + std::to_string(::getpid()) + ".db");
+  fs::remove(path);
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.string().c_str(), &db) != SQLITE_OK) throw std::runtime_error("sqlite");
+  sqlite3_exec(db, "CREATE TABLE parts (PartNo FLOAT, Description TEXT(30))", nullptr, nullptr,
+               nullptr);
+  sqlite3_close(db);
+  return path.string();
+}
+
+class TPanelHost {
+ public:
+  explicit TPanelHost(int fieldCount) : path_(MakeDatabase()) {
+    form_ = new vcl::TForm(nullptr);
+    form_->SetBounds(0, 0, 800, 600);
+    auto* database = new dao::TDAODatabase(form_);
+    database->SetDatabaseName(path_);
+    auto* query = new dao::TDAOQuery(form_);
+    query->SetDatabase(database);
+    panel_ = new quaerix::TQuaerix(form_);
+    panel_->SetParent(form_);
+    panel_->SetBounds(0, 0, 600, 500);
+    form_->Show();
+    panel_->SetQuery(query);
+    panel_->SetTableName("parts");
+    // A mix of the editor kinds a real panel shows.
+    static const db::TFieldType types[] = {db::TFieldType::ftString, db::TFieldType::ftFloat,
+                                           db::TFieldType::ftDateTime, db::TFieldType::ftBoolean};
+    for (int i = 0; i < fieldCount; ++i) {
+      quaerix::TQuaerixField* f = panel_->QuaerixFields()->AddField(
+          db::TFieldKind::fkData, "F" + std::to_string(i), types[i % 4], 20, false);
+      f->SetSearcheable(true);
+      if (i % 7 == 3) f->SetTypeSearch(quaerix::TTypeSearch::tsBetween);
+    }
+  }
+  ~TPanelHost() {
+    delete form_;
+    std::error_code ec;
+    fs::remove(path_, ec);
+  }
+  quaerix::TQuaerix& Panel() { return *panel_; }
+
+ private:
+  vcl::RecordingServices services_;
+  std::string path_;
+  vcl::TForm* form_ = nullptr;
+  quaerix::TQuaerix* panel_ = nullptr;
+};
+
+void BM_OpenPanel(benchmark::State& state) {
+  TPanelHost host(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    host.Panel().Open();
+    state.PauseTiming();
+    host.Panel().Close();
+    state.ResumeTiming();
+  }
+  state.counters["fields"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_OpenPanel)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The reference: the same refresh of every field's caption and editors that activation
+// runs, with the layout run once at the end instead of once per field.
+void BM_RefreshFieldsOnce(benchmark::State& state) {
+  TPanelHost host(static_cast<int>(state.range(0)));
+  quaerix::TQuaerixFields& fields = *host.Panel().QuaerixFields();
+  for (auto _ : state) {
+    for (int i = 0; i < fields.Count(); ++i) {
+      fields.Items(i)->UpdateEditor1();
+      fields.Items(i)->UpdateEditor2();
+    }
+    host.Panel().ArrangeFields();
+  }
+  state.counters["fields"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_RefreshFieldsOnce)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,214 @@
+// A lookup field's (key, value) pairs and its drop-down items: loaded together from the
+// lookup dataset, in its record order, once; and kept in step whatever happens.
+#include <string>
+#include <vector>
+
+#include "filter/QFLookupList.h"
+#include "panel/PanelFixture.h"
+#include "vcl/headless/HeadlessWidgetSet.h"
+
+namespace quaerix {
+namespace {
+
+using test::ErrorOf;
+using test::PanelFixture;
+using vcl::Variant;
+
+std::vector<std::string> ItemsOf(const vcl::TComboBox* box) {
+  return box->Items().ToVector();
+}
+
+std::vector<std::string> ValuesOf(const TQFLookupList& list) {
+  std::vector<std::string> values;
+  for (int i = 0; i < list.Count(); ++i) values.push_back(list.Pairs(i).Value.ToString());
+  return values;
+}
+
+class LookupListTest : public PanelFixture {};
+
+TEST_F(LookupListTest, LoadsItemsAndPairsInRecordOrder) {
+  TQuaerixField& f = AddVendorLookup();
+  EXPECT_EQ(Combo(f)->Items().Count(), 0);  // nothing before the panel opens
+  Panel().Open();
+  EXPECT_EQ(ItemsOf(Combo(f)), (std::vector<std::string>{"Beta", "Alpha", "Gamma"}));
+  const TQFLookupList& list = f.GetLookupList();
+  EXPECT_EQ(ValuesOf(list), (std::vector<std::string>{"Beta", "Alpha", "Gamma"}));
+  EXPECT_TRUE(list.Pairs(0).Key.Identical(Variant(10.0)));
+  EXPECT_TRUE(list.Pairs(1).Key.Identical(Variant(20.0)));
+  EXPECT_TRUE(list.Pairs(2).Key.Identical(Variant(30.0)));
+  ASSERT_TRUE(vcl::headless::ChooseItem(*Combo(f), 1));
+  EXPECT_EQ(Combo(f)->Text(), "Alpha");
+  EXPECT_TRUE(f.GetValue1().Identical(Variant(20.0)));
+}
+
+TEST_F(LookupListTest, FillsTheListInOneCallWithDataAwareControlsHeld) {
+  TQuaerixField& f = AddVendorLookup();
+  vcl::headless::THeadlessPeer* peer = vcl::headless::PeerOf(*Combo(f));
+  ASSERT_NE(peer, nullptr);
+  const int before = peer->ChangeCount(vcl::TPeerChange::pcItems);
+  bool heldWhileOpening = false;
+  rig.vendors->AfterOpen = [&](db::TDataSet* d) { heldWhileOpening = d->ControlsDisabled(); };
+  Panel().Open();
+  EXPECT_EQ(peer->ChangeCount(vcl::TPeerChange::pcItems), before + 1);
+  EXPECT_TRUE(heldWhileOpening);
+  EXPECT_FALSE(rig.vendors->ControlsDisabled());
+}
+
+TEST_F(LookupListTest, AClosedLookupDatasetIsClosedAgainAndAnOpenOneStaysPastItsEnd) {
+  TQuaerixField& f = AddVendorLookup();
+  ASSERT_FALSE(rig.vendors->Active());
+  Panel().Open();
+  EXPECT_FALSE(rig.vendors->Active());
+
+  TQuaerixField& g = AddVendorLookup("Vendor2");
+  rig.vendors->Open();
+  Panel().SetActive(true);
+  EXPECT_TRUE(rig.vendors->Active());
+  EXPECT_TRUE(rig.vendors->Eof());
+  EXPECT_EQ(Combo(g)->Items().Count(), 3);
+  EXPECT_EQ(Combo(f)->Items().Count(), 3);  // not loaded twice
+}
+
+TEST_F(LookupListTest, NoLookupDatasetEmptiesTheListAndLeavesNoPairs) {
+  TQuaerixField& f = AddVendorLookup();
+  f.Field()->SetLookupDataSet(nullptr);
+  Combo(f)->Items().SetStrings({"stale"});
+  Panel().Open();
+  EXPECT_EQ(Combo(f)->Items().Count(), 0);
+  EXPECT_EQ(f.GetLookupList().Count(), 0);
+  EXPECT_TRUE(f.GetValue1().IsNull());
+}
+
+TEST_F(LookupListTest, AnEmptyLookupDatasetIsReadAgainAtEveryActivation) {
+  TQuaerixField& f = AddVendorLookup();
+  rig.vendors->SQL().SetText("SELECT * FROM vendors WHERE VendorNo < 0");
+  Panel().Open();
+  EXPECT_EQ(f.GetLookupList().Count(), 0);
+  test::ExecSql(rig.dbPath, "INSERT INTO vendors VALUES (-1, 'Omega')");
+  Panel().SetActive(true);
+  EXPECT_EQ(ItemsOf(Combo(f)), (std::vector<std::string>{"Omega"}));
+  EXPECT_EQ(f.GetLookupList().Count(), 1);
+}
+
+TEST_F(LookupListTest, ActivatingAgainDoesNotDuplicate) {
+  TQuaerixField& f = AddVendorLookup();
+  Panel().Open();
+  Panel().Close();
+  Panel().Open();
+  Panel().SetActive(true);
+  EXPECT_EQ(Combo(f)->Items().Count(), 3);
+  EXPECT_EQ(f.GetLookupList().Count(), 3);
+}
+
+TEST_F(LookupListTest, NothingIsLoadedWithoutAnEditor) {
+  TQuaerixField& f = AddVendorLookup("Vendor", /*searchable=*/false);
+  f.LoadLookupList();
+  EXPECT_EQ(f.GetLookupList().Count(), 0);
+  EXPECT_FALSE(rig.vendors->Active());
+  f.SetSearcheable(true);
+  Panel().Open();
+  EXPECT_EQ(f.GetLookupList().Count(), 3);
+}
+
+// An error stops the load; what was read before it stays, one item per pair.
+struct LoadError {
+  const char* name;
+  const char* sql;
+  const char* resultField;
+  int itemsKept;
+};
+
+class LookupErrorTest : public PanelFixture, public ::testing::WithParamInterface<LoadError> {};
+
+TEST_P(LookupErrorTest, PropagatesWithItemsAndPairsInStep) {
+  const LoadError& c = GetParam();
+  TQuaerixField& f = AddVendorLookup();
+  rig.vendors->SQL().SetText(c.sql);
+  f.Field()->SetLookupResultField(c.resultField);
+  EXPECT_NE(ErrorOf([&] { Panel().Open(); }), "");
+  EXPECT_EQ(Combo(f)->Items().Count(), c.itemsKept);
+  EXPECT_EQ(f.GetLookupList().Count(), c.itemsKept);
+  EXPECT_FALSE(rig.vendors->Active());
+  EXPECT_FALSE(rig.vendors->ControlsDisabled());
+  if (c.itemsKept > 0) {
+    ASSERT_TRUE(vcl::headless::ChooseItem(*Combo(f), c.itemsKept - 1));
+    EXPECT_FALSE(f.GetValue1().IsNull());
+  }
+}
+
+const LoadError loadErrors[] = {
+    {"UnknownResultField", "SELECT * FROM vendors", "NoSuchField", 0},
+    // The second record cannot be computed: SQLite stops with an integer overflow.
+    {"SecondRecordFails",
+     "SELECT VendorNo, CASE WHEN VendorNo = 20 THEN abs(-9223372036854775807 - 1) "
+     "ELSE VendorName END AS VendorName FROM vendors",
+     "VendorName", 1},
+};
+INSTANTIATE_TEST_SUITE_P(Errors, LookupErrorTest, ::testing::ValuesIn(loadErrors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A rebuilt drop-down list --------------------------------------------------------------
+
+TEST_F(LookupListTest, ARebuiltListForTheSameFieldIsRefilledInStepWithThePairs) {
+  TQuaerixField& f = AddVendorLookup();
+  Panel().Open();
+  f.SetSearcheable(false);
+  f.SetSearcheable(true);
+  EXPECT_EQ(ItemsOf(Combo(f)), (std::vector<std::string>{"Beta", "Alpha", "Gamma"}));
+  EXPECT_EQ(f.GetLookupList().Count(), 3);
+  ASSERT_TRUE(vcl::headless::ChooseItem(*Combo(f), 2));
+  EXPECT_TRUE(f.GetValue1().Identical(Variant(30.0)));
+}
+
+TEST_F(LookupListTest, AListRebuiltForAnotherFieldDropsTheOldPairsAndReloads) {
+  TQuaerixField& f = AddVendorLookup();
+  Panel().Open();
+  auto* byName = new dao::TDAOQuery(rig.form);
+  byName->SetDatabase(rig.database);
+  byName->SQL().SetText("SELECT * FROM vendors ORDER BY VendorName");
+  TQuaerixField& other = AddVendorLookup("VendorByName", /*searchable=*/false);
+  other.Field()->SetLookupDataSet(byName);
+
+  f.SetField(other.Field());
+  EXPECT_EQ(Combo(f)->Items().Count(), 0);
+  EXPECT_EQ(f.GetLookupList().Count(), 0);
+  EXPECT_TRUE(f.GetValue1().IsNull());
+  Panel().SetActive(true);
+  EXPECT_EQ(ItemsOf(Combo(f)), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+  EXPECT_EQ(ValuesOf(f.GetLookupList()), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+  ASSERT_TRUE(vcl::headless::ChooseItem(*Combo(f), 0));
+  EXPECT_TRUE(f.GetValue1().Identical(Variant(20.0)));
+}
+
+// ---- The list itself ----------------------------------------------------------------------
+
+TEST(QFLookupList, LooksUpTheFirstMatchAndNeverNull) {
+  TQFLookupList list;
+  list.Add(Variant::Null(), Variant("no key"));
+  list.Add(Variant(1), Variant("first"));
+  list.Add(Variant(1.0), Variant("second"));
+  list.Add(Variant("abc"), Variant("text"));
+  EXPECT_TRUE(list.FindValue(Variant::Null()).IsNull());
+  EXPECT_EQ(list.IndexOfKey(Variant::Null()), -1);
+  EXPECT_EQ(list.IndexOfKey(Variant()), -1);
+  EXPECT_TRUE(list.FindValue(Variant(1.0)).Identical(Variant("first")));
+  EXPECT_EQ(list.IndexOfKey(Variant(1)), 1);
+  EXPECT_EQ(list.IndexOfKey(Variant("abc")), 3);
+  EXPECT_EQ(list.IndexOfKey(Variant("ABC")), -1);  // letter case counts
+  EXPECT_TRUE(list.FindValue(Variant(2)).IsNull());
+  EXPECT_EQ(list.Count(), 4);
+  EXPECT_EQ(ErrorOf([&] { list.Pairs(4); }), "List index out of bounds (4)");
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(QFLookupList, KeepsCopiesOfWhatItIsGiven) {
+  TQFLookupList list;
+  Variant key("k");
+  list.Add(key, Variant("v"));
+  key = Variant("changed");
+  EXPECT_TRUE(list.Pairs(0).Key.Identical(Variant("k")));
+}
+
+}  // namespace
+}  // namespace quaerix
