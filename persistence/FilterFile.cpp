@@ -1,5 +1,7 @@
 // Saving the panel's settings and filter fields to the filter file and loading them back.
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,14 @@ void TQuaerix::SaveToStream(vcl::TStream& Stream) const {
 }
 
 void TQuaerix::SaveToFile(const std::string& FileName) const {
+  // Only a regular file is replaced. A name that leads to a device or a pipe (through a
+  // link, say) is refused: putting a new file in its place would destroy the device node,
+  // and writing into it could overwrite a disk or block on a pipe nobody reads.
+  std::error_code error;
+  const std::filesystem::file_type type = std::filesystem::status(FileName, error).type();
+  if (!error && type != std::filesystem::file_type::regular &&
+      type != std::filesystem::file_type::not_found)
+    throw vcl::EFCreateError(vcl::FormatMessage(vcl::msg::FCreateError, {FileName}));
   // The new file replaces the old one only once it is completely written.
   vcl::TAtomicFileStream stream(FileName);
   SaveToStream(stream);
@@ -134,14 +144,37 @@ TQuaerixField* AddFromStyle(TQuaerixFields& fields, const std::string& style) {
   return fields.AddField(kind, name, type, size, required);
 }
 
+// As many bytes as the stream's size from its position, or fewer when the stream yields
+// fewer; the text ends at the first NUL. Read in pieces, so that memory follows the bytes
+// that really come and not a size the stream merely claims.
+std::string ReadText(vcl::TStream& stream) {
+  std::int64_t left = stream.Size() - stream.Position();
+  std::string text;
+  constexpr std::int64_t Piece = 64 * 1024;
+  while (left > 0) {
+    const std::size_t at = text.size();
+    const std::int64_t want = std::min(left, Piece);
+    text.resize(at + static_cast<std::size_t>(want));
+    const std::int64_t got = stream.Read(text.data() + at, want);
+    text.resize(at + static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+    if (got <= 0) break;
+    left -= got;
+  }
+  const auto nul = text.find('\0');
+  if (nul != std::string::npos) text.resize(nul);
+  return text;
+}
+
 }  // namespace
 
 void TQuaerixFields::LoadFromText(const std::string& Text, std::size_t Position) {
-  const std::string closing = "/" + std::string(res::TagQuaerixFields);
+  // The closing tag still lies ahead exactly while the position has not passed its last
+  // occurrence; finding that once keeps a long file from being searched again per element.
+  const std::size_t lastClosing = Text.rfind("/" + std::string(res::TagQuaerixFields));
   TQuaerixField* current = nullptr;
   std::string name = NextTagName(Text, Position);
   std::string value = NextTagValue(Text, Position, name);
-  while (Position != AtEnd && Text.find(closing, Position) != std::string::npos) {
+  while (Position != AtEnd && lastClosing != std::string::npos && Position <= lastClosing) {
     if (vcl::SameText(name, res::TagStyle)) current = AddFromStyle(*this, value);
     if (current) SetPropText(*current, current->ClassType().FindProp(name), value);
     name = NextTagName(Text, Position);
@@ -151,16 +184,7 @@ void TQuaerixFields::LoadFromText(const std::string& Text, std::size_t Position)
 
 void TQuaerix::LoadFromStream(vcl::TStream& Stream) {
   const bool wasActive = active_;
-  std::string text;
-  {
-    const std::int64_t size = Stream.Size() - Stream.Position();
-    if (size > 0) {
-      text.resize(static_cast<std::size_t>(size));
-      text.resize(static_cast<std::size_t>(Stream.Read(text.data(), size)));
-    }
-    const auto nul = text.find('\0');
-    if (nul != std::string::npos) text.resize(nul);
-  }
+  std::string text = ReadText(Stream);
 
   try {
     Close();
