@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QTimer>
 
 #include "QtFixture.h"
 #include "vcl/Buttons.h"
@@ -42,7 +43,8 @@ class ScreenshotTest : public QtFixture {
     RegisterBitmapResource(9600, kFunnel);
     RegisterBitmapResource(9601, kEquals);
     form_->SetCaption("Every control");
-    form_->SetBounds(0, 0, 581, 480);
+    // Away from the screen's corner, where the offscreen pointer rests.
+    form_->SetBounds(60, 60, 581, 480);
     auto* images = new TImageList(form_);
     images->AddResource(9600);
     images->AddResource(9601);
@@ -108,6 +110,7 @@ class ScreenshotTest : public QtFixture {
     box->SetHeight(190);
     box->SetBorderStyle(TBorderStyle::bsNone);
     int y = 5;
+    TSpeedButton* lastButton = nullptr;
     auto row = [&](const std::string& caption) {
       auto* label = Make<TLabel>(box);
       label->SetAutoSize(false);
@@ -120,6 +123,7 @@ class ScreenshotTest : public QtFixture {
       sb->Glyph().LoadFromResourceID(9601);
       sb->SetHint("Uguale a");
       sb->SetShowHint(true);
+      lastButton = sb;
       const int top = y;
       y += 26;
       return top + 2;
@@ -159,6 +163,8 @@ class ScreenshotTest : public QtFixture {
     nullLabel->SetLayout(TTextLayout::tlCenter);
     nullLabel->Font().SetStyle({TFontStyle::fsBold});
     nullLabel->SetBounds(119, row("Vendor No"), 145, 21);
+    // The condition button of the last row shows the pressed look its menu gives it.
+    lastButton->SetDown(true);
     nullLabel->SetCaption("Non contiene valore");
 
     auto* splitter = Make<TSplitter>();
@@ -202,8 +208,6 @@ TEST_F(ScreenshotTest, FormWithEveryControl) {
   BuildForm();
   ShowForm();
   QWidget* window = NativeWidget(form_);
-  // Keep the pointer off the controls, so nothing is drawn hovered.
-  QTest::mouseMove(window, QPoint(window->width() - 2, window->height() - 2));
   QCoreApplication::processEvents();
   const QPixmap shot = window->grab();
   const std::filesystem::path path = ShotPath("every-control.png");
@@ -214,6 +218,39 @@ TEST_F(ScreenshotTest, FormWithEveryControl) {
   // darker than the face of the panel.
   const int top = NativeWidget(form_->Controls(1))->y();
   EXPECT_LT(qGray(saved.pixel(100, top)), qGray(saved.pixel(100, top + 10)));
+}
+
+TEST_F(ScreenshotTest, PopupMenuWithMarks) {
+  auto* menu = new TPopupMenu(form_);
+  const std::vector<std::string> captions = {
+      "Uguale a", "Maggiore di",         "Compreso", "Non contiene valore",
+      "-",        "Maiuscole/minuscole", "-",        "Pulisci campo"};
+  for (const std::string& caption : captions) {
+    auto* item = new TMenuItem(form_);
+    item->SetCaption(caption);
+    if (caption == "Uguale a" || caption == "Maggiore di" || caption == "Compreso" ||
+        caption == "Non contiene valore") {
+      item->SetRadioItem(true);
+      item->SetGroupIndex(1);
+    }
+    menu->Items().Add(item);
+  }
+  menu->Items().Items(2)->SetChecked(true);
+  menu->Items().Items(5)->SetChecked(true);
+  menu->Items().Items(5)->SetEnabled(false);
+  ShowForm();
+  QImage image;
+  QTimer::singleShot(0, [&image] {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup == nullptr) return;
+    image = popup->grab().toImage();
+    QTest::keyClick(popup, Qt::Key_Escape);
+  });
+  EXPECT_EQ(menu->Popup(200, 150), nullptr);
+  ASSERT_FALSE(image.isNull());
+  const std::filesystem::path path = ShotPath("popup-menu.png");
+  ASSERT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
+  EXPECT_GT(image.height(), 6 * 16);
 }
 
 }  // namespace
