@@ -1,0 +1,78 @@
+// The filter file reader fed arbitrary bytes: a panel bound to the sample database, open or
+// closed, loads them with LoadFromStream. Whatever the bytes, the panel keeps its promises
+// (controls as the fields' state says, lookup items in step, no dangling reference), a
+// search afterwards fails cleanly or works, and what the panel then saves reads back to the
+// very same text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "FuzzRig.h"
+#include "vcl/Streams.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+using quaerix::fuzz::RequirePanelInvariants;
+using quaerix::fuzz::TFuzzPanel;
+
+void Load(TFuzzPanel& rig, const void* data, std::size_t size) {
+  vcl::TMemoryStream in;
+  in.WriteBuffer(data, static_cast<std::int64_t>(size));
+  in.Seek(0, vcl::TSeekOrigin::soBeginning);
+  rig.panel->LoadFromStream(in);
+}
+
+std::string Save(TFuzzPanel& rig) {
+  vcl::TMemoryStream out;
+  rig.panel->SaveToStream(out);
+  return out.Bytes();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  quaerix::fuzz::SampleDatabasePath();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Half of the inputs meet an open panel, as the demo's load button does, half a closed one.
+  TFuzzPanel rig(size % 2 == 0);
+  try {
+    Load(rig, data, size);
+  } catch (const vcl::Exception&) {
+    // A file the panel cannot read is reported to the caller; that is all it may do.
+  }
+  RequirePanelInvariants(rig, "after loading");
+
+  if (rig.panel->Active()) {
+    try {
+      rig.panel->Search();
+    } catch (const vcl::Exception&) {
+      // An SQLWhere or SQLOrder from the file that the database refuses.
+    }
+    RequirePanelInvariants(rig, "after searching");
+  }
+
+  // A file may take the query away (<Query>nil</Query>); without one no filter field can be
+  // made, so there is nothing to read back.
+  if (!rig.panel->Query()) return 0;
+  const std::string saved = Save(rig);
+  try {
+    Load(rig, saved.data(), saved.size());
+  } catch (const vcl::Exception& e) {
+    std::fprintf(stderr, "The panel cannot read what it saved: %s\n%s\n", e.what(), saved.c_str());
+    std::abort();
+  }
+  RequirePanelInvariants(rig, "after reading back what it saved");
+  const std::string again = Save(rig);
+  if (again != saved) {
+    std::fprintf(stderr, "Saving, loading and saving again changed the file:\n%s\n----\n%s\n",
+                 saved.c_str(), again.c_str());
+    std::abort();
+  }
+  return 0;
+}

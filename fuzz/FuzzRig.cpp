@@ -1,0 +1,126 @@
+#include "FuzzRig.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "SampleDatabase.h"
+#include "db/Field.h"
+#include "filter/QuaerixFields.h"
+#include "reliability/PanelInvariants.h"
+
+namespace quaerix::fuzz {
+
+namespace {
+
+std::string MakeFolder() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/quaerix-fuzz-XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (!mkdtemp(buf.data())) {
+    std::perror("mkdtemp");
+    std::abort();
+  }
+  return buf.data();
+}
+
+std::string& Folder() {
+  static std::string folder;
+  return folder;
+}
+
+void RemoveFolder() {
+  std::error_code ec;
+  if (!Folder().empty()) std::filesystem::remove_all(Folder(), ec);
+}
+
+void AddDemoFields(TFuzzPanel& rig) {
+  using db::TFieldKind;
+  using db::TFieldType;
+  TQuaerixFields& fields = *rig.panel->QuaerixFields();
+  TQuaerixField* f = fields.AddField(TFieldKind::fkData, "PartNo", TFieldType::ftFloat, 0, false);
+  f->SetSearcheable(true);
+  f = fields.AddField(TFieldKind::fkData, "Description", TFieldType::ftString, 30, false);
+  f->SetSearcheable(true);
+  f->Field()->SetDisplayWidth(10);
+  f->SetTypeSearch(TTypeSearch::tsStartingWith);
+  f = fields.AddField(TFieldKind::fkData, "VendorNo", TFieldType::ftFloat, 0, false);
+  f = fields.AddField(TFieldKind::fkLookup, "Vendor", TFieldType::ftString, 20, false);
+  f->Field()->SetLookup(true);
+  f->Field()->SetLookupDataSet(rig.vendors);
+  f->Field()->SetKeyFields("VendorNo");
+  f->Field()->SetLookupKeyFields("VendorNo");
+  f->Field()->SetLookupResultField("VendorName");
+  f->SetSearcheable(true);
+  f = fields.AddField(TFieldKind::fkData, "FieldDate", TFieldType::ftDateTime, 0, false);
+  f->SetSearcheable(true);
+  f->SetTypeSearch(TTypeSearch::tsBetween);
+  f = fields.AddField(TFieldKind::fkData, "FieldTrueBool", TFieldType::ftBoolean, 0, false);
+  f->SetSearcheable(true);
+  f = fields.AddField(TFieldKind::fkCalculated, "Pippo", TFieldType::ftString, 10, false);
+  f->Field()->SetCalculated(true);
+}
+
+}  // namespace
+
+const std::string& SampleDatabasePath() {
+  static const std::string path = [] {
+    Folder() = MakeFolder();
+    std::atexit(RemoveFolder);
+    const std::string p = Folder() + "/PROVA.MDB";
+    sampledb::TOptions options;
+    options.Parts = 40;
+    options.Vendors = 6;
+    sampledb::Build(p, options);
+    return p;
+  }();
+  return path;
+}
+
+TFuzzPanel::TFuzzPanel(bool open) {
+  form = new vcl::TForm(nullptr);
+  form->SetName("Form1");
+  form->SetBounds(0, 0, 600, 400);
+  database = new dao::TDAODatabase(form);
+  database->SetName("DAODatabase1");
+  database->SetDatabaseName(SampleDatabasePath());
+  query = new dao::TDAOQuery(form);
+  query->SetName("DAOQuery1");
+  query->SetDatabase(database);
+  vendors = new dao::TDAOQuery(form);
+  vendors->SetName("DAOQuery2");
+  vendors->SetDatabase(database);
+  vendors->SQL().SetText("SELECT * FROM vendors");
+  panel = new TQuaerix(form);
+  panel->SetName("Quaerix1");
+  panel->SetParent(form);
+  panel->SetBounds(0, 0, 400, 200);
+  form->Show();
+  panel->SetQuery(query);
+  panel->SetTableName("parts");
+  AddDemoFields(*this);
+  if (open) panel->Open();
+}
+
+TFuzzPanel::~TFuzzPanel() {
+  delete form;
+}
+
+void RequirePanelInvariants(TFuzzPanel& rig, const char* when) {
+  reliability::TInvariantContext context;
+  reliability::AddLiveFields(*rig.query, context);
+  reliability::AddLiveFields(*rig.vendors, context);
+  // No check that SQLite accepts the prepared statement: a filter file brings its own
+  // SQLWhere, SQLOrder and field names, which go into the statement as SQL by design.
+  const std::vector<std::string> problems = reliability::CheckPanel(*rig.panel, context);
+  if (problems.empty()) return;
+  std::fprintf(stderr, "Panel invariants broken %s:\n", when);
+  for (const std::string& p : problems) std::fprintf(stderr, "  %s\n", p.c_str());
+  std::abort();
+}
+
+}  // namespace quaerix::fuzz

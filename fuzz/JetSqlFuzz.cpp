@@ -1,0 +1,136 @@
+// The query layer's Jet-dialect handling fed arbitrary statement text: splitting into
+// tokens loses nothing, parameter discovery and rewriting never fail, every parameter found
+// is a bare name that is no key word and is listed once, the rewritten text differs from the
+// original only where a parameter stood, and a query given the text over the sample
+// database learns its parameters without failing in any other way than with an error.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzRig.h"
+#include "dao/DAODatabase.h"
+#include "dao/DAOQuery.h"
+#include "dao/JetSql.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+using dao::jet::TToken;
+using dao::jet::TTokenKind;
+
+// The sample database's tables as the parser asks about them.
+class TSampleSchema : public dao::jet::TSchema {
+ public:
+  bool IsTable(std::string_view name) const override {
+    return vcl::SameText(name, "parts") || vcl::SameText(name, "vendors");
+  }
+  std::vector<std::string> ColumnsOf(std::string_view table) const override {
+    if (vcl::SameText(table, "parts"))
+      return {"PartNo", "Description", "VendorNo", "FieldDate", "FieldTrueBool"};
+    if (vcl::SameText(table, "vendors")) return {"VendorNo", "VendorName"};
+    return {};
+  }
+};
+
+[[noreturn]] void Fail(const std::string& what, std::string_view sql) {
+  std::fprintf(stderr, "%s\nin: %.*s\n", what.c_str(), static_cast<int>(sql.size()), sql.data());
+  std::abort();
+}
+
+// "?n" at the position with 1 <= n <= count: sets its number and length.
+bool IsParamReference(std::string_view text, std::size_t at, std::size_t count, std::size_t& n,
+                      std::size_t& length) {
+  if (at >= text.size() || text[at] != '?') return false;
+  std::size_t end = at + 1;
+  n = 0;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9' && end - at <= 9)
+    n = n * 10 + static_cast<std::size_t>(text[end++] - '0');
+  length = end - at;
+  return length > 1 && n >= 1 && n <= count;
+}
+
+void CheckParse(std::string_view sql) {
+  const std::vector<TToken> tokens = dao::jet::Tokenize(sql);
+  std::string joined;
+  for (const TToken& t : tokens) {
+    if (t.Text.empty()) Fail("An empty token", sql);
+    joined.append(t.Text);
+  }
+  if (joined != sql) Fail("The tokens do not add up to the text", sql);
+
+  const TSampleSchema schema;
+  const dao::jet::TStatement st = dao::jet::ParseStatement(sql, schema);
+  for (std::size_t i = 0; i < st.Params.size(); ++i) {
+    const std::string& p = st.Params[i];
+    if (p.empty()) Fail("An empty parameter name", sql);
+    if (dao::jet::IsKeyword(p)) Fail("Key word '" + p + "' taken for a parameter", sql);
+    if (schema.IsTable(p)) Fail("Table '" + p + "' taken for a parameter", sql);
+    for (std::size_t k = 0; k < i; ++k)
+      if (vcl::SameText(st.Params[k], p)) Fail("Parameter '" + p + "' listed twice", sql);
+  }
+  if (st.Params.empty() && st.Text != sql) Fail("Text rewritten without parameters", sql);
+
+  // Walk both texts together: they agree except where a parameter name became ?n.
+  std::size_t a = 0;
+  std::size_t b = 0;
+  while (a < sql.size() && b < st.Text.size()) {
+    std::size_t n = 0;
+    std::size_t refLength = 0;
+    if (IsParamReference(st.Text, b, st.Params.size(), n, refLength)) {
+      const std::string& name = st.Params[n - 1];
+      if (sql.size() - a >= name.size() && vcl::SameText(sql.substr(a, name.size()), name)) {
+        a += name.size();
+        b += refLength;
+        continue;
+      }
+    }
+    if (sql[a] != st.Text[b])
+      Fail("The rewritten text differs outside the parameters: " + st.Text, sql);
+    ++a;
+    ++b;
+  }
+  if (a != sql.size() || b != st.Text.size())
+    Fail("The rewritten text does not end where the text ends: " + st.Text, sql);
+}
+
+// One connection and one query for the whole run: the database is only read.
+struct TQueryRig {
+  TQueryRig() {
+    database = new dao::TDAODatabase(nullptr);
+    database->SetDatabaseName(quaerix::fuzz::SampleDatabasePath());
+    database->SetConnected(true);
+    query = new dao::TDAOQuery(nullptr);
+    query->SetDatabase(database);
+  }
+  dao::TDAODatabase* database;
+  dao::TDAOQuery* query;
+};
+
+void CheckQuery(std::string_view sql) {
+  static TQueryRig rig;
+  try {
+    rig.query->SQL().SetText(std::string(sql));
+    rig.query->Params();
+    rig.query->EngineSQL();
+  } catch (const vcl::Exception&) {
+    // Refusing a statement with an error is fine.
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  quaerix::fuzz::SampleDatabasePath();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view sql(reinterpret_cast<const char*>(data), size);
+  CheckParse(sql);
+  CheckQuery(sql);
+  return 0;
+}

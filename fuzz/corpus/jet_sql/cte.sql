@@ -1,0 +1,1 @@
+WITH t AS (SELECT * FROM vendors) SELECT * FROM t WHERE  VendorNo IN (SELECT VendorNo FROM parts WHERE  PartNo > Low1)

@@ -1,0 +1,1 @@
+SELECT v.VendorName, count(*) FROM parts JOIN vendors v ON v.VendorNo = parts.VendorNo WHERE  Price > Lim1 GROUP BY v.VendorName HAVING count(*) >  Minimum

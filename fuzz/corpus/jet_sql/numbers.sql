@@ -1,0 +1,1 @@
+SELECT 1e5, .5, 0x1F, 12abc FROM parts WHERE  Value1 = 3.14e-2

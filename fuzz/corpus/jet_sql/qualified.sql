@@ -1,0 +1,1 @@
+SELECT parts.PartNo AS PartNo, p.Description FROM parts p WHERE  parts.PartNo =  parts_PartNo1 AND NOT (VendorNo IS NULL)

@@ -1,0 +1,1 @@
+SELECT * FROM parts WHERE PartNo = ?1 OR PartNo = :x OR PartNo = @y OR PartNo = $z OR PartNo =  Jet1

@@ -1,0 +1,1 @@
+SELECT * FROM parts WHERE  FieldDate >=  FieldDate0 AND FieldDate<=  FieldDate1 ORDER BY PartNo

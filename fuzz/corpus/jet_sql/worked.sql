@@ -1,0 +1,1 @@
+SELECT PartNo, Description, VendorNo, FieldDate, FieldTrueBool FROM parts WHERE  Description LIKE  Description1 AND VendorNo =  VendorNo1 AND FieldDate BETWEEN  FieldDate1 AND  FieldDate2 AND FieldTrueBool =  FieldTrueBool1

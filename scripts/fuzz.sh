@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (preset "fuzz", clang) and runs every one of them at the same time,
+# each for a bounded time, then reports executions and time per target.
+#
+#   scripts/fuzz.sh                 every target, 600 seconds each
+#   scripts/fuzz.sh 60              every target, 60 seconds each
+#   scripts/fuzz.sh 60 jet_sql      only the named targets
+#   FUZZ_WORKERS=3 scripts/fuzz.sh  three fuzzing processes per target (libFuzzer's -fork)
+#
+# Fails when any target crashes, leaks, hangs on an input (FUZZ_TIMEOUT seconds, 10 by
+# default), runs out of memory or a sanitizer reports anything. Findings are written to
+# build/fuzz/artifacts/, the grown corpora to build/fuzz/corpus/ (the seeds stay in fuzz/corpus).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-600}"
+shift || true
+all_targets=(filter_file jet_sql comma_text prop_text)
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
+workers="${FUZZ_WORKERS:-1}"
+timeout_per_input="${FUZZ_TIMEOUT:-10}"
+
+scripts/setup.sh
+if ! command -v clang++ >/dev/null; then
+  echo "clang++ is missing: apt-get install clang" >&2
+  exit 1
+fi
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
+
+out=build/fuzz
+mkdir -p "$out/artifacts" "$out/logs"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+export QT_QPA_PLATFORM=offscreen
+
+declare -A pids
+for t in "${targets[@]}"; do
+  mkdir -p "$out/corpus/$t"
+  fork=()
+  [ "$workers" -gt 1 ] && fork=(-fork="$workers")
+  "$out/fuzz/fuzz_$t" "$out/corpus/$t" "fuzz/corpus/$t" \
+    -max_total_time="$seconds" -timeout="$timeout_per_input" -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$out/artifacts/$t-" "${fork[@]}" \
+    >"$out/logs/$t.log" 2>&1 &
+  pids[$t]=$!
+done
+
+failed=0
+printf '%-12s %6s %12s %10s  %s\n' target status execs seconds result
+for t in "${targets[@]}"; do
+  status=0
+  wait "${pids[$t]}" || status=$?
+  log="$out/logs/$t.log"
+  execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)
+  # In fork mode the last status line carries the count.
+  [ -z "$execs" ] && execs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#' || true)
+  time_s=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | grep -o 'in [0-9]*' | tr -d 'in ' || true)
+  [ -z "$time_s" ] && time_s=$(grep -o 'time: [0-9]*s' "$log" | tail -1 | tr -dc '0-9' || true)
+  result=ok
+  if [ "$status" -ne 0 ] ||
+    grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|SUMMARY: ' "$log"; then
+    result="FAILED (see $log)"
+    failed=1
+  fi
+  printf '%-12s %6s %12s %10s  %s\n' "$t" "$status" "${execs:-?}" "${time_s:-?}" "$result"
+done
+exit "$failed"
