@@ -2,6 +2,7 @@
 // dates and times as ISO 8601 text.
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "DaoFixture.h"
 
 namespace {
@@ -17,6 +18,10 @@ struct TRoundTrip {
   const char* stored;  // the column's text as SQLite keeps it
   Variant readBack;
 };
+
+void PrintTo(const TRoundTrip& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class Binding : public ::testing::TestWithParam<TRoundTrip> {
  protected:
@@ -82,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         TRoundTrip{"time", "tm", TFieldType::ftTime, Variant::FromDateTime(kTime), "08:30:05",
                    Variant::FromDateTime(kTime)},
         TRoundTrip{"date-time", "dt", TFieldType::ftDateTime, Variant::FromDateTime(kStamp),
-                   "2001-03-15 23:59:59.500", Variant::FromDateTime(kStamp)}));
+                   "2001-03-15 23:59:59.500", Variant::FromDateTime(kStamp)}),
+    [](const ::testing::TestParamInfo<TRoundTrip>& i) {
+      return testdb::CaseName(i.param.what, i.index);
+    });
 
 class WholeDay : public ::testing::Test {
  protected:

@@ -1,6 +1,7 @@
 // Field definitions from the statement's declared column types.
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "DaoFixture.h"
 
 namespace {
@@ -12,6 +13,10 @@ struct TTypeCase {
   TFieldType type;
   int size;
 };
+
+void PrintTo(const TTypeCase& c, std::ostream* os) {
+  *os << c.declared;
+}
 
 class DeclaredTypes : public ::testing::TestWithParam<TTypeCase> {};
 
@@ -44,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         TTypeCase{"YESNO", TFieldType::ftBoolean, 0}, TTypeCase{"DATE", TFieldType::ftDate, 0},
         TTypeCase{"TIME", TFieldType::ftTime, 0}, TTypeCase{"DATETIME", TFieldType::ftDateTime, 0},
         TTypeCase{"MEMO", TFieldType::ftMemo, 0}, TTypeCase{"LONGTEXT", TFieldType::ftMemo, 0},
-        TTypeCase{"BLOB", TFieldType::ftBlob, 0}, TTypeCase{"BIGINT", TFieldType::ftLargeint, 0}));
+        TTypeCase{"BLOB", TFieldType::ftBlob, 0}, TTypeCase{"BIGINT", TFieldType::ftLargeint, 0}),
+    [](const ::testing::TestParamInfo<TTypeCase>& i) {
+      return testdb::CaseName(i.param.declared, i.index);
+    });
 
 TEST(FieldDefs, TheSampleTablesHaveThePanelsTypes) {
   daotest::TSampleDb s;

@@ -1,6 +1,7 @@
 // LIKE with Jet's wildcards, on its own and inside the engine.
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "DaoFixture.h"
 #include "dao/JetLike.h"
 
@@ -11,6 +12,10 @@ struct TLikeCase {
   const char* text;
   bool match;
 };
+
+void PrintTo(const TLikeCase& c, std::ostream* os) {
+  *os << '\'' << c.pattern << "' on '" << c.text << '\'';
+}
 
 class JetLike : public ::testing::TestWithParam<TLikeCase> {};
 
@@ -34,7 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TLikeCase{"a*b*c", "aXbYc", true}, TLikeCase{"a*b*c", "aXbY", false},
                       TLikeCase{"*a", "bbb", false}, TLikeCase{"à*", "ÀB", true},
                       TLikeCase{"?b", "éb", true}, TLikeCase{"*ø*", "FILTRO Ø 40", true},
-                      TLikeCase{"*x*y", "xaxbxy", true}));
+                      TLikeCase{"*x*y", "xaxbxy", true}),
+    [](const ::testing::TestParamInfo<TLikeCase>& i) {
+      return testdb::CaseName(
+          std::string(i.param.pattern) + (i.param.match ? " matches " : " misses ") + i.param.text,
+          i.index);
+    });
 
 TEST(JetLikeEscape, EscapedWildcardIsLiteral) {
   EXPECT_TRUE(dao::jet::LikeMatch("a!*", "a*", U'!'));
@@ -67,6 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Patterns, JetLikeInEngine,
                                            TLikeCase{"CABLE*", "cable;Cable 2m;Cable_2m;", true},
                                            TLikeCase{"Cable?2m", "Cable 2m;Cable_2m;", true},
                                            TLikeCase{"%", "", true},
-                                           TLikeCase{"b*", "Bolt;", true}));
+                                           TLikeCase{"b*", "Bolt;", true}),
+                         [](const ::testing::TestParamInfo<TLikeCase>& i) {
+                           return testdb::CaseName(i.param.pattern, i.index);
+                         });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Which names of a Jet-style statement are parameters.
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "DaoFixture.h"
 
 namespace {
@@ -10,6 +11,10 @@ struct TCase {
   const char* sql;
   std::vector<std::string> params;
 };
+
+void PrintTo(const TCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class JetParams : public ::testing::TestWithParam<TCase> {};
 
@@ -62,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{
             "key words", "SELECT * FROM parts WHERE FieldTrueBool = TRUE AND  PartNo IS  NULL", {}},
         TCase{"a name after a point", "SELECT * FROM parts WHERE parts. Pippo1 = 1", {}},
-        TCase{"in a comment", "SELECT * FROM parts -- WHERE PartNo =  Pippo1", {}}));
+        TCase{"in a comment", "SELECT * FROM parts -- WHERE PartNo =  Pippo1", {}}),
+    [](const ::testing::TestParamInfo<TCase>& i) {
+      return testdb::CaseName(i.param.what, i.index);
+    });
 
 TEST(JetRewrite, ParametersBecomeNumberedAndBindByName) {
   daotest::TSampleDb s;

@@ -1,6 +1,7 @@
 // TField on its own: names, labels, widths, kinds, values, ownership.
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "DbFixture.h"
 #include "vcl/TypInfo.h"
 
@@ -25,6 +26,10 @@ struct TWidthCase {
   int width;
 };
 
+void PrintTo(const TWidthCase& c, std::ostream* os) {
+  *os << db::FieldTypeNames()[static_cast<std::size_t>(c.type)] << " size " << c.size;
+}
+
 class DefaultWidth : public ::testing::TestWithParam<TWidthCase> {};
 
 TEST_P(DefaultWidth, FollowsTheType) {
@@ -43,7 +48,13 @@ INSTANTIATE_TEST_SUITE_P(Types, DefaultWidth,
                                            TWidthCase{TFieldType::ftInteger, 0, 10},
                                            TWidthCase{TFieldType::ftDate, 0, 10},
                                            TWidthCase{TFieldType::ftDateTime, 0, 18},
-                                           TWidthCase{TFieldType::ftBoolean, 0, 5}));
+                                           TWidthCase{TFieldType::ftBoolean, 0, 5}),
+                         [](const ::testing::TestParamInfo<TWidthCase>& i) {
+                           return testdb::CaseName(
+                               db::FieldTypeNames()[static_cast<std::size_t>(i.param.type)] + " " +
+                                   std::to_string(i.param.size),
+                               i.index);
+                         });
 
 TEST(Field, CalculatedAndLookupSetTheKind) {
   db::TField f(nullptr);
