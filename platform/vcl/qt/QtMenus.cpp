@@ -19,20 +19,24 @@ namespace {
 class TItemGuard : public TComponent {
  public:
   TItemGuard() : TComponent(nullptr) {}
-  void Watch(TMenuItem* item) {
+  // Returns the item as the component it is, the form in which it is compared later: a
+  // dead item is never cast again.
+  const TComponent* Watch(TMenuItem* item) {
     live_.insert(item);
     FreeNotification(item);
+    return item;
   }
-  bool Alive(TMenuItem* item) const { return live_.count(item) != 0; }
+  bool Alive(const TComponent* item) const { return live_.count(item) != 0; }
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove) live_.erase(static_cast<TMenuItem*>(AComponent));
+    // A dying item is only a component by now: compare it as one.
+    if (Operation == TOperation::opRemove) live_.erase(AComponent);
   }
 
  private:
-  std::set<TMenuItem*> live_;
+  std::set<const TComponent*> live_;
 };
 
 // The short-cut is only shown: the item runs through the menu's choice, not through Qt.
@@ -46,8 +50,10 @@ QString ShortCutText(TShortCut shortCut) {
   return QKeySequence(combined).toString(QKeySequence::NativeText);
 }
 
-void Fill(QMenu& menu, const TMenuItem& parent, std::map<QAction*, TMenuItem*>& actions,
-          TItemGuard& guard) {
+// Each action's item, and the same item as a component.
+using TActionMap = std::map<QAction*, std::pair<TMenuItem*, const TComponent*>>;
+
+void Fill(QMenu& menu, const TMenuItem& parent, TActionMap& actions, TItemGuard& guard) {
   std::map<int, QActionGroup*> groups;
   for (TMenuItem* item : parent.VisibleItems()) {
     if (item->IsLine()) {
@@ -79,8 +85,7 @@ void Fill(QMenu& menu, const TMenuItem& parent, std::map<QAction*, TMenuItem*>& 
       action->setCheckable(true);
       action->setChecked(true);
     }
-    actions.emplace(action, item);
-    guard.Watch(item);
+    actions.emplace(action, std::make_pair(item, guard.Watch(item)));
   }
 }
 
@@ -88,15 +93,15 @@ void Fill(QMenu& menu, const TMenuItem& parent, std::map<QAction*, TMenuItem*>& 
 
 TMenuItem* ExecPopupMenu(TPopupMenu& menu, int x, int y) {
   QMenu native;
-  std::map<QAction*, TMenuItem*> actions;
+  TActionMap actions;
   TItemGuard guard;
   Fill(native, menu.Items(), actions, guard);
   if (native.isEmpty()) return nullptr;
   QAction* chosen = native.exec(QPoint(x, y));
   if (chosen == nullptr) return nullptr;
   auto it = actions.find(chosen);
-  if (it == actions.end() || !guard.Alive(it->second)) return nullptr;
-  return it->second;
+  if (it == actions.end() || !guard.Alive(it->second.second)) return nullptr;
+  return it->second.first;
 }
 
 }  // namespace vcl::qt

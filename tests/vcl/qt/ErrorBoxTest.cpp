@@ -65,10 +65,12 @@ TEST_F(KeyErrorTest, AnErrorInOnKeyDownShowsTheBoxAndSwallowsTheKey) {
 }
 
 TEST_F(KeyErrorTest, AHandlerThatDestroysItsOwnButtonIsSafe) {
-  auto* button = Make<TButton>();
-  button->OnClick = [&button](TObject*) {
-    delete button;
-    button = nullptr;
+  TButton* button = Make<TButton>();
+  // The handler lives in the button it frees: it touches nothing of its own afterwards.
+  button->OnClick = [slot = &button](TObject*) {
+    TButton* self = *slot;
+    *slot = nullptr;
+    delete self;
   };
   ShowForm();
   QPointer<QWidget> native = NativeWidget(button);
