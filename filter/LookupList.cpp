@@ -39,7 +39,14 @@ void TQuaerixField::LoadLookupList() {
   try {
     if (!wasActive) lookup->Open();
     lookup->First();
+    // The pairs are appended to those already held, so the items are too: item i stays
+    // the text of pair i also when someone loads into a list that is not empty.
     items.clear();
+    for (int i = 0; i < list.Count(); ++i)
+      items.push_back(static_cast<std::size_t>(i) < lookupTexts_.size() &&
+                              lookupListField_ == field_
+                          ? lookupTexts_[static_cast<std::size_t>(i)]
+                          : vcl::VarToStr(list.Pairs(i).Value));
     const std::string resultField = field_->LookupResultField();
     const std::string keyFields = field_->LookupKeyFields();
     while (!lookup->Eof()) {

@@ -30,7 +30,9 @@ int CentredTop(int buttonTop, int buttonHeight, int editorHeight) {
   return buttonTop + (buttonHeight - editorHeight) / 2;
 }
 
-bool Shown(const vcl::TControl* c) { return c && c->Visible(); }
+bool Shown(const vcl::TControl* c) {
+  return c && c->Visible();
+}
 
 // Keeps the scroll range from being recalculated after every move: once, at the end.
 class TAutoRangeSuspension {
@@ -48,6 +50,8 @@ class TAutoRangeSuspension {
 
 void TQuaerix::ArrangeFields() {
   if (!fields_ || fields_->Count() == 0) return;
+  // Activation refreshes every field and lays out once, after the last refresh.
+  if (arrangeDeferred_ > 0) return;
   TAutoRangeSuspension suspended(*this);
   bool findFocus = true;
   switch (fieldAlignment_) {
@@ -72,15 +76,27 @@ void TQuaerix::TakeFocusCandidate(vcl::TWinControl* editor, bool& findFocus, boo
   }
 }
 
+// Children are placed in client coordinates, which move with the scroll position; the rows
+// are laid out on the scrolled content instead, so a panel scrolled away from its origin
+// gets the same rows as one that is not (and no gap above the first row once it scrolls
+// back).
+int TQuaerix::ContentLeft() const {
+  return -HorzScrollBar().Position();
+}
+int TQuaerix::ContentTop() const {
+  return -VertScrollBar().Position();
+}
+
 void TQuaerix::ArrangeLeft(bool& findFocus) {
-  int y = FirstRowTop;
+  const int left = ContentLeft() + LeftMargin;
+  int y = ContentTop() + FirstRowTop;
   for (int i = 0; i < fields_->Count(); ++i) {
     TQuaerixField& f = *fields_->Items(i);
     if (!HasRow(f)) continue;
     vcl::TLabel& caption = *f.CaptionLabel();
     vcl::TSpeedButton& button = *f.ConditionButton();
     vcl::TWinControl& editor1 = *f.Editor1();
-    caption.SetLeft(LeftMargin);
+    caption.SetLeft(left);
     caption.SetTop(y);
     button.SetLeft(caption.Left() + caption.Width() + Gap);
     button.SetTop(caption.Top());
@@ -100,7 +116,8 @@ void TQuaerix::ArrangeLeft(bool& findFocus) {
 }
 
 void TQuaerix::ArrangeRight(bool& findFocus) {
-  int y = FirstRowTop;
+  const int right = ContentLeft() + ClientWidth() - RightMargin;
+  int y = ContentTop() + FirstRowTop;
   for (int i = 0; i < fields_->Count(); ++i) {
     TQuaerixField& f = *fields_->Items(i);
     if (!HasRow(f)) continue;
@@ -108,7 +125,7 @@ void TQuaerix::ArrangeRight(bool& findFocus) {
     vcl::TSpeedButton& button = *f.ConditionButton();
     vcl::TWinControl& editor1 = *f.Editor1();
     const int editorTop = CentredTop(y, button.Height(), editor1.Height());
-    int x = ClientWidth() - RightMargin;
+    int x = right;
     if (Shown(f.Editor2())) {
       x -= f.Editor2()->Width();
       f.Editor2()->SetLeft(x);
@@ -134,21 +151,21 @@ void TQuaerix::ArrangeRight(bool& findFocus) {
 }
 
 void TQuaerix::ArrangeReport(bool& findFocus) {
-  int buttonColumn = LeftMargin;
-  int editorColumn = LeftMargin;
-  int y = FirstRowTop;
+  const int left = ContentLeft() + LeftMargin;
+  int buttonColumn = left;
+  int editorColumn = left;
+  int y = ContentTop() + FirstRowTop;
   for (int i = 0; i < fields_->Count(); ++i) {
     TQuaerixField& f = *fields_->Items(i);
     if (!HasRow(f)) continue;
     vcl::TLabel& caption = *f.CaptionLabel();
     vcl::TSpeedButton& button = *f.ConditionButton();
     vcl::TWinControl& editor1 = *f.Editor1();
-    caption.SetLeft(LeftMargin);
+    caption.SetLeft(left);
     caption.SetTop(y);
-    buttonColumn = std::max(buttonColumn, LeftMargin + caption.Width() + Gap);
+    buttonColumn = std::max(buttonColumn, left + caption.Width() + Gap);
     button.SetTop(caption.Top());
-    editorColumn =
-        std::max(editorColumn, LeftMargin + caption.Width() + Gap + button.Width() + Gap);
+    editorColumn = std::max(editorColumn, left + caption.Width() + Gap + button.Width() + Gap);
     editor1.SetTop(CentredTop(button.Top(), button.Height(), editor1.Height()));
     TakeFocusCandidate(&editor1, findFocus, true);
     if (f.Editor2()) f.Editor2()->SetTop(editor1.Top());
@@ -157,7 +174,7 @@ void TQuaerix::ArrangeReport(bool& findFocus) {
   for (int i = 0; i < fields_->Count(); ++i) {
     TQuaerixField& f = *fields_->Items(i);
     if (!HasRow(f)) continue;
-    f.CaptionLabel()->SetLeft(LeftMargin);
+    f.CaptionLabel()->SetLeft(left);
     f.ConditionButton()->SetLeft(buttonColumn);
     if (Shown(f.NullLabel())) f.NullLabel()->SetLeft(editorColumn);
     f.Editor1()->SetLeft(editorColumn);

@@ -115,13 +115,51 @@ void TQuaerix::SetSQLOrder(const std::string& v) {
 // ---- Activation -------------------------------------------------------------------------
 
 void TQuaerix::Activate() {
-  for (int i = 0; i < fields_->Count(); ++i) {
-    TQuaerixField& f = *fields_->Items(i);
-    if (!f.Field() || !f.Searcheable()) continue;
-    if (f.Field()->Lookup() && f.GetLookupList().Count() == 0) f.LoadLookupList();
-    f.UpdateCaption();
-    f.UpdateEditor1();
-    f.UpdateEditor2();
+  // Every field's refresh lays the whole panel out, which made opening a panel of many
+  // fields cost one run over all of them per field. A run places every row afresh from
+  // the controls' sizes and visibility alone (on the scrolled content, not the visible
+  // area), and none of the refreshes reads a position back except for the second editor,
+  // which the next run places again; so only the last run decides where the rows end.
+  // The runs before it wait, and the scroll range is recalculated once, at the end.
+  auto refreshed = [this](int i) {
+    const TQuaerixField& f = *fields_->Items(i);
+    return f.Field() != nullptr && f.Searcheable();
+  };
+  int last = -1;
+  for (int i = 0; i < fields_->Count(); ++i)
+    if (refreshed(i)) last = i;
+  {
+    struct TDeferredLayout {
+      TQuaerix& panel;
+      bool pending = true;
+      ~TDeferredLayout() {
+        if (pending) {
+          // An error ended the refreshes before the last one: lay out what there is.
+          panel.arrangeDeferred_ = 0;
+          try {
+            panel.ArrangeFields();
+          } catch (...) {
+          }
+        }
+        panel.EnableAutoRange();
+      }
+    } deferred{*this};
+    DisableAutoRange();
+    arrangeDeferred_ = 1;
+    for (int i = 0; i < fields_->Count(); ++i) {
+      if (!refreshed(i)) continue;
+      TQuaerixField& f = *fields_->Items(i);
+      if (f.Field()->Lookup() && f.GetLookupList().Count() == 0) f.LoadLookupList();
+      if (i == last) {
+        arrangeDeferred_ = 0;
+        deferred.pending = false;
+      }
+      f.UpdateCaption();
+      f.UpdateEditor1();
+      f.UpdateEditor2();
+    }
+    arrangeDeferred_ = 0;
+    deferred.pending = false;
   }
   VertScrollBar().SetPosition(0);
   HorzScrollBar().SetPosition(0);
@@ -273,6 +311,8 @@ void TQuaerix::Notification(vcl::TComponent* AComponent, vcl::TOperation Operati
     // field whose column is gone shows nothing until it is given another one.
     f.SetField(nullptr);
     f.FreeControls();
+    // Its lookup pairs belong to the field that is going; none may be taken for another.
+    if (f.HasLookupList()) f.GetLookupList().Clear();
   }
 }
 

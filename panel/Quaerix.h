@@ -108,6 +108,8 @@ class TQuaerix : public vcl::TScrollBox {
   void ArrangeRight(bool& findFocus);
   void ArrangeReport(bool& findFocus);
   void TakeFocusCandidate(vcl::TWinControl* editor, bool& findFocus, bool needShowing);
+  int ContentLeft() const;
+  int ContentTop() const;
 
   vcl::TShortCut searchKey_ = 0;
   TFieldAlignment fieldAlignment_ = TFieldAlignment::faLeft;
@@ -124,6 +126,7 @@ class TQuaerix : public vcl::TScrollBox {
   std::string upperFunction_;
   char wildcardChar_ = '\0';
   char paramPrefix_ = '\0';
+  int arrangeDeferred_ = 0;  // while above 0, layout runs wait for the end of activation
 };
 
 }  // namespace quaerix

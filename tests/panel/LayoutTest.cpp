@@ -270,5 +270,110 @@ TEST_F(LayoutTest, AnErrorWhileMovingStillResumesTheScrollRange) {
   EXPECT_EQ(Panel().AutoRangeRecalcCount(), before + 1);
 }
 
+// ---- Scrolled panels and activation ----------------------------------------------------------
+
+TEST_F(LayoutTest, AScrolledPanelGetsTheSameRowsAsOneThatIsNot) {
+  std::vector<TQuaerixField*> rows;
+  for (int i = 0; i < 12; ++i) rows.push_back(&Row("F" + std::to_string(i), 3));
+  Panel().SetHeight(100);
+  for (TFieldAlignment mode :
+       {TFieldAlignment::faLeft, TFieldAlignment::faRight, TFieldAlignment::faReport}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    Arrange(mode);
+    const int left = rows[3]->Editor1()->Left();
+    Panel().VertScrollBar().SetPosition(100);
+    Arrange(mode);  // as a resize or a new mode would, while scrolled
+    Panel().Close();
+    Panel().Open();  // scrolls back to the top
+    EXPECT_EQ(rows[0]->CaptionLabel()->Top(), 5);
+    EXPECT_EQ(rows[3]->Editor1()->Left(), left);
+  }
+}
+
+// Activation lays out once at its end; the rows must end where refreshing every field in
+// turn, each refresh laying out the whole panel, puts them.
+TEST(LayoutOfActivation, EndsWhereALayoutPerFieldEnds) {
+  for (TFieldAlignment mode :
+       {TFieldAlignment::faLeft, TFieldAlignment::faRight, TFieldAlignment::faReport}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    test::PanelRig rig;
+    rig.Bind();
+    auto* other = new TQuaerix(rig.form);
+    other->SetParent(rig.form);
+    other->SetQuery(rig.query);
+    other->SetTableName("parts");
+    const std::vector<TQuaerix*> panels = {rig.panel, other};
+    for (TQuaerix* p : panels) {
+      p->SetBounds(0, p == other ? 200 : 0, 400, 150);
+      p->SetFieldAlignment(mode);
+      TQuaerixFields& fields = *p->QuaerixFields();
+      auto add = [&](const char* name, TFieldType type, TTypeSearch ts) -> TQuaerixField& {
+        TQuaerixField* f = fields.AddField(db::TFieldKind::fkData, name, type, 30, false);
+        f->SetTypeSearch(ts);
+        f->SetSearcheable(true);
+        return *f;
+      };
+      add("PartNo", TFieldType::ftFloat, TTypeSearch::tsBetween);
+      add("Description", TFieldType::ftString, TTypeSearch::tsEgualTo);
+      add("FieldDate", TFieldType::ftDateTime, TTypeSearch::tsIsNull);
+      fields.AddField(db::TFieldKind::fkData, "VendorNo", TFieldType::ftFloat, 0, false);
+      add("Notes", TFieldType::ftMemo, TTypeSearch::tsEgualTo);
+      TQuaerixField* vendor =
+          fields.AddField(db::TFieldKind::fkLookup, "Vendor", TFieldType::ftString, 20, false);
+      vendor->Field()->SetLookupDataSet(rig.vendors);
+      vendor->Field()->SetKeyFields("VendorNo");
+      vendor->Field()->SetLookupKeyFields("VendorNo");
+      vendor->Field()->SetLookupResultField("VendorName");
+      vendor->SetSearcheable(true);
+      TQuaerixField& flag = add("FieldTrueBool", TFieldType::ftBoolean, TTypeSearch::tsEgualTo);
+      // A check box made but not refreshed yet, in the last row: its refresh follows the
+      // last layout run and widens it.
+      flag.FreeControls();
+      flag.CreateControls();
+      p->VertScrollBar().SetPosition(40);
+    }
+    // Widths that the refreshes at activation change.
+    rig.query->FieldByName("Description")->SetDisplayWidth(8);
+    rig.query->FieldByName("FieldTrueBool")->SetDisplayWidth(4);
+
+    const int recalcsBefore = rig.panel->AutoRangeRecalcCount();
+    rig.panel->Open();
+    EXPECT_EQ(rig.panel->AutoRangeRecalcCount(), recalcsBefore + 1);
+    // The same refreshes, each laying out as it goes.
+    TQuaerixFields& fields = *other->QuaerixFields();
+    for (int i = 0; i < fields.Count(); ++i) {
+      TQuaerixField& f = *fields.Items(i);
+      if (!f.Field() || !f.Searcheable()) continue;
+      if (f.Field()->Lookup() && f.GetLookupList().Count() == 0) f.LoadLookupList();
+      f.UpdateCaption();
+      f.UpdateEditor1();
+      f.UpdateEditor2();
+    }
+    other->VertScrollBar().SetPosition(0);
+    other->HorzScrollBar().SetPosition(0);
+
+    auto bounds = [](const vcl::TControl* c) {
+      return c ? std::vector<int>{c->Left(), c->Top(), c->Width(), c->Height(), c->Visible()}
+               : std::vector<int>{};
+    };
+    const TQuaerixFields& opened = *rig.panel->QuaerixFields();
+    ASSERT_EQ(opened.Count(), fields.Count());
+    for (int i = 0; i < fields.Count(); ++i) {
+      SCOPED_TRACE(i);
+      const TQuaerixField& a = *opened.Items(i);
+      const TQuaerixField& b = *fields.Items(i);
+      EXPECT_EQ(bounds(a.CaptionLabel()), bounds(b.CaptionLabel()));
+      EXPECT_EQ(bounds(a.ConditionButton()), bounds(b.ConditionButton()));
+      EXPECT_EQ(bounds(a.Editor1()), bounds(b.Editor1()));
+      EXPECT_EQ(bounds(a.Editor2()), bounds(b.Editor2()));
+      EXPECT_EQ(bounds(a.NullLabel()), bounds(b.NullLabel()));
+    }
+    EXPECT_EQ(rig.panel->VertScrollBar().Range(), other->VertScrollBar().Range());
+    EXPECT_EQ(rig.panel->HorzScrollBar().Range(), other->HorzScrollBar().Range());
+    EXPECT_EQ(rig.panel->FirstEditor() == opened.Items(0)->Editor1(),
+              other->FirstEditor() == fields.Items(0)->Editor1());
+  }
+}
+
 }  // namespace
 }  // namespace quaerix

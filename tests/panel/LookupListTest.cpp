@@ -147,6 +147,17 @@ const LoadError loadErrors[] = {
 INSTANTIATE_TEST_SUITE_P(Errors, LookupErrorTest, ::testing::ValuesIn(loadErrors),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(LookupListTest, LoadingIntoAListThatHoldsPairsKeepsTheItemsInStep) {
+  TQuaerixField& f = AddVendorLookup();
+  Panel().Open();
+  test::ExecSql(rig.dbPath, "UPDATE vendors SET VendorName = 'Zeta' WHERE VendorNo = 20");
+  f.LoadLookupList();  // a second load appends
+  ASSERT_EQ(f.GetLookupList().Count(), 6);
+  EXPECT_EQ(ItemsOf(Combo(f)),
+            (std::vector<std::string>{"Beta", "Alpha", "Gamma", "Beta", "Zeta", "Gamma"}));
+  EXPECT_EQ(ValuesOf(f.GetLookupList()), ItemsOf(Combo(f)));
+}
+
 // ---- A rebuilt drop-down list --------------------------------------------------------------
 
 TEST_F(LookupListTest, ARebuiltListForTheSameFieldIsRefilledInStepWithThePairs) {
@@ -178,6 +189,15 @@ TEST_F(LookupListTest, AListRebuiltForAnotherFieldDropsTheOldPairsAndReloads) {
   EXPECT_EQ(ValuesOf(f.GetLookupList()), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
   ASSERT_TRUE(vcl::headless::ChooseItem(*Combo(f), 0));
   EXPECT_TRUE(f.GetValue1().Identical(Variant(20.0)));
+}
+
+TEST_F(LookupListTest, TheDatasetFieldGoingTakesItsPairsAlong) {
+  TQuaerixField& f = AddVendorLookup();
+  Panel().Open();
+  ASSERT_EQ(f.GetLookupList().Count(), 3);
+  delete f.Field();
+  EXPECT_EQ(f.Field(), nullptr);
+  EXPECT_EQ(f.GetLookupList().Count(), 0);
 }
 
 // ---- The list itself ----------------------------------------------------------------------
