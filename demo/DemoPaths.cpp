@@ -3,6 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "vcl/SysUtils.h"
+
 namespace demo {
 
 std::string ExecutableFolder() {
@@ -24,6 +31,17 @@ std::string FixedFilterFile() {
   // Without a usable temporary folder the name still goes to the file stream, whose
   // "Cannot create file" or "Cannot open file" then tells the user.
   return ((error ? std::filesystem::path("/tmp") : folder) / "pippo.txt").string();
+#endif
+}
+
+void CheckOwnFile(const std::string& FileName) {
+#ifndef _WIN32
+  struct stat st {};
+  // The entry itself, not what a link there points to: a link is someone's file too.
+  if (lstat(FileName.c_str(), &st) == 0 && st.st_uid != geteuid())
+    throw vcl::EFOpenError(vcl::FormatMessage(vcl::msg::FOpenError, {FileName}));
+#else
+  (void)FileName;
 #endif
 }
 

@@ -7,6 +7,7 @@
 #include "dao/DAODatabase.h"
 #include "dao/DAOQuery.h"
 #include "db/Field.h"
+#include "demo/DemoPaths.h"
 #include "panel/Quaerix.h"
 #include "vcl/Menus.h"
 #include "vcl/Services.h"
@@ -72,7 +73,9 @@ void TForm1::Button1Click(vcl::TObject* Sender) {
 
 void TForm1::Button2Click(vcl::TObject* Sender) {
   (void)Sender;
-  Quaerix1->LoadFromFile(FilterFileName());
+  const std::string name = FilterFileName();
+  CheckOwnFile(name);
+  Quaerix1->LoadFromFile(name);
 }
 
 void TForm1::Query1CalcFields(db::TDataSet* DataSet) {

@@ -206,6 +206,9 @@ void TForm1::CreateTitlePanel() {
   Memo2->SetBounds(335, 4, 225, 54);
   Memo2->SetBorderStyle(vcl::TBorderStyle::bsNone);
   Memo2->SetColor(vcl::clBtnFace);
+  // The four lines are laid out as they are meant to be read; a substitute font wider than
+  // the original would otherwise wrap two of them and push the last line out of sight.
+  Memo2->SetWordWrap(false);
   Memo2->Lines().SetStrings({"Set filter conditions and click on Search button ",
                              "or F1 key on filter fields to apply filter conditions ",
                              "on underling query. On query prepare beep ", "sound."});

@@ -1,11 +1,13 @@
 // The demonstration program: the Qt widget set, the application's title, the main window,
 // and the event loop until the window is closed.
+#include "db/qt/QtDBGrid.h"
 #include "demo/UnitDemo.h"
 #include "vcl/Forms.h"
 #include "vcl/qt/QtWidgetSet.h"
 
 int main(int argc, char** argv) {
   vcl::qt::StartQtWidgetSet(argc, argv);
+  db::qt::RegisterQtDBGrid();
   vcl::Application().SetTitle("TQuaerix Demo (BDE)");
   demo::Form1 = vcl::Application().CreateForm<demo::TForm1>();
   vcl::Application().Run();
