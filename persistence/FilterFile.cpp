@@ -171,14 +171,20 @@ void TQuaerixFields::LoadFromText(const std::string& Text, std::size_t Position)
   // The closing tag still lies ahead exactly while the position has not passed its last
   // occurrence; finding that once keeps a long file from being searched again per element.
   const std::size_t lastClosing = Text.rfind("/" + std::string(res::TagQuaerixFields));
+  // Only Style and the items' properties carry values; the item tags hold other elements
+  // and are scanned into.
+  const auto valueName = [this](const std::string& name) {
+    return vcl::SameText(name, res::TagStyle) || ItemClass().FindProp(name) ? std::string_view(name)
+                                                                            : std::string_view();
+  };
   TQuaerixField* current = nullptr;
   std::string name = NextTagName(Text, Position);
-  std::string value = NextTagValue(Text, Position, name);
+  std::string value = NextTagValue(Text, Position, valueName(name));
   while (Position != AtEnd && lastClosing != std::string::npos && Position <= lastClosing) {
     if (vcl::SameText(name, res::TagStyle)) current = AddFromStyle(*this, value);
     if (current) SetPropText(*current, current->ClassType().FindProp(name), value);
     name = NextTagName(Text, Position);
-    value = NextTagValue(Text, Position, name);
+    value = NextTagValue(Text, Position, valueName(name));
   }
 }
 
@@ -186,14 +192,21 @@ void TQuaerix::LoadFromStream(vcl::TStream& Stream) {
   const bool wasActive = active_;
   std::string text = ReadText(Stream);
 
+  // The panel's properties carry values; the header and the collection do not (the fields
+  // are read from just inside the collection's tag).
+  const auto valueName = [this](const std::string& name) {
+    return !vcl::SameText(name, res::TagQuaerixFields) && ClassType().FindProp(name)
+               ? std::string_view(name)
+               : std::string_view();
+  };
   try {
     Close();
     std::size_t pos = 0;
     std::string name = NextTagName(text, pos);
-    std::string value = NextTagValue(text, pos, name);
+    std::string value = NextTagValue(text, pos);
     if (vcl::SameText(name, res::XmlHeaderTag)) {
       name = NextTagName(text, pos);
-      value = NextTagValue(text, pos, name);
+      value = NextTagValue(text, pos, valueName(name));
       while (pos != AtEnd) {
         if (vcl::SameText(name, res::TagQuaerixFields)) {
           Clear();
@@ -203,7 +216,7 @@ void TQuaerix::LoadFromStream(vcl::TStream& Stream) {
           SetPropText(*this, ClassType().FindProp(name), value);
         }
         name = NextTagName(text, pos);
-        value = NextTagValue(text, pos, name);
+        value = NextTagValue(text, pos, valueName(name));
       }
     }
   } catch (...) {

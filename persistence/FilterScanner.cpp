@@ -10,13 +10,20 @@ std::size_t FindFrom(std::string_view text, char c, std::size_t from) {
   return from >= text.size() ? AtEnd : text.find(c, from);
 }
 
-// Case-insensitive search of an ASCII tag.
-std::size_t FindNoCase(std::string_view text, std::string_view what, std::size_t from) {
-  if (what.empty() || from >= text.size()) return AtEnd;
-  for (std::size_t i = from; i + what.size() <= text.size(); ++i) {
-    i = text.find('<', i);
-    if (i == AtEnd || i + what.size() > text.size()) return AtEnd;
-    if (vcl::SameText(text.substr(i, what.size()), what)) return i;
+// Does the text at `at` hold "<Name>" (or "</Name>" with Closing), letter case ignored?
+bool TagAt(std::string_view text, std::size_t at, std::string_view name, bool closing) {
+  std::size_t i = at + 1 + (closing ? 1 : 0);
+  if (closing && (at + 1 >= text.size() || text[at + 1] != '/')) return false;
+  if (i + name.size() >= text.size()) return false;
+  return vcl::SameText(text.substr(i, name.size()), name) && text[i + name.size()] == '>';
+}
+
+// The element's own closing tag from `from` on: the first "</Name>" that comes before any
+// further "<Name>". AtEnd when another element of that name opens first, or none closes.
+std::size_t OwnClosingTag(std::string_view text, std::size_t from, std::string_view name) {
+  for (std::size_t at = FindFrom(text, '<', from); at != AtEnd; at = FindFrom(text, '<', at + 1)) {
+    if (TagAt(text, at, name, true)) return at;
+    if (TagAt(text, at, name, false)) return AtEnd;
   }
   return AtEnd;
 }
@@ -68,20 +75,16 @@ std::string NextTagValue(std::string_view Text, std::size_t& Position, std::stri
   Position = gt + 1;
   const std::size_t lt = FindFrom(Text, '<', Position);
   if (lt == AtEnd) return {};
-  // A value that holds "<" (an SQLWhere such as "Qty < 5") runs to its own closing tag,
-  // and the scan goes on from there, so nothing of it is read as tags. An element whose
-  // content holds closing tags of its own is a container and is scanned into as before.
+  // A value that holds "<" (an SQLWhere such as "Qty < 5") runs to its own closing tag, and
+  // the scan goes on from there, so nothing of it is read as tags. A value without "<" ends
+  // at the first "<" as it always did: that is its closing tag, or, for an element left
+  // unclosed, the next tag, which is then read as a tag.
   if (!Name.empty()) {
-    const std::string closing = MakeTag(Name, true);
-    const bool closesHere = lt + closing.size() <= Text.size() &&
-                            vcl::SameText(Text.substr(lt, closing.size()), closing);
-    if (!closesHere) {
-      const std::size_t close = FindNoCase(Text, closing, lt);
-      if (close != AtEnd && Text.substr(lt, close - lt).find("</") == std::string_view::npos) {
-        std::string value(Text.substr(Position, close - Position));
-        Position = close;
-        return value;
-      }
+    const std::size_t close = OwnClosingTag(Text, lt, Name);
+    if (close != AtEnd && close != lt) {
+      std::string value(Text.substr(Position, close - Position));
+      Position = close;
+      return value;
     }
   }
   return std::string(Text.substr(Position, lt - Position));

@@ -16,10 +16,11 @@ std::string MakeTag(std::string_view Name, bool Closing = false);
 std::string NextTagName(std::string_view Text, std::size_t& Position);
 
 // The value after the tag at the position: the text from just past the next ">" up to the
-// next "<", leaving the position just past the ">". A value that holds "<" but no closing
-// tag runs on to the tag's own closing tag "</Name>" (letter case ignored), and the position
-// moves to that closing tag.
-std::string NextTagValue(std::string_view Text, std::size_t& Position, std::string_view Name);
+// next "<", leaving the position just past the ">". Given the element's Name (for an element
+// that carries a value, not one that holds other elements), a value that holds "<" runs on
+// to the element's own closing tag "</Name>" (letter case ignored; the first one before any
+// further "<Name>"), and the position moves to that closing tag.
+std::string NextTagValue(std::string_view Text, std::size_t& Position, std::string_view Name = {});
 
 // Moves to the next occurrence of Tag (exact letter case) and on to the ">" after it.
 void SkipPastTag(std::string_view Text, std::size_t& Position, std::string_view Tag);

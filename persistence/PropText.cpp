@@ -15,13 +15,16 @@ using vcl::TTypeKind;
 
 const std::string TypeNotSupported = "Type not supported";
 
-void ReportUnsupported() { vcl::ShowMessage(TypeNotSupported); }
+void ReportUnsupported() {
+  vcl::ShowMessage(TypeNotSupported);
+}
 
 // Names compared over the shorter one's length without regard to case; then the shorter
 // first.
 bool NameLess(const std::string& a, const std::string& b) {
   const std::size_t n = std::min(a.size(), b.size());
-  const int c = vcl::CompareText(std::string_view(a).substr(0, n), std::string_view(b).substr(0, n));
+  const int c =
+      vcl::CompareText(std::string_view(a).substr(0, n), std::string_view(b).substr(0, n));
   if (c != 0) return c < 0;
   return a.size() < b.size();
 }
@@ -72,9 +75,9 @@ std::vector<const vcl::TPropInfo*> GetPublishedProps(const vcl::TClassInfo& Clas
   std::vector<const vcl::TPropInfo*> props;
   for (const vcl::TPropInfo* p : Class.AllProps())
     if (p->Kind != TTypeKind::tkMethod) props.push_back(p);
-  std::stable_sort(props.begin(), props.end(), [](const vcl::TPropInfo* a, const vcl::TPropInfo* b) {
-    return NameLess(a->Name, b->Name);
-  });
+  std::stable_sort(
+      props.begin(), props.end(),
+      [](const vcl::TPropInfo* a, const vcl::TPropInfo* b) { return NameLess(a->Name, b->Name); });
   return props;
 }
 
@@ -148,7 +151,8 @@ void SetPropText(vcl::TObject& Instance, const vcl::TPropInfo* Property, const s
       if (p.SetStr) p.SetStr(Instance, Text);
       return;
     case TTypeKind::tkVariant:
-      if (p.SetVariant) p.SetVariant(Instance, Text.empty() ? vcl::Variant::Null() : vcl::Variant(Text));
+      if (p.SetVariant)
+        p.SetVariant(Instance, Text.empty() ? vcl::Variant::Null() : vcl::Variant(Text));
       return;
     case TTypeKind::tkClass: {
       if (!p.SetObject) return;
@@ -156,9 +160,9 @@ void SetPropText(vcl::TObject& Instance, const vcl::TPropInfo* Property, const s
                                    ? FindComponentByPath(Text)
                                    : FindOwned(RootOf(Instance), Text);
       if (found && p.PropClass && !found->InheritsFrom(*p.PropClass))
-        throw vcl::EConvertError(vcl::FormatMessage(
-            "'%s' is a %s, not a %s (property %s)",
-            {Text, found->ClassName(), p.PropClass->Name(), p.Name}));
+        throw vcl::EConvertError(
+            vcl::FormatMessage("'%s' is a %s, not a %s (property %s)",
+                               {Text, found->ClassName(), p.PropClass->Name(), p.Name}));
       p.SetObject(Instance, found);
       return;
     }
@@ -171,7 +175,8 @@ void SetPropText(vcl::TObject& Instance, const vcl::TPropInfo* Property, const s
 vcl::TComponent* FindComponentByPath(std::string_view Path) {
   const auto dot = Path.rfind('.');
   const std::string_view head = dot == std::string_view::npos ? Path : Path.substr(0, dot);
-  const std::string_view tail = dot == std::string_view::npos ? std::string_view{} : Path.substr(dot + 1);
+  const std::string_view tail =
+      dot == std::string_view::npos ? std::string_view{} : Path.substr(dot + 1);
   vcl::TScreen& screen = vcl::Screen();
   bool matched = false;
   vcl::TComponent* found = SearchList(

@@ -177,7 +177,8 @@ TEST_F(FilterReader, ValuesWithLineBreaksAndGreaterThan) {
 }
 
 TEST_F(FilterReader, LessThanInValuesSurvives) {
-  for (const std::string where : {"Qty < 5", "PartNo<3 AND VendorNo <= 20", "a <> b", "<", "x <"}) {
+  for (const std::string where : {"Qty < 5", "PartNo<3 AND VendorNo <= 20", "a <> b", "<", "x <",
+                                  "x </ y", "a</b>c", "<SQLOrder>"}) {
     SCOPED_TRACE(where);
     rig.panel->Close();
     rig.panel->SetSQLWhere(where);
@@ -192,6 +193,33 @@ TEST_F(FilterReader, LessThanInValuesSurvives) {
     EXPECT_EQ(FieldNames(), std::vector<std::string>{"VendorNo"});
     EXPECT_EQ(rig.panel->FieldAlignment(), TFieldAlignment::faLeft);
   }
+}
+
+TEST_F(FilterReader, HandMadeFilesWithoutLessThanInValuesReadAsBefore) {
+  // Unclosed elements end at the next tag; a collection whose items are not closed is
+  // still read item by item.
+  const std::string text =
+      Lines({Header, "<SQLWhere>PartNo > 2", "<SQLOrder>PartNo</SQLOrder>",
+             "<QuaerixFields><TQuaerixField>", "<Style>fkData,PartNo,ftFloat,0,False", "<Tag>3",
+             "<Style>fkData,Description,ftString,30,False<Tag>4", "</QuaerixFields>"});
+  LoadText(*rig.panel, text);
+  EXPECT_EQ(rig.panel->SQLWhere(), "PartNo > 2\r\n");
+  EXPECT_EQ(rig.panel->SQLOrder(), "PartNo");
+  ASSERT_EQ(FieldNames(), (std::vector<std::string>{"PartNo", "Description"}));
+  EXPECT_EQ(Fields().Items(0)->Tag(), 3);
+  EXPECT_EQ(Fields().Items(1)->Tag(), 4);
+}
+
+TEST_F(FilterReader, AValueHoldingItsOwnClosingTagIsCut) {
+  rig.panel->Close();
+  rig.panel->SetSQLWhere("a</SQLWhere>b");
+  rig.panel->SetSQLOrder("PartNo");
+  const std::string text = SaveText(*rig.panel);
+  rig.panel->SetSQLOrder("");
+  LoadText(*rig.panel, text);
+  EXPECT_EQ(rig.panel->SQLWhere(), "a");
+  EXPECT_EQ(rig.panel->SQLOrder(), "PartNo");
+  EXPECT_EQ(FieldNames(), std::vector<std::string>{"VendorNo"});
 }
 
 TEST_F(FilterReader, EmptyPanelTexts) {

@@ -1,7 +1,9 @@
 // The filter file's forward scanner, on texts that show each of its rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "persistence/FilterScanner.h"
 
@@ -13,13 +15,17 @@ struct ScanStep {
   std::string value;
 };
 
-// Every (name, value) pair the scanner gives, in order, until the text ends.
-std::vector<ScanStep> ScanAll(const std::string& text) {
+// Every (name, value) pair the scanner gives, in order, until the text ends; the elements
+// named in valueNames carry values, the others hold elements.
+std::vector<ScanStep> ScanAll(const std::string& text,
+                              const std::vector<std::string>& valueNames = {}) {
   std::vector<ScanStep> steps;
   std::size_t pos = 0;
   while (pos != AtEnd) {
     std::string name = NextTagName(text, pos);
-    std::string value = NextTagValue(text, pos, name);
+    const bool carriesValue =
+        std::find(valueNames.begin(), valueNames.end(), name) != valueNames.end();
+    std::string value = NextTagValue(text, pos, carriesValue ? name : std::string());
     if (pos == AtEnd && name.empty()) break;
     steps.push_back({name, value});
   }
@@ -73,18 +79,59 @@ TEST(FilterScanner, EmptyTagGivesNoName) {
 }
 
 TEST(FilterScanner, ValueWithLessThanRunsToItsOwnClosingTag) {
-  const auto steps =
-      ScanAll("<SQLWhere>Qty < 5 AND Price<10</SQLWhere>\r\n<SQLOrder>PartNo</SQLOrder>");
-  ASSERT_EQ(steps.size(), 2u);
-  EXPECT_EQ(steps[0].value, "Qty < 5 AND Price<10");
-  EXPECT_EQ(steps[1].name, "SQLOrder");
-  EXPECT_EQ(steps[1].value, "PartNo");
+  const std::vector<std::string> values = {"SQLWhere", "SQLOrder"};
+  struct Case {
+    std::string where;  // as written between the SQLWhere tags
+    std::string read;
+  };
+  for (const Case& c : {Case{"Qty < 5 AND Price<10", "Qty < 5 AND Price<10"}, Case{"<", "<"},
+                        Case{"a <> b", "a <> b"}, Case{"a </ b", "a </ b"}, Case{"x<y>z", "x<y>z"},
+                        Case{"a</b>c", "a</b>c"}, Case{"a<b</sqlwhere>", "a<b"}}) {
+    SCOPED_TRACE(c.where);
+    const auto steps =
+        ScanAll("<SQLWhere>" + c.where + "</SQLWhere>\r\n<SQLOrder>PartNo</SQLOrder>", values);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].name, "SQLWhere");
+    EXPECT_EQ(steps[0].value, c.read);
+    EXPECT_EQ(steps[1].name, "SQLOrder");
+    EXPECT_EQ(steps[1].value, "PartNo");
+  }
+  // Without the element's name the value ends at the first "<", as it always did.
+  std::size_t pos = 0;
+  const std::string text = "<SQLWhere>Qty < 5</SQLWhere>";
+  NextTagName(text, pos);
+  EXPECT_EQ(NextTagValue(text, pos), "Qty ");
+}
+
+TEST(FilterScanner, AnUnclosedValueEndsAtTheNextTag) {
+  const std::vector<std::string> values = {"Tag", "SQLWhere", "SQLOrder"};
+  struct Case {
+    std::string text;
+    std::vector<std::string> pairs;  // name, value, name, value...
+  };
+  const std::vector<Case> cases = {
+      {"<Tag>1\r\n<Tag>2</Tag>", {"Tag", "1\r\n", "Tag", "2"}},
+      {"<SQLWhere>x\r\n<SQLOrder>y</SQLOrder>", {"SQLWhere", "x\r\n", "SQLOrder", "y"}},
+      {"<SQLWhere>x<SQLOrder>y</SQLOrder><SQLWhere>z</SQLWhere>",
+       {"SQLWhere", "x", "SQLOrder", "y", "SQLWhere", "z"}},
+      {"<SQLWhere>a<b", {"SQLWhere", "a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> pairs;
+    for (const ScanStep& step : ScanAll(c.text, values)) {
+      pairs.push_back(step.name);
+      pairs.push_back(step.value);
+    }
+    EXPECT_EQ(pairs, c.pairs);
+  }
 }
 
 TEST(FilterScanner, ContainersAreScannedInto) {
   const auto steps = ScanAll(
       "<QuaerixFields>\r\n  <TQuaerixField>\r\n    <Tag>3</Tag>\r\n  "
-      "</TQuaerixField>\r\n</QuaerixFields>\r\n");
+      "</TQuaerixField>\r\n</QuaerixFields>\r\n",
+      {"Tag"});
   ASSERT_EQ(steps.size(), 3u);
   EXPECT_EQ(steps[0].name, "QuaerixFields");
   EXPECT_EQ(steps[1].name, "TQuaerixField");
@@ -93,7 +140,7 @@ TEST(FilterScanner, ContainersAreScannedInto) {
 }
 
 TEST(FilterScanner, ValueWithGreaterThanAndLineBreaks) {
-  const auto steps = ScanAll("<SQLWhere>a > 1\r\nAND b > 2</SQLWhere>");
+  const auto steps = ScanAll("<SQLWhere>a > 1\r\nAND b > 2</SQLWhere>", {"SQLWhere"});
   ASSERT_EQ(steps.size(), 1u);
   EXPECT_EQ(steps[0].value, "a > 1\r\nAND b > 2");
 }
