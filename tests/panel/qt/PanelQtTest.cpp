@@ -1,0 +1,193 @@
+// The panel on the Qt widget set, driven as a person drives it: mouse clicks on the
+// condition button and a choice in the real pop-up menu, typing into the native edit box,
+// F1 with and without Shift, ticking a picker and clicking the check box round its cycle.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "db/Field.h"
+#include "filter/QuaerixFields.h"
+#include "support/panel/PanelRig.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/qt/QtFixture.h"
+#include "vcl/qt/QtWidgetSet.h"
+
+namespace quaerix {
+namespace {
+
+using db::TFieldType;
+using vcl::Variant;
+
+class PanelQtTest : public ::testing::Test {
+ protected:
+  // The rig's recording services give way to Qt's own (real menus, real text widths);
+  // only message boxes are recorded.
+  PanelQtTest() : scope_(services_) {
+    rig.Bind();
+    rig.panel->SetSearchKey(vcl::VK_F1);
+    rig.panel->OnPrepare = [this](vcl::TObject*, const std::string&, const std::string&) {
+      ++searches;
+    };
+  }
+  ~PanelQtTest() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+  TQuaerixField& Add(const std::string& name, TFieldType type,
+                     TTypeSearch ts = TTypeSearch::tsEgualTo) {
+    TQuaerixField* f =
+        rig.panel->QuaerixFields()->AddField(db::TFieldKind::fkData, name, type, 0, false);
+    f->Field()->SetDisplayWidth(10);
+    f->SetTypeSearch(ts);
+    f->SetSearcheable(true);
+    return *f;
+  }
+  void OpenShown() {
+    rig.panel->Open();
+    QWidget* window = vcl::qt::NativeWidget(rig.form);
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+  template <class W>
+  static W* Native(const vcl::TControl* c) {
+    return qobject_cast<W*>(vcl::qt::NativeWidget(c));
+  }
+  static bool ClickInto(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton);
+    return QTest::qWaitFor([w] { return w->hasFocus(); }, 1000);
+  }
+  // Clicks the field's condition button; when the menu shows, records its items and
+  // chooses the one with that text by keyboard (an empty text closes the menu).
+  std::vector<std::string> ChooseFromMenu(TQuaerixField& f, const QString& choice) {
+    std::vector<std::string> shown;
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      pressed = f.ConditionButton()->Down();
+      for (QAction* a : menu->actions())
+        if (a->isVisible()) shown.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+      for (QAction* a : menu->actions())
+        if (a->text() == choice) menu->setActiveAction(a);
+      QTest::keyClick(menu, choice.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
+    });
+    QToolButton* button = Native<QToolButton>(f.ConditionButton());
+    EXPECT_NE(button, nullptr);
+    if (button) QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(f.ConditionButton()->Down());
+    return shown;
+  }
+
+  test::PanelRig rig;
+  vcl::qt::test::RecordingQtServices services_;
+  vcl::TServicesScope scope_;
+  int searches = 0;
+};
+
+TEST_F(PanelQtTest, ChoosingFromTheRealMenuSetsTheTypeOfSearch) {
+  TQuaerixField& f = Add("Description", TFieldType::ftString);
+  OpenShown();
+  const std::vector<std::string> shown = ChooseFromMenu(f, QStringLiteral("Compreso"));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"Uguale a", "Maggiore di", "Minore di", "Compreso",
+                                      "Comincia con", "Contiene", "Diverso", "Non contiene valore",
+                                      "Contiene valore", "-", "Maiuscole/minuscole"}));
+  EXPECT_EQ(f.TypeSearch(), TTypeSearch::tsBetween);
+  ASSERT_NE(f.Editor2(), nullptr);
+  QLineEdit* second = Native<QLineEdit>(f.Editor2());
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return f.Editor1()->Focused(); }, 1000));
+}
+
+TEST_F(PanelQtTest, ABooleanFieldsMenuOffersThreeTypes) {
+  TQuaerixField& f = Add("FieldTrueBool", TFieldType::ftBoolean);
+  OpenShown();
+  EXPECT_EQ(ChooseFromMenu(f, QString()),
+            (std::vector<std::string>{"Uguale a", "Non contiene valore", "Contiene valore"}));
+  EXPECT_EQ(f.TypeSearch(), TTypeSearch::tsEgualTo);
+}
+
+TEST_F(PanelQtTest, TypingShowsUpperCaseAndClearsPreparedOnlyAtTheFirstCharacter) {
+  TQuaerixField& f = Add("Description", TFieldType::ftString, TTypeSearch::tsStartingWith);
+  f.SetCaseSensitive(false);
+  OpenShown();
+  QLineEdit* edit = Native<QLineEdit>(f.Editor1());
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(ClickInto(edit));
+  rig.panel->SetPrepared(true);
+  QTest::keyClick(edit, Qt::Key_B);
+  EXPECT_FALSE(rig.panel->Prepared());
+  rig.panel->SetPrepared(true);
+  QTest::keyClicks(edit, "olt");
+  EXPECT_TRUE(rig.panel->Prepared());
+  EXPECT_EQ(edit->text(), QStringLiteral("BOLT"));
+  EXPECT_TRUE(f.GetValue1().Identical(Variant("BOLT")));
+  QTest::keyClicks(edit, "abcdefghij");  // stops at the display width
+  EXPECT_EQ(edit->text().size(), 10);
+}
+
+TEST_F(PanelQtTest, F1SearchesWithOrWithoutShiftAndF2DoesNot) {
+  TQuaerixField& f = Add("Description", TFieldType::ftString, TTypeSearch::tsStartingWith);
+  OpenShown();
+  QLineEdit* edit = Native<QLineEdit>(f.Editor1());
+  ASSERT_TRUE(ClickInto(edit));
+  QTest::keyClicks(edit, "bo");
+  QTest::keyClick(edit, Qt::Key_F2);
+  EXPECT_EQ(searches, 0);
+  QTest::keyClick(edit, Qt::Key_F1);
+  EXPECT_EQ(searches, 1);
+  EXPECT_TRUE(rig.query->Active());
+  rig.panel->SetPrepared(false);
+  QTest::keyClick(edit, Qt::Key_F1, Qt::ShiftModifier);
+  EXPECT_EQ(searches, 2);
+  EXPECT_EQ(rig.ResultRows().size(), 2u);  // Bolt, bolt nut
+  EXPECT_TRUE(services_.Boxes.empty());
+}
+
+TEST_F(PanelQtTest, TickingThePickerGivesItsDate) {
+  TQuaerixField& f = Add("FieldDate", TFieldType::ftDateTime);
+  OpenShown();
+  QWidget* picker = vcl::qt::NativeWidget(f.Editor1());
+  ASSERT_NE(picker, nullptr);
+  QCheckBox* tick = picker->findChild<QCheckBox*>();
+  ASSERT_NE(tick, nullptr);
+  EXPECT_TRUE(f.GetValue1().IsNull());
+  rig.panel->SetPrepared(true);
+  QTest::mouseClick(tick, Qt::LeftButton, {}, QPoint(6, tick->height() / 2));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !f.GetValue1().IsNull(); }, 1000));
+  EXPECT_EQ(vcl::DateOf(f.GetValue1().ToDateTime()), vcl::Date());
+  EXPECT_FALSE(rig.panel->Prepared());
+}
+
+TEST_F(PanelQtTest, ClicksCycleTheCheckBox) {
+  TQuaerixField& f = Add("FieldTrueBool", TFieldType::ftBoolean);
+  OpenShown();
+  QCheckBox* box = Native<QCheckBox>(f.Editor1());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->checkState(), Qt::PartiallyChecked);
+  const Variant expected[] = {Variant(true), Variant(false), Variant::Null()};
+  const Qt::CheckState shown[] = {Qt::Checked, Qt::Unchecked, Qt::PartiallyChecked};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    EXPECT_TRUE(f.GetValue1().Identical(expected[i]));
+    EXPECT_EQ(box->checkState(), shown[i]);
+  }
+}
+
+}  // namespace
+}  // namespace quaerix
