@@ -68,7 +68,16 @@ class TQtDateTimePickerPeer : public TQtControlPeer {
   void MakeEditor() {
     const bool time = picker_.Kind() == TDateTimeKind::dtkTime;
     const bool hadFocus = editor_ != nullptr && editor_->hasFocus();
-    delete editor_;
+    if (editor_ != nullptr) {
+      // The old editor may be running the handler that changed the kind: it leaves the
+      // picker now and goes once Qt deems it safe.
+      QObject::disconnect(editor_, nullptr, this, nullptr);
+      editor_->removeEventFilter(this);
+      Widget()->layout()->removeWidget(editor_);
+      editor_->hide();
+      editor_->setParent(nullptr);
+      editor_->deleteLater();
+    }
     if (time)
       editor_ = new QTimeEdit(Widget());
     else

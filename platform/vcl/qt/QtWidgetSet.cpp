@@ -35,8 +35,9 @@ class TQtWidgetSet : public IWidgetSet {
   }
   void ProcessMessages() override {
     if (QCoreApplication::instance() == nullptr) return;
+    // Widgets of freed controls go when Qt deems it safe: never flush those deletions
+    // by hand here, since the caller may be inside one of those widgets' own handlers.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   TPoint ScreenSize() const override {
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "QtFixture.h"
@@ -79,6 +80,40 @@ TEST_F(KeyErrorTest, AHandlerThatDestroysItsOwnButtonIsSafe) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(native.isNull());
   EXPECT_TRUE(services_.Boxes.empty());
+}
+
+TEST_F(KeyErrorTest, AHandlerThatFreesItsButtonAndProcessesMessagesIsSafe) {
+  TButton* button = Make<TButton>();
+  button->OnClick = [slot = &button](TObject*) {
+    TButton* self = *slot;
+    *slot = nullptr;
+    delete self;
+    Application().ProcessMessages();
+  };
+  ShowForm();
+  QPointer<QWidget> native = NativeWidget(button);
+  QTest::mouseClick(native, Qt::LeftButton);
+  EXPECT_EQ(button, nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(native.isNull());
+}
+
+TEST_F(KeyErrorTest, AnEditFreedByItsOwnChangeHandlerWhileTypingIsSafe) {
+  TEdit* edit = Make<TEdit>();
+  edit->OnChange = [slot = &edit](TObject*) {
+    TEdit* self = *slot;
+    if (self == nullptr || self->Text().empty()) return;
+    *slot = nullptr;
+    delete self;
+    Application().ProcessMessages();
+  };
+  ShowForm();
+  QPointer<QWidget> native = NativeWidget(edit);
+  ASSERT_TRUE(ClickInto(native));
+  QTest::keyClicks(native, "x");
+  EXPECT_EQ(edit, nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(native.isNull());
 }
 
 }  // namespace

@@ -107,5 +107,20 @@ TEST_F(PickerTest, ChangingTheKindAfterTheWidgetExistsSwapsTheEditor) {
   EXPECT_EQ(changes_, 0);
 }
 
+TEST_F(PickerTest, AHandlerThatChangesTheKindWhileTheUserEditsIsSafe) {
+  picker_->SetChecked(true);
+  picker_->OnChange = [this](TObject*) {
+    ++changes_;
+    picker_->SetKind(TDateTimeKind::dtkTime);
+  };
+  ShowForm();
+  FocusEditor();
+  QTest::keyClick(Editor(), Qt::Key_Up);
+  EXPECT_EQ(changes_, 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_NE(qobject_cast<QTimeEdit*>(Editor()), nullptr);
+  EXPECT_EQ(Editor()->time(), QTime(10, 30, 0));
+}
+
 }  // namespace
 }  // namespace vcl::qt::test
