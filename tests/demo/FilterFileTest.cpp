@@ -20,9 +20,9 @@ namespace {
 
 using quaerix::TFieldAlignment;
 using quaerix::TTypeSearch;
-using FilterFileTest = DemoWindowTest;
+using DemoFilterFileTest = DemoWindowTest;
 
-TEST_F(FilterFileTest, SavingAndLoadingRestoresTheSettingsWithEmptyEditors) {
+TEST_F(DemoFilterFileTest, SavingAndLoadingRestoresTheSettingsWithEmptyEditors) {
   StartWindow();
   ChooseFromDropDown(W().tbAlignment, "faReport");
   ChooseCondition("PartNo", "Maggiore di");
@@ -71,7 +71,7 @@ TEST_F(FilterFileTest, SavingAndLoadingRestoresTheSettingsWithEmptyEditors) {
   EXPECT_EQ(GridRows().size(), SqliteRows(DbPath(), "SELECT PartNo FROM parts").size());
 }
 
-TEST_F(FilterFileTest, LoadingWithoutAFileShowsCannotOpenAndLeavesThePanelAsItWas) {
+TEST_F(DemoFilterFileTest, LoadingWithoutAFileShowsCannotOpenAndLeavesThePanelAsItWas) {
   StartWindow();
   ChooseCondition("PartNo", "Minore di");
   Click(Native(W().Button2));
@@ -87,7 +87,7 @@ TEST_F(FilterFileTest, LoadingWithoutAFileShowsCannotOpenAndLeavesThePanelAsItWa
   EXPECT_TRUE(Native(&W())->isVisible());
 }
 
-TEST_F(FilterFileTest, AFilterFileThatAnotherUserOwnsIsNotRead) {
+TEST_F(DemoFilterFileTest, AFilterFileThatAnotherUserOwnsIsNotRead) {
   if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
   StartWindow();
   ChooseFromDropDown(W().tbAlignment, "faReport");

@@ -15,7 +15,7 @@ namespace {
 
 using quaerix::TFieldAlignment;
 
-class LayoutMenuTest : public DemoWindowTest {
+class DemoLayoutMenuTest : public DemoWindowTest {
  protected:
   struct Row {
     QRect Caption, Button, Editor;
@@ -34,7 +34,7 @@ class LayoutMenuTest : public DemoWindowTest {
   }
 };
 
-TEST_F(LayoutMenuTest, FaReportLinesTheButtonsAndEditorsUpInColumnsAndMovesTheCheck) {
+TEST_F(DemoLayoutMenuTest, FaReportLinesTheButtonsAndEditorsUpInColumnsAndMovesTheCheck) {
   StartWindow();
   ChooseFromDropDown(W().tbAlignment, "faReport");
 
@@ -56,7 +56,7 @@ TEST_F(LayoutMenuTest, FaReportLinesTheButtonsAndEditorsUpInColumnsAndMovesTheCh
   EXPECT_EQ(Checks(), (std::vector<bool>{false, false, true}));
 }
 
-TEST_F(LayoutMenuTest, FaRightPacksTheRowsAgainstTheRightEdgeAndFaLeftBringsThemBack) {
+TEST_F(DemoLayoutMenuTest, FaRightPacksTheRowsAgainstTheRightEdgeAndFaLeftBringsThemBack) {
   StartWindow();
   const std::vector<Row> left = Rows();
   ChooseFromDropDown(W().tbAlignment, "faRight");
@@ -75,7 +75,7 @@ TEST_F(LayoutMenuTest, FaRightPacksTheRowsAgainstTheRightEdgeAndFaLeftBringsThem
   EXPECT_EQ(Checks(), (std::vector<bool>{true, false, false}));
 }
 
-TEST_F(LayoutMenuTest, TheConditionMenuOffersTheTypesOfSearchOfTheFieldAndSwitchesIt) {
+TEST_F(DemoLayoutMenuTest, TheConditionMenuOffersTheTypesOfSearchOfTheFieldAndSwitchesIt) {
   StartWindow();
   QWidget* button = Native(Field("PartNo").ConditionButton());
   std::vector<std::string> offered;

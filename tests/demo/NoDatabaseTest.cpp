@@ -7,9 +7,9 @@
 namespace demo::test {
 namespace {
 
-using NoDatabaseTest = DemoWindowTest;
+using DemoNoDatabaseTest = DemoWindowTest;
 
-TEST_F(NoDatabaseTest, WithoutTheDatabaseOnlyTheConnectionBoxShowsAndTheProgramEnds) {
+TEST_F(DemoNoDatabaseTest, WithoutTheDatabaseOnlyTheConnectionBoxShowsAndTheProgramEnds) {
   std::filesystem::create_directory(Folder() / "elsewhere");
   DatabaseFolder = (Folder() / "elsewhere").string() + "/";
   StartWindow();

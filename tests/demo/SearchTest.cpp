@@ -73,7 +73,7 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-class SearchTest : public DemoWindowTest {
+class DemoSearchTest : public DemoWindowTest {
  protected:
   void SetUp() override {
     part = PickPart(DbPath());
@@ -126,7 +126,7 @@ constexpr const char* kOtherConditions =
     "VendorNo =  VendorNo1 AND FieldDate BETWEEN  FieldDate1 AND  FieldDate2 AND "
     "FieldTrueBool =  FieldTrueBool1";
 
-TEST_F(SearchTest, F1InAnEditorShowsTheRowsTheStatementAndBeepsOnce) {
+TEST_F(DemoSearchTest, F1InAnEditorShowsTheRowsTheStatementAndBeepsOnce) {
   const std::string prefix = part.Description.substr(0, 3);
   FillEditors(prefix);
   ASSERT_TRUE(services_.Boxes.empty()) << services_.Boxes[0].Text;
@@ -160,7 +160,7 @@ TEST_F(SearchTest, F1InAnEditorShowsTheRowsTheStatementAndBeepsOnce) {
   Save(Grab(), "after-search");
 }
 
-TEST_F(SearchTest, ChangingOnlyAValueReusesTheStatementWithoutABeep) {
+TEST_F(DemoSearchTest, ChangingOnlyAValueReusesTheStatementWithoutABeep) {
   const std::string prefix = part.Description.substr(0, 3);
   FillEditors(prefix);
   PressF1(Editor1("Description"));
@@ -179,7 +179,7 @@ TEST_F(SearchTest, ChangingOnlyAValueReusesTheStatementWithoutABeep) {
             Sorted(SqliteNumbers(DbPath(), LiteralQuery(prefix.substr(0, 2)))));
 }
 
-TEST_F(SearchTest, EmptyingAFieldBuildsANewStatementAndBeepsAgain) {
+TEST_F(DemoSearchTest, EmptyingAFieldBuildsANewStatementAndBeepsAgain) {
   const std::string prefix = part.Description.substr(0, 3);
   FillEditors(prefix);
   PressF1(Editor1("Description"));
@@ -194,7 +194,7 @@ TEST_F(SearchTest, EmptyingAFieldBuildsANewStatementAndBeepsAgain) {
   EXPECT_EQ(GridPartNos(GridRows()), Sorted(SqliteNumbers(DbPath(), LiteralQuery(""))));
 }
 
-TEST_F(SearchTest, ResetEmptiesTheEditorsAndTheNextSearchFindsEveryPart) {
+TEST_F(DemoSearchTest, ResetEmptiesTheEditorsAndTheNextSearchFindsEveryPart) {
   FillEditors(part.Description.substr(0, 3));
   Click(Native(W().tbReset));
   Click(Native(W().tbSearch));

@@ -16,7 +16,7 @@
 namespace demo::test {
 namespace {
 
-using StartupTest = DemoWindowTest;
+using DemoStartupTest = DemoWindowTest;
 
 const std::vector<std::pair<std::string, std::string>> kShownFields = {
     {"PartNo", "Part.No"},
@@ -25,7 +25,7 @@ const std::vector<std::pair<std::string, std::string>> kShownFields = {
     {"FieldDate", "Field Date"},
     {"FieldTrueBool", "Field Boolean"}};
 
-TEST_F(StartupTest, ShowsFiveFieldsSideBySideFromTheLeftWithTheFirstEditorFocused) {
+TEST_F(DemoStartupTest, ShowsFiveFieldsSideBySideFromTheLeftWithTheFirstEditorFocused) {
   StartWindow();
   EXPECT_EQ(Native(&W())->windowTitle().toStdString(), "TQuaerix Demo (DAO) Run time creation");
   int previousTop = -1;
@@ -53,7 +53,7 @@ TEST_F(StartupTest, ShowsFiveFieldsSideBySideFromTheLeftWithTheFirstEditorFocuse
   Save(Grab(), "startup");
 }
 
-TEST_F(StartupTest, TheGridAndBothMemosAreEmptyAndTheGridHasItsSixColumns) {
+TEST_F(DemoStartupTest, TheGridAndBothMemosAreEmptyAndTheGridHasItsSixColumns) {
   StartWindow();
   EXPECT_TRUE(GridRows().empty());
   EXPECT_EQ(GridTitles(), (std::vector<std::string>{"Part.No", "Description", "Pippo", "Field Date",
@@ -66,7 +66,7 @@ TEST_F(StartupTest, TheGridAndBothMemosAreEmptyAndTheGridHasItsSixColumns) {
   EXPECT_EQ(MemoText(W().MemoFilter), "");
 }
 
-TEST_F(StartupTest, TheLayoutMenuOffersThreeLayoutsWithFaLeftChecked) {
+TEST_F(DemoStartupTest, TheLayoutMenuOffersThreeLayoutsWithFaLeftChecked) {
   StartWindow();
   std::vector<std::pair<std::string, bool>> items;
   auto* arrowOf = NativeAs<QToolButton>(W().tbAlignment);
@@ -81,7 +81,7 @@ TEST_F(StartupTest, TheLayoutMenuOffersThreeLayoutsWithFaLeftChecked) {
                        {"faLeft", true}, {"faRight", false}, {"faReport", false}}));
 }
 
-TEST_F(StartupTest, ToolButtonsCarryTheirHintsAndTheWebLabelOpensItsAddress) {
+TEST_F(DemoStartupTest, ToolButtonsCarryTheirHintsAndTheWebLabelOpensItsAddress) {
   StartWindow();
   const std::vector<std::pair<vcl::TToolButton*, std::string>> hints = {
       {W().tbSearch, "Search for a record matching filter conditions"},
