@@ -485,5 +485,51 @@ TEST(FieldProperty, ANamedFieldOfTheFormIsWrittenAndReadByName) {
   EXPECT_EQ(f->Field(), named);
 }
 
+TEST(PanelProperties, WrittenAndReadByName) {
+  test::PanelRig rig;
+  rig.Bind();
+  TQuaerix& panel = *rig.panel;
+  const auto text = [&](const char* name) {
+    return GetPropText(panel, rig.form, TQuaerix::StaticClass().FindProp(name));
+  };
+  const auto set = [&](const char* name, const std::string& value) {
+    SetPropText(panel, TQuaerix::StaticClass().FindProp(name), value);
+  };
+  panel.SetSearchKey(112);
+  panel.SetFieldAlignment(TFieldAlignment::faReport);
+  EXPECT_EQ(text("SearchKey"), "112");
+  EXPECT_EQ(text("FieldAlignment"), "faReport");
+  EXPECT_EQ(text("Query"), "DAOQuery1");
+  EXPECT_EQ(text("TableName"), "parts");
+  EXPECT_EQ(text("Active"), "False");
+
+  set("searchkey", "113");
+  set("FieldAlignment", "FARIGHT");
+  set("Query", "DAOQuery2");
+  EXPECT_EQ(panel.SearchKey(), 113);
+  EXPECT_EQ(panel.FieldAlignment(), TFieldAlignment::faRight);
+  EXPECT_EQ(panel.Query(), rig.vendors);
+  // Through the setters: an open panel refuses another table.
+  panel.SetQuery(rig.query);
+  panel.Open();
+  try {
+    set("TableName", "vendors");
+    FAIL() << "table changed on an open panel";
+  } catch (const vcl::Exception& e) {
+    EXPECT_EQ(e.Message(), "Non è possibile eseguire questa operazione su un database aperto");
+  }
+  EXPECT_EQ(panel.TableName(), "parts");
+
+  TQuaerixField* f = panel.QuaerixFields()->AddField(db::TFieldKind::fkData, "PartNo",
+                                                     db::TFieldType::ftFloat, 0, false);
+  f->SetTypeSearch(static_cast<TTypeSearch>(3));
+  f->SetTag(-1);
+  const auto fieldText = [&](const char* name) {
+    return GetPropText(*f, rig.form, TQuaerixField::StaticClass().FindProp(name));
+  };
+  EXPECT_EQ(fieldText("TypeSearch"), "tsBetween");
+  EXPECT_EQ(fieldText("Tag"), "-1");
+}
+
 }  // namespace
 }  // namespace quaerix
