@@ -314,6 +314,17 @@ TEST(ComponentBinding, ADatabaseWithoutTablesReadsTheNamesAtEveryBind) {
   EXPECT_EQ(other->SQL().Text(), "SELECT * FROM parts\r\n");
 }
 
+TEST(ComponentBinding, AFailingConnectionPropagatesAndKeepsTheNewValue) {
+  test::PanelRig rig;
+  rig.database->SetDatabaseName(rig.dir.File("missing.mdb"));
+  rig.panel->SetQuery(rig.query);
+  EXPECT_NE(ErrorOf([&] { rig.panel->SetTableName("parts"); }), "");
+  EXPECT_EQ(rig.panel->TableName(), "parts");
+  EXPECT_EQ(rig.panel->TableNames().Count(), 0);
+  EXPECT_FALSE(rig.database->Connected());
+  EXPECT_TRUE(rig.services.MessageBoxes.empty());
+}
+
 TEST_F(ComponentTest, SQLWhereAndSQLOrderClearPreparedOnlyWhenTheyChange) {
   Panel().SetPrepared(true);
   Panel().SetSQLWhere("");
