@@ -126,10 +126,11 @@ TAtomicFileStream::TAtomicFileStream(const std::string& FileName)
       std::free(real);
     }
   }
-  // An existing file that may not be written, or a folder, is not replaced behind the
-  // user's back: the same refusal a plain create would give.
+  // An existing file that may not be written, or anything that is no regular file (a
+  // folder, a device, a pipe), is not replaced behind the user's back: the same refusal a
+  // plain create would give.
   const bool exists = stat(targetName_.c_str(), &st) == 0;
-  if (exists && (S_ISDIR(st.st_mode) || access(targetName_.c_str(), W_OK) != 0))
+  if (exists && (!S_ISREG(st.st_mode) || access(targetName_.c_str(), W_OK) != 0))
     CreateError(FileName);
 
   const std::string folder = Folder(targetName_);
