@@ -251,14 +251,29 @@ void TDAOQuery::TypeColumnsFromRow() {
 
 void TDAOQuery::FillFieldDefs() {
   db::TFieldDefs& defs = FieldDefs();
+  // A column whose values told nothing yet (no row, or NULL) is shown as text.
+  auto defType = [](const TColumn& c) {
+    return c.DataType == db::TFieldType::ftUnknown ? db::TFieldType::ftString : c.DataType;
+  };
+  auto defSize = [](const TColumn& c) {
+    return c.DataType == db::TFieldType::ftUnknown ? kDefaultTextSize : c.Size;
+  };
+  // Reopening the same statement finds the definitions as the last open left them; making
+  // them again would cost every search a round of allocations and name checks.
+  bool same =
+      defs.Count() == static_cast<int>(columns_.size()) && rowTypes_.size() == columns_.size();
+  for (std::size_t i = 0; same && i < columns_.size(); ++i) {
+    const TColumn& c = columns_[i];
+    const db::TFieldDef* d = defs.Items(static_cast<int>(i));
+    same = d->Name() == c.Name && d->DataType() == defType(c) && d->Size() == defSize(c) &&
+           d->Required() == c.Required && rowTypes_[i] == c.DataType;
+  }
+  if (same) return;
   defs.Clear();
   rowTypes_.clear();
   for (const TColumn& c : columns_) {
-    // A column whose values told nothing yet (no row, or NULL) is shown as text.
-    const bool unknown = c.DataType == db::TFieldType::ftUnknown;
-    const db::TFieldType type = unknown ? db::TFieldType::ftString : c.DataType;
-    defs.Add(c.Name, type, unknown ? kDefaultTextSize : c.Size, c.Required);
-    rowTypes_.push_back(unknown ? db::TFieldType::ftUnknown : c.DataType);
+    defs.Add(c.Name, defType(c), defSize(c), c.Required);
+    rowTypes_.push_back(c.DataType);
   }
 }
 

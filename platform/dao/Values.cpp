@@ -136,12 +136,14 @@ void BindValue(sqlite3_stmt* stmt, int index, const Variant& value, TFieldType t
 Variant ReadColumn(sqlite3_stmt* stmt, int col, TFieldType type) {
   const int stored = sqlite3_column_type(stmt, col);
   if (stored == SQLITE_NULL) return Variant::Null();
+  // SQLite's own text, valid until the next call on the statement: a date is read from it
+  // without a copy, since this runs for every column of every row.
   auto text = [&] {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-    return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+    return std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
   };
   if (db::IsDateTimeType(type) && stored == SQLITE_TEXT) {
-    const std::string s = text();
+    const std::string_view s = text();
     vcl::TDateTime dt = 0;
     if (vcl::TryISOToDateTime(s, dt)) return Variant::FromDateTime(dt);
     return Variant(s);
