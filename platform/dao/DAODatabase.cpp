@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 #include "dao/DAOQuery.h"
 #include "dao/Engine.h"
@@ -63,7 +64,29 @@ const TTableDef& TTableDefs::Items(const vcl::Variant& Index) const {
   throw db::EDatabaseError(std::string(kItemNotFound));
 }
 
-TDAODatabase::TDAODatabase(vcl::TComponent* AOwner) : vcl::TComponent(AOwner) {}
+// What the parameter discovery asked of the schema, kept while the file's data version
+// (SQLite's counter of changes to the file, by this connection or any other) stays the
+// same: every statement text asks, and each answer read from the schema costs a statement
+// of its own. A change made elsewhere shows in the counter once this connection has begun
+// its next transaction.
+struct TDAODatabase::TSchemaCache {
+  unsigned int DataVersion = 0;
+  std::map<std::string, bool> Tables;  // by lower-case name
+  std::map<std::string, std::vector<std::string>> Columns;
+
+  void Check(sqlite3* db) {
+    unsigned int version = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK ||
+        version != DataVersion) {
+      Tables.clear();
+      Columns.clear();
+      DataVersion = version;
+    }
+  }
+};
+
+TDAODatabase::TDAODatabase(vcl::TComponent* AOwner)
+    : vcl::TComponent(AOwner), schema_(std::make_unique<TSchemaCache>()) {}
 
 TDAODatabase::~TDAODatabase() {
   SetConnected(false);
@@ -88,6 +111,8 @@ void TDAODatabase::SetConnected(bool Value) {
   engine::CloseConnection(handle_);
   handle_ = nullptr;
   tableDefs_.items_.clear();
+  schema_->Tables.clear();
+  schema_->Columns.clear();
 }
 
 TTableDefs& TDAODatabase::TableDefs() {
@@ -104,19 +129,28 @@ TTableDefs& TDAODatabase::TableDefs() {
 std::vector<std::string> TDAODatabase::ColumnsOf(const std::string& Table) const {
   std::vector<std::string> out;
   if (!Connected()) return out;
+  schema_->Check(handle_);
+  const std::string key = vcl::LowerCase(Table);
+  if (auto it = schema_->Columns.find(key); it != schema_->Columns.end()) return it->second;
   engine::TStmt stmt(handle_, "SELECT name FROM pragma_table_info(?1)");
   stmt.BindText(1, Table);
   while (stmt.Step()) out.push_back(stmt.Text(0));
+  schema_->Columns.emplace(key, out);
   return out;
 }
 
 bool TDAODatabase::IsTable(const std::string& Name) const {
   if (!Connected()) return false;
+  schema_->Check(handle_);
+  const std::string key = vcl::LowerCase(Name);
+  if (auto it = schema_->Tables.find(key); it != schema_->Tables.end()) return it->second;
   engine::TStmt stmt(handle_,
                      "SELECT 1 FROM sqlite_schema WHERE type IN ('table','view') "
                      "AND name = ?1 COLLATE NOCASE");
   stmt.BindText(1, Name);
-  return stmt.Step();
+  const bool found = stmt.Step();
+  schema_->Tables.emplace(key, found);
+  return found;
 }
 
 void TDAODatabase::Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) {

@@ -72,7 +72,8 @@ class TDAODatabase : public vcl::TComponent {
   // Read afresh from the schema at each call; EDatabaseError when not connected.
   TTableDefs& TableDefs();
 
-  // Names of the tables' columns, for the queries' parameter discovery.
+  // Names of the tables' columns, for the queries' parameter discovery. Both answer from
+  // a cache that lasts while the database file is unchanged.
   std::vector<std::string> ColumnsOf(const std::string& Table) const;
   bool IsTable(const std::string& Name) const;
 
@@ -92,6 +93,8 @@ class TDAODatabase : public vcl::TComponent {
   TDAOExecOptions execOptions_;
   int busyTimeout_ = 2000;
   sqlite3* handle_ = nullptr;
+  struct TSchemaCache;
+  std::unique_ptr<TSchemaCache> schema_;
   TTableDefs tableDefs_;
   std::vector<TDAOQuery*> queries_;
 };

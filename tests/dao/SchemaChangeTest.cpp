@@ -1,0 +1,57 @@
+// The parameter discovery keeps what it learned of the schema; a table or column that
+// appears later, made on this connection or on another one, is seen again.
+#include <gtest/gtest.h>
+
+#include "DaoFixture.h"
+
+namespace {
+
+std::vector<std::string> Names(db::TParams& p) {
+  std::vector<std::string> out;
+  for (int i = 0; i < p.Count(); ++i) out.push_back(p[i]->Name());
+  return out;
+}
+
+// "Extra" is a parameter until parts has a column or the database a table of that name.
+const char* const kStatement = "SELECT * FROM parts WHERE PartNo =  Extra";
+
+void Execute(dao::TDAODatabase& db, const std::string& sql) {
+  dao::TDAOQuery q(nullptr);
+  q.SetDatabase(&db);
+  q.SQL().SetText(sql);
+  q.ExecSQL();
+}
+
+TEST(SchemaChange, AColumnAddedOnThisConnectionIsNoLongerAParameter) {
+  daotest::TSampleDb s;
+  EXPECT_EQ(Names(s.Query(kStatement)->Params()), std::vector<std::string>{"Extra"});
+  Execute(s.db, "ALTER TABLE parts ADD COLUMN [Extra]");
+  EXPECT_TRUE(Names(s.Query(kStatement)->Params()).empty());
+}
+
+TEST(SchemaChange, ATableMadeOnAnotherConnectionIsSeenOnceThisOneRunsAStatement) {
+  daotest::TSampleDb s;
+  EXPECT_EQ(Names(s.Query(kStatement)->Params()), std::vector<std::string>{"Extra"});
+  {
+    dao::TDAODatabase other(nullptr);
+    other.SetDatabaseName(s.path);
+    Execute(other, "CREATE TABLE [Extra] ([n])");
+  }
+  s.Query("SELECT * FROM vendors")->Open();
+  EXPECT_TRUE(Names(s.Query(kStatement)->Params()).empty());
+}
+
+TEST(SchemaChange, ReconnectingForgetsWhatWasLearned) {
+  daotest::TSampleDb s;
+  EXPECT_EQ(Names(s.Query(kStatement)->Params()), std::vector<std::string>{"Extra"});
+  s.db.SetConnected(false);
+  {
+    dao::TDAODatabase other(nullptr);
+    other.SetDatabaseName(s.path);
+    Execute(other, "ALTER TABLE parts ADD COLUMN [Extra]");
+  }
+  s.db.SetConnected(true);
+  EXPECT_TRUE(Names(s.Query(kStatement)->Params()).empty());
+}
+
+}  // namespace
