@@ -265,9 +265,10 @@ void TQuaerixField::FreeControls() {
 }
 
 int TQuaerixField::GetEditorWidth() const {
-  // Measured on the window's default font, not the panel's own font, as it always was.
+  // Measured on the window's own default font, not the panel's font property.
   panel_->HandleNeeded();
-  const vcl::TFont defaultFont;
+  vcl::TFont defaultFont;
+  defaultFont.SetName(vcl::SystemFontName);
   const int letter = vcl::Services().TextWidth(defaultFont, "A").value_or(8);
   return letter * (field_ ? field_->DisplayWidth() : 10);
 }

@@ -89,6 +89,10 @@ inline constexpr TColor RGB(int r, int g, int b) {
 enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
 
+// The name of the window system's own default font: what a window's drawing context holds
+// before anyone selects a font into it. Measuring with it ignores the font's height.
+inline constexpr const char* SystemFontName = "System";
+
 // A font description. Height is kept in pixels at 96 pixels per inch; a negative height is
 // the character height (without the internal leading), as the classic library keeps it,
 // and Size is the same in points: Size 8 is Height -11.

@@ -37,6 +37,11 @@ QString ResolveFontFamily(const std::string& name) {
 }
 
 QFont ToQFont(const TFont& font) {
+  if (font.Name() == SystemFontName && QCoreApplication::instance() != nullptr) {
+    QFont f = QApplication::font();
+    f.setBold(font.Style().Contains(TFontStyle::fsBold));
+    return f;
+  }
   QFont f(ResolveFontFamily(font.Name()));
   // A negative height is the character height; a positive one is the cell height, which
   // includes the internal leading (about a fifth of it for these faces).
