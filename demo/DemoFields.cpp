@@ -12,8 +12,8 @@ using db::TFieldKind;
 using db::TFieldType;
 using quaerix::TTypeSearch;
 
-void TForm1::CreateFilterFields() {
-  quaerix::TQuaerixFields& fields = *Quaerix1->QuaerixFields();
+void AddDemoFilterFields(quaerix::TQuaerix& Panel, db::TDataSet* Vendors) {
+  quaerix::TQuaerixFields& fields = *Panel.QuaerixFields();
 
   quaerix::TQuaerixField* f =
       fields.AddField(TFieldKind::fkData, "PartNo", TFieldType::ftFloat, 0, false);
@@ -35,7 +35,7 @@ void TForm1::CreateFilterFields() {
   f->SetSearcheable(true);
   f->Field()->SetLookup(true);
   f->Field()->SetDisplayLabel("Vendor name");
-  f->Field()->SetLookupDataSet(DAOQuery2);
+  f->Field()->SetLookupDataSet(Vendors);
   f->Field()->SetKeyFields("VendorNo");
   f->Field()->SetLookupKeyFields("VendorNo");
   f->Field()->SetLookupResultField("VendorName");
@@ -57,5 +57,7 @@ void TForm1::CreateFilterFields() {
   f->Field()->SetCalculated(true);
   f->SetSearcheable(false);
 }
+
+void TForm1::CreateFilterFields() { AddDemoFilterFields(*Quaerix1, DAOQuery2); }
 
 }  // namespace demo

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "db/Field.h"
+#include "demo/UnitDemo.h"
 #include "filter/QuaerixFields.h"
 
 namespace quaerix::test {
@@ -120,52 +121,7 @@ void PanelRig::Bind(const std::string& table) {
   panel->SetTableName(table);
 }
 
-void PanelRig::AddDemoFields() {
-  using db::TFieldKind;
-  using db::TFieldType;
-  TQuaerixFields& fields = *panel->QuaerixFields();
-
-  TQuaerixField* f = fields.AddField(TFieldKind::fkData, "PartNo", TFieldType::ftFloat, 0, false);
-  f->SetSearcheable(true);
-  f->Field()->SetDisplayLabel("Part.No");
-
-  f = fields.AddField(TFieldKind::fkData, "Description", TFieldType::ftString, 30, false);
-  f->Field()->SetDisplayLabel("Description");
-  f->SetSearcheable(true);
-  f->SetCaseSensitive(true);
-  f->Field()->SetDisplayWidth(10);
-  f->SetTypeSearch(TTypeSearch::tsStartingWith);
-
-  f = fields.AddField(TFieldKind::fkData, "VendorNo", TFieldType::ftFloat, 0, false);
-  f->SetSearcheable(false);
-
-  f = fields.AddField(TFieldKind::fkLookup, "Vendor", TFieldType::ftString, 20, false);
-  f->SetTypeSearch(TTypeSearch::tsEgualTo);
-  f->SetSearcheable(true);
-  f->Field()->SetLookup(true);
-  f->Field()->SetDisplayLabel("Vendor name");
-  f->Field()->SetLookupDataSet(vendors);
-  f->Field()->SetKeyFields("VendorNo");
-  f->Field()->SetLookupKeyFields("VendorNo");
-  f->Field()->SetLookupResultField("VendorName");
-
-  f = fields.AddField(TFieldKind::fkData, "FieldDate", TFieldType::ftDateTime, 1, false);
-  f->Field()->SetDisplayLabel("Field Date");
-  f->SetSearcheable(true);
-  f->SetTypeSearch(TTypeSearch::tsBetween);
-  f->Field()->SetDisplayWidth(12);
-
-  f = fields.AddField(TFieldKind::fkData, "FieldTrueBool", TFieldType::ftBoolean, 1, false);
-  f->Field()->SetDisplayLabel("Field Boolean");
-  f->SetSearcheable(true);
-  f->SetTypeSearch(TTypeSearch::tsEgualTo);
-
-  f = fields.AddField(TFieldKind::fkCalculated, "Pippo", TFieldType::ftString, 10, false);
-  f->Field()->SetDisplayLabel("Pippo");
-  f->Field()->SetVisible(true);
-  f->Field()->SetCalculated(true);
-  f->SetSearcheable(false);
-}
+void PanelRig::AddDemoFields() { demo::AddDemoFilterFields(*panel, vendors); }
 
 std::vector<std::vector<std::string>> PanelRig::ResultRows() {
   std::vector<std::vector<std::string>> rows;
