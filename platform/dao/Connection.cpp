@@ -68,9 +68,15 @@ void RegisterJetFunctions(sqlite3* db) {
   }
 }
 
+// A connection is only ever used by the thread that opened it (the user-interface thread),
+// so it needs none of SQLite's own locking: without it every call on the connection, one
+// per column of every row read, saves a mutex lock and unlock.
+constexpr int kOneThread = SQLITE_OPEN_NOMUTEX;
+
 sqlite3* OpenConnection(const std::string& path, int busyTimeoutMs) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(PlainPath(path).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  const int rc =
+      sqlite3_open_v2(PlainPath(path).c_str(), &db, SQLITE_OPEN_READWRITE | kOneThread, nullptr);
   if (rc != SQLITE_OK) OpenFailed(db, path, rc);
   sqlite3_extended_result_codes(db, 1);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -94,7 +100,7 @@ sqlite3* OpenConnection(const std::string& path, int busyTimeoutMs) {
 sqlite3* CreateConnection(const std::string& path) {
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(PlainPath(path).c_str(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kOneThread, nullptr);
   if (rc != SQLITE_OK) OpenFailed(db, path, rc);
   sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
   try {
