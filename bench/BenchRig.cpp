@@ -88,6 +88,12 @@ TQuaerixField& TBenchPanel::Field(const std::string& name) const {
   throw std::runtime_error("no filter field " + name);
 }
 
+benchmark::internal::Benchmark* Tuned(benchmark::internal::Benchmark* b) {
+  const char* env = std::getenv("QUAERIX_BENCH_ITERATIONS");
+  if (env != nullptr && std::atoi(env) > 0) b->Iterations(std::atoi(env));
+  return b;
+}
+
 TMemory ReadMemory() {
   TMemory m;
   std::ifstream in("/proc/self/status");

@@ -1,6 +1,8 @@
 #pragma once
 // What the benchmark programs share: where the large sample database is, a panel bound to
 // its parts table as the demo binds it, and reading this process's memory figures.
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <string>
 
@@ -37,6 +39,11 @@ class TBenchPanel {
   dao::TDAOQuery* vendors = nullptr;
   TQuaerix* panel = nullptr;
 };
+
+// Fixes the iteration count when $QUAERIX_BENCH_ITERATIONS is set, so that a profiler
+// (valgrind --tool=callgrind) sees the same work on every run; otherwise leaves it to the
+// library. Returns the benchmark for chaining.
+benchmark::internal::Benchmark* Tuned(benchmark::internal::Benchmark* b);
 
 // This process's resident set and its peak so far, in kB (VmRSS, VmHWM of /proc/self/status).
 struct TMemory {

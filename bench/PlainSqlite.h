@@ -12,8 +12,11 @@ namespace quaerix::bench {
 
 class TPlainDb {
  public:
-  explicit TPlainDb(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  // ExtraFlags: SQLITE_OPEN_NOMUTEX opens the connection as the DAO opens its own, without
+  // SQLite's locking (one thread only).
+  explicit TPlainDb(const std::string& path, int extraFlags = 0) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | extraFlags, nullptr) !=
+        SQLITE_OK) {
       const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
       sqlite3_close(db_);
       throw std::runtime_error("cannot open " + path + ": " + message);

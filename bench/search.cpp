@@ -104,8 +104,8 @@ class TPanelSearch {
 
 class TPlainSearch {
  public:
-  explicit TPlainSearch(TCondition c)
-      : db_(LargeDatabasePath()),
+  TPlainSearch(TCondition c, int openFlags)
+      : db_(LargeDatabasePath(), openFlags),
         condition_(c),
         sql_(kSelect +
              (c == TCondition::Containing ? "Description LIKE ?" : "PartNo BETWEEN ? AND ?")) {}
@@ -148,7 +148,7 @@ class TPlainSearch {
 // Both sides must find the same rows, or the figures compare different work.
 bool SameRows(TCondition c, benchmark::State& state) {
   TPanelSearch panel(c);
-  TPlainSearch plain(c);
+  TPlainSearch plain(c, 0);
   plain.Prepare();
   for (std::size_t i = 0; i < 3; ++i) {
     panel.SetValue(i);
@@ -178,8 +178,8 @@ void SearchAgain_Quaerix(benchmark::State& state, TCondition c) {
       benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
 }
 
-void SearchAgain_Plain(benchmark::State& state, TCondition c) {
-  TPlainSearch s(c);
+void SearchAgain_Plain(benchmark::State& state, TCondition c, int openFlags) {
+  TPlainSearch s(c, openFlags);
   s.Prepare();
   std::size_t i = 0;
   std::int64_t rows = 0;
@@ -216,8 +216,8 @@ void FirstSearch_Quaerix(benchmark::State& state, TCondition c) {
       benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
 }
 
-void FirstSearch_Plain(benchmark::State& state, TCondition c) {
-  TPlainSearch s(c);
+void FirstSearch_Plain(benchmark::State& state, TCondition c, int openFlags) {
+  TPlainSearch s(c, openFlags);
   std::size_t i = 0;
   std::int64_t rows = 0;
   for (auto _ : state) {
@@ -234,19 +234,32 @@ void FirstSearch_Plain(benchmark::State& state, TCondition c) {
       benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
 }
 
+// "Plain" opens its connection as a program written for SQLite alone would, with SQLite's
+// defaults; "PlainNoMutex" as the DAO opens its own (no locking, one thread).
 void Register() {
+  struct TPlainKind {
+    const char* name;
+    int flags;
+  };
+  const TPlainKind plains[] = {{"Plain", 0}, {"PlainNoMutex", SQLITE_OPEN_NOMUTEX}};
   for (TCondition c : {TCondition::Containing, TCondition::Between}) {
     const std::string n = Name(c);
-    benchmark::RegisterBenchmark(("SearchAgain/" + n + "/Quaerix").c_str(), SearchAgain_Quaerix, c)
+    Tuned(benchmark::RegisterBenchmark(("SearchAgain/" + n + "/Quaerix").c_str(),
+                                       SearchAgain_Quaerix, c))
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("SearchAgain/" + n + "/Plain").c_str(), SearchAgain_Plain, c)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("FirstSearch/" + n + "/Quaerix").c_str(), FirstSearch_Quaerix, c)
+    for (const TPlainKind& p : plains)
+      Tuned(benchmark::RegisterBenchmark(("SearchAgain/" + n + "/" + p.name).c_str(),
+                                         SearchAgain_Plain, c, p.flags))
+          ->Unit(benchmark::kMicrosecond);
+    Tuned(benchmark::RegisterBenchmark(("FirstSearch/" + n + "/Quaerix").c_str(),
+                                       FirstSearch_Quaerix, c))
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("FirstSearch/" + n + "/Plain").c_str(), FirstSearch_Plain, c)
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond);
+    for (const TPlainKind& p : plains)
+      Tuned(benchmark::RegisterBenchmark(("FirstSearch/" + n + "/" + p.name).c_str(),
+                                         FirstSearch_Plain, c, p.flags))
+          ->UseManualTime()
+          ->Unit(benchmark::kMicrosecond);
   }
 }
 
