@@ -146,6 +146,9 @@ void CheckField(TReport& r, const TQuaerix& panel, const TQuaerixField& f,
         "is not searchable but still has controls");
     return;
   }
+  if (!f.Field() && !f.CaptionLabel() && !f.ConditionButton() && !f.Editor1() && !f.Editor2() &&
+      !f.NullLabel())
+    return;  // its dataset field was destroyed: it shows nothing until it gets another one
   r.Expect(f.CaptionLabel() != nullptr, "is searchable but has no caption");
   r.Expect(f.ConditionButton() != nullptr, "is searchable but has no condition button");
   CheckControl(r, f.CaptionLabel(), panel, nullptr, "caption");
