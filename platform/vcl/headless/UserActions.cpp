@@ -53,6 +53,28 @@ void InsertChar(TWinControl& control, const std::string& ch) {
   }
 }
 
+// Tells whether a control outlived a handler: a key handler may destroy the very control
+// it runs for (a search that rebuilds the field's editors), and then nothing may touch it.
+class TLifeGuard : public TComponent {
+ public:
+  explicit TLifeGuard(TComponent& watched) : TComponent(nullptr), watched_(&watched) {
+    watched.FreeNotification(this);
+  }
+  ~TLifeGuard() override {
+    if (watched_) watched_->RemoveFreeNotification(this);
+  }
+  bool Alive() const { return watched_ != nullptr; }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove && AComponent == watched_) watched_ = nullptr;
+  }
+
+ private:
+  TComponent* watched_;
+};
+
 }  // namespace
 
 bool Click(TControl& control) {
@@ -66,12 +88,14 @@ bool Focus(TWinControl& control) {
 bool PressKey(TWinControl& control, Word key, TShiftState shift) {
   return Dispatch([&] {
     Word k = key;
-    if (control.UserKeyDown(k, shift)) HandleKey(control, k);
+    const TLifeGuard guard(control);
+    if (control.UserKeyDown(k, shift) && guard.Alive()) HandleKey(control, k);
   });
 }
 
 bool Type(TWinControl& control, std::string_view text) {
   return Dispatch([&] {
+    const TLifeGuard guard(control);
     std::size_t i = 0;
     while (i < text.size()) {
       // One UTF-8 character at a time.
@@ -83,6 +107,7 @@ bool Type(TWinControl& control, std::string_view text) {
       // key-down here; it is inserted as it comes.
       Word key = n == 1 ? KeyOf(ch[0]) : 0;
       if (key != 0 && !control.UserKeyDown(key, {})) continue;
+      if (!guard.Alive()) return;
       InsertChar(control, ch);
     }
   });
