@@ -46,6 +46,9 @@ TQuaerixField* TQuaerixFields::AddField(db::TFieldKind FieldKind, const std::str
     db::TFieldDef* def = defs.IndexOf(fieldName) >= 0 ? defs.Find(fieldName)
                                                       : defs.Add(fieldName, DataType, Size, Required);
     field = def->CreateField(query);
+    // The select list names every field of the query: a statement made before this field
+    // existed does not fit any more, and opening it would miss the new field.
+    panel_->SetPrepared(false);
   }
   field->SetFieldKind(FieldKind);
   field->SetOrigin(Name);
