@@ -199,6 +199,14 @@ vcl::Variant TDataSet::ColumnValue(int Column) const {
 }
 
 vcl::Variant TDataSet::FieldValues(std::string_view Names) const {
+  // One name is the common case, and it runs per record of a lookup: no list of names.
+  if (Names.find(';') == std::string_view::npos) {
+    while (!Names.empty() && static_cast<unsigned char>(Names.front()) <= ' ')
+      Names.remove_prefix(1);
+    while (!Names.empty() && static_cast<unsigned char>(Names.back()) <= ' ')
+      Names.remove_suffix(1);
+    return FieldByName(Names)->Value();
+  }
   std::vector<std::string> names = SplitNames(Names);
   if (names.size() == 1) return FieldByName(names[0])->Value();
   std::vector<vcl::Variant> values;
