@@ -24,7 +24,7 @@ std::string LargeDatabasePath() {
   return path;
 }
 
-TBenchPanel::TBenchPanel(const std::string& dbPath, bool withVendorLookup) {
+TBenchPanel::TBenchPanel(const std::string& dbPath, TRigFields which) {
   using db::TFieldKind;
   using db::TFieldType;
   form = new vcl::TForm(nullptr);
@@ -57,12 +57,18 @@ TBenchPanel::TBenchPanel(const std::string& dbPath, bool withVendorLookup) {
     f->SetSearcheable(true);
     return f;
   };
-  add("PartNo", TFieldKind::fkData, TFieldType::ftFloat, 0);
-  add("Description", TFieldKind::fkData, TFieldType::ftString, 30);
-  add("VendorNo", TFieldKind::fkData, TFieldType::ftFloat, 0);
-  add("FieldDate", TFieldKind::fkData, TFieldType::ftDateTime, 0);
-  add("FieldTrueBool", TFieldKind::fkData, TFieldType::ftBoolean, 0);
-  if (withVendorLookup) {
+  if (which != TRigFields::VendorOnly) {
+    add("PartNo", TFieldKind::fkData, TFieldType::ftFloat, 0);
+    add("Description", TFieldKind::fkData, TFieldType::ftString, 30);
+    add("VendorNo", TFieldKind::fkData, TFieldType::ftFloat, 0);
+    add("FieldDate", TFieldKind::fkData, TFieldType::ftDateTime, 0);
+    add("FieldTrueBool", TFieldKind::fkData, TFieldType::ftBoolean, 0);
+  }
+  if (which == TRigFields::VendorOnly) {
+    // The lookup's key column, in the query but shown by no row of the panel.
+    add("VendorNo", TFieldKind::fkData, TFieldType::ftFloat, 0)->SetSearcheable(false);
+  }
+  if (which != TRigFields::Data) {
     TQuaerixField* f =
         fields.AddField(TFieldKind::fkLookup, "Vendor", TFieldType::ftString, 40, false);
     db::TField* field = f->Field();

@@ -19,14 +19,17 @@ namespace quaerix::bench {
 // Exits the program with a message when the file is not there.
 std::string LargeDatabasePath();
 
-// A form with a database, the parts query, the vendors query and a panel bound to "parts",
-// with the demo's five data fields as filter fields, all searchable and empty:
-// PartNo, Description, VendorNo, FieldDate, FieldTrueBool. With a lookup, a sixth filter
-// field "Vendor" looks VendorNo up in the vendors query (VendorName shown).
-// The controls run on whichever widget set is current.
+// Which filter fields a bench panel gets: the demo's five data fields (PartNo,
+// Description, VendorNo, FieldDate, FieldTrueBool), all searchable and empty, and a lookup
+// field "Vendor" showing VendorName for the parts' VendorNo from the vendors query (with
+// VendorOnly, VendorNo is in the query but not searchable, so the panel shows one row).
+enum class TRigFields { Data, DataAndVendor, VendorOnly };
+
+// A form with a database, the parts query, the vendors query (closed) and a panel bound to
+// "parts", not yet active. The controls run on whichever widget set is current.
 class TBenchPanel {
  public:
-  explicit TBenchPanel(const std::string& dbPath, bool withVendorLookup = false);
+  explicit TBenchPanel(const std::string& dbPath, TRigFields fields = TRigFields::Data);
   ~TBenchPanel();
   TBenchPanel(const TBenchPanel&) = delete;
   TBenchPanel& operator=(const TBenchPanel&) = delete;

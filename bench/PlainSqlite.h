@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace quaerix::bench {
 
@@ -74,6 +75,25 @@ inline int StepRows(sqlite3_stmt* stmt, int limit) {
     ++rows;
   }
   return rows;
+}
+
+// A plain scan of the vendors: every name in table order (a NULL name as an empty text),
+// with the keys beside them, as a program filling a drop-down list of them would read it.
+struct TVendorList {
+  std::vector<std::string> Names;
+  std::vector<double> Keys;
+};
+inline TVendorList ScanVendors(const TPlainDb& db) {
+  TVendorList out;
+  sqlite3_stmt* stmt = db.Prepare("SELECT VendorNo, VendorName FROM vendors");
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    out.Keys.push_back(sqlite3_column_double(stmt, 0));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    out.Names.emplace_back(text ? text : "",
+                           static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1)));
+  }
+  sqlite3_finalize(stmt);
+  return out;
 }
 
 inline int Reprepares(sqlite3_stmt* stmt) {

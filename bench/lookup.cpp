@@ -1,0 +1,76 @@
+// Activating a panel whose lookup field lists the 100,000 vendors of the large sample
+// database, against a plain scan of the vendors that hands the same names to a drop-down
+// list in one call (TComboBox::Items().SetStrings). Headless widget set; the Qt widget set
+// has its own program (lookup_qt.cpp).
+//
+// Each iteration activates a new panel, since a filled lookup list is never loaded again;
+// making and destroying the panel is not timed. Counter: items = entries of the list.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "BenchRig.h"
+#include "PlainSqlite.h"
+#include "vcl/StdCtrls.h"
+
+namespace quaerix::bench {
+namespace {
+
+constexpr int kVendors = 100000;
+
+double Seconds(std::chrono::steady_clock::time_point from) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+void Activate_Quaerix(benchmark::State& state) {
+  const std::string path = LargeDatabasePath();
+  int items = 0;
+  for (auto _ : state) {
+    TBenchPanel rig(path, TRigFields::VendorOnly);
+    const auto start = std::chrono::steady_clock::now();
+    rig.panel->Open();
+    state.SetIterationTime(Seconds(start));
+    auto* box = dynamic_cast<vcl::TComboBox*>(rig.Field("Vendor").Editor1());
+    items = box != nullptr ? box->Items().Count() : 0;
+  }
+  if (items != kVendors) state.SkipWithError("the drop-down list does not hold every vendor");
+  state.counters["items"] = items;
+}
+
+void Activate_Plain(benchmark::State& state) {
+  TPlainDb db(LargeDatabasePath());
+  vcl::TForm form(nullptr);
+  form.SetBounds(0, 0, 640, 480);
+  form.Show();
+  int items = 0;
+  for (auto _ : state) {
+    auto* box = new vcl::TComboBox(&form);
+    box->SetParent(&form);
+    box->SetStyle(vcl::TComboBoxStyle::csDropDownList);
+    const auto start = std::chrono::steady_clock::now();
+    const TVendorList vendors = ScanVendors(db);
+    box->Items().SetStrings(vendors.Names);
+    state.SetIterationTime(Seconds(start));
+    items = box->Items().Count();
+    delete box;
+  }
+  if (items != kVendors) state.SkipWithError("the drop-down list does not hold every vendor");
+  state.counters["items"] = items;
+}
+
+}  // namespace
+}  // namespace quaerix::bench
+
+int main(int argc, char** argv) {
+  using namespace quaerix::bench;
+  benchmark::Initialize(&argc, argv);
+  Tuned(benchmark::RegisterBenchmark("LookupActivation/Quaerix", Activate_Quaerix))
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  Tuned(benchmark::RegisterBenchmark("LookupActivation/Plain", Activate_Plain))
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
