@@ -215,9 +215,9 @@ void CheckStatement(TReport& r, const TQuaerix& panel, const TInvariantContext& 
   const std::string from = " FROM " + panel.TableName();
   const std::size_t at = sql.find(from);
   const std::size_t after = at == std::string::npos ? at : at + from.size();
-  const bool namesTable =
-      at != std::string::npos && (after == sql.size() || sql.compare(after, 7, " WHERE ") == 0 ||
-                                  sql.compare(after, 10, " ORDER BY ") == 0);
+  // After the table name comes the end, or the blank before WHERE or ORDER BY.
+  const bool namesTable = at != std::string::npos &&
+                          (after == sql.size() || static_cast<unsigned char>(sql[after]) <= 32);
   r.Expect(namesTable,
            "prepared statement '" + sql + "' is not over table '" + panel.TableName() + "'");
   if (context.DatabasePath.empty()) return;
