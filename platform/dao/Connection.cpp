@@ -1,5 +1,6 @@
 // Opening SQLite connections the way the DAO stand-in needs them.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "dao/Engine.h"
 #include "dao/JetLike.h"
@@ -74,6 +75,11 @@ void RegisterJetFunctions(sqlite3* db) {
 constexpr int kOneThread = SQLITE_OPEN_NOMUTEX;
 
 sqlite3* OpenConnection(const std::string& path, int busyTimeoutMs) {
+  // SQLite takes an empty file for a new, empty database; here it is a database file that
+  // lost its contents, and connecting to it must fail like any other broken file.
+  struct stat st {};
+  if (stat(PlainPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+    OpenFailed(nullptr, path, SQLITE_NOTADB);
   sqlite3* db = nullptr;
   const int rc =
       sqlite3_open_v2(PlainPath(path).c_str(), &db, SQLITE_OPEN_READWRITE | kOneThread, nullptr);
