@@ -1,0 +1,81 @@
+#pragma once
+// What the two grid programs (grid.cpp, qt_model.cpp) share: the statement they open, the
+// window they show it in, and how they tell that the first screen is on the screen.
+#include <benchmark/benchmark.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QWidget>
+
+#include <chrono>
+#include <string>
+
+#include "BenchRig.h"
+#include "PlainSqlite.h"
+
+namespace quaerix::bench {
+
+// The unfiltered result, as the panel asks for it with no restricted field.
+inline const char* const kGridSql =
+    "SELECT PartNo, Description, VendorNo, FieldDate, FieldTrueBool FROM parts";
+inline constexpr int kGridWidth = 800;
+inline constexpr int kGridHeight = 600;
+
+inline int CountParts(const std::string& path) {
+  TPlainDb db(path);
+  sqlite3_stmt* stmt = db.Prepare("SELECT count(*) FROM parts");
+  const int n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+  sqlite3_finalize(stmt);
+  return n;
+}
+
+// The posted work done (a view asks its model for rows from a zero timer, so this can
+// take more than one round) and the view's rows painted now, into the window's backing
+// store.
+inline void ShowFirstScreen(QAbstractItemView& view) {
+  QCoreApplication::processEvents();
+  for (int round = 0; round < 8 && view.model()->rowCount() == 0; ++round)
+    QCoreApplication::processEvents();
+  view.viewport()->repaint();
+}
+
+// Times each open by hand (closing between two is not part of it) and measures, for the
+// first open of the process, how far the resident set grew at its peak.
+class TOpenMeter {
+ public:
+  void Before() {
+    if (first_) {
+      before_ = ReadMemory();
+      peakReset_ = ResetPeakMemory();
+    }
+    start_ = std::chrono::steady_clock::now();
+  }
+  void After(benchmark::State& state) {
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count());
+    if (first_) {
+      const TMemory after = ReadMemory();
+      growthKb_ = (peakReset_ ? after.PeakKb : after.RssKb) - before_.RssKb;
+      first_ = false;
+    }
+  }
+  // Counters: rss_growth_kb (peak growth of the first open), peak_reset (1 when the
+  // kernel let the peak be reset first, else the growth is that of the resident set).
+  void Report(benchmark::State& state) const {
+    state.counters["rss_growth_kb"] = static_cast<double>(growthKb_);
+    state.counters["peak_reset"] = peakReset_ ? 1 : 0;
+  }
+
+ private:
+  bool first_ = true;
+  bool peakReset_ = false;
+  TMemory before_;
+  std::int64_t growthKb_ = 0;
+  std::chrono::steady_clock::time_point start_;
+};
+
+inline std::string GridBenchmarkName(const std::string& path, const char* side) {
+  return "GridOpen/rows:" + std::to_string(CountParts(path)) + "/" + side;
+}
+
+}  // namespace quaerix::bench
