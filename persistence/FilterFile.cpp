@@ -199,7 +199,37 @@ void TQuaerix::LoadFromStream(vcl::TStream& Stream) {
                ? std::string_view(name)
                : std::string_view();
   };
+  // Every loaded field that is searchable makes its row of controls, and each row would lay
+  // out all the rows before it and work out the scroll range again: a file of n fields
+  // would cost n * n. The rows are laid out, and the range worked out, once at the end.
+  struct TLayoutAtEnd {
+    TQuaerix& panel;
+    bool done = false;
+    explicit TLayoutAtEnd(TQuaerix& p) : panel(p) {
+      panel.DisableAutoRange();
+      panel.arrangeDeferred_ = 1;
+    }
+    void Finish() {
+      done = true;
+      panel.arrangeDeferred_ = 0;
+      panel.ArrangeFields();
+    }
+    ~TLayoutAtEnd() {
+      if (!done) {
+        panel.arrangeDeferred_ = 0;
+        try {
+          panel.ArrangeFields();
+        } catch (...) {
+          // The error that ended the loading is the one to report.
+        }
+      }
+      panel.EnableAutoRange();
+    }
+    TLayoutAtEnd(const TLayoutAtEnd&) = delete;
+    TLayoutAtEnd& operator=(const TLayoutAtEnd&) = delete;
+  };
   try {
+    TLayoutAtEnd layout(*this);
     Close();
     std::size_t pos = 0;
     std::string name = NextTagName(text, pos);
@@ -219,6 +249,7 @@ void TQuaerix::LoadFromStream(vcl::TStream& Stream) {
         value = NextTagValue(text, pos, valueName(name));
       }
     }
+    layout.Finish();
   } catch (...) {
     text.clear();
     try {
