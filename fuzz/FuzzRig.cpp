@@ -114,8 +114,9 @@ void RequirePanelInvariants(TFuzzPanel& rig, const char* when) {
   reliability::TInvariantContext context;
   reliability::AddLiveFields(*rig.query, context);
   reliability::AddLiveFields(*rig.vendors, context);
-  // No check that SQLite accepts the prepared statement: a filter file brings its own
-  // SQLWhere, SQLOrder and field names, which go into the statement as SQL by design.
+  // No check of the prepared statement: a filter file brings its own SQLWhere, SQLOrder and
+  // field names, which go into the statement as SQL by design.
+  context.CheckStatement = false;
   const std::vector<std::string> problems = reliability::CheckPanel(*rig.panel, context);
   if (problems.empty()) return;
   std::fprintf(stderr, "Panel invariants broken %s:\n", when);

@@ -22,9 +22,15 @@ workers="${FUZZ_WORKERS:-1}"
 timeout_per_input="${FUZZ_TIMEOUT:-10}"
 
 scripts/setup.sh
-if ! command -v clang++ >/dev/null; then
-  echo "clang++ is missing: apt-get install clang" >&2
-  exit 1
+# clang with libFuzzer and the sanitizer runtimes (Debian's clang pulls in libclang-rt).
+if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+  if [ "$(id -u)" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev
+  else
+    echo "clang and libFuzzer are missing: sudo apt-get install clang libclang-rt-14-dev" >&2
+    exit 1
+  fi
 fi
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"

@@ -206,7 +206,7 @@ std::string Statement(const dao::TDAOQuery& query) {
 // The prepared statement names the panel's table, and SQLite accepts it as it stands.
 void CheckStatement(TReport& r, const TQuaerix& panel, const TInvariantContext& context) {
   dao::TDAOQuery* query = panel.Query();
-  if (!panel.Prepared() || !panel.Active() || !query) return;
+  if (!context.CheckStatement || !panel.Prepared() || !panel.Active() || !query) return;
   const std::string sql = Statement(*query);
   // A table name with line breaks or blanks spreads over the lines of the query's text;
   // such a name is no table of the database anyway.

@@ -23,8 +23,10 @@ struct TInvariantContext {
   // to none. Empty set and CheckFields false skips the check.
   std::set<const db::TField*> LiveFields;
   bool CheckFields = false;
-  // The database file, to check that a prepared statement is one SQLite accepts; empty
-  // skips the check.
+  // Whether a prepared statement must be over the panel's table, and (with the database
+  // file given) one that SQLite accepts. Off where a filter file supplies SQL of its own:
+  // its SQLWhere, SQLOrder and field names go into the statement as they stand.
+  bool CheckStatement = true;
   std::string DatabasePath;
 };
 
