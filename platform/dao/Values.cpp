@@ -62,6 +62,43 @@ void BindNumber(sqlite3_stmt* stmt, int index, double d, bool preferInteger) {
   }
 }
 
+// Date-times come back in the form they are stored in, YYYY-MM-DD[ HH:MM:SS[.fff]]. That
+// form is read here by position, since a date column is read for every row of a result;
+// anything else (or anything out of range) is left to the general reader. The value is
+// worked out as that reader works it out, to the same bits.
+bool ReadStoredDateTime(std::string_view s, vcl::TDateTime& out) {
+  if (s.size() != 10 && s.size() != 19 && s.size() != 23) return false;
+  auto number = [&s](std::size_t at, std::size_t width, int& value) {
+    value = 0;
+    for (std::size_t i = at; i < at + width; ++i) {
+      if (s[i] < '0' || s[i] > '9') return false;
+      value = value * 10 + (s[i] - '0');
+    }
+    return true;
+  };
+  int year = 0, month = 0, day = 0;
+  if (!number(0, 4, year) || s[4] != '-' || !number(5, 2, month) || s[7] != '-' ||
+      !number(8, 2, day))
+    return false;
+  vcl::TDateTime date = 0;
+  if (!vcl::TryEncodeDate(year, month, day, date)) return false;
+  if (s.size() == 10) {
+    out = date;
+    return true;
+  }
+  int hour = 0, minute = 0, second = 0, msec = 0;
+  if (s[10] != ' ' || !number(11, 2, hour) || s[13] != ':' || !number(14, 2, minute) ||
+      s[16] != ':' || !number(17, 2, second))
+    return false;
+  if (s.size() == 23 && (s[19] != '.' || !number(20, 3, msec))) return false;
+  if (hour > 23 || minute > 59 || second > 59) return false;
+  const std::int64_t ms = ((hour * 60 + minute) * 60 + second) * std::int64_t{1000} + msec;
+  const double time = static_cast<double>(ms) / static_cast<double>(std::int64_t{86400000});
+  // The date is a whole number of days and the time a fraction below one.
+  out = date < 0 ? date - time : date + time;
+  return true;
+}
+
 }  // namespace
 
 void BindValue(sqlite3_stmt* stmt, int index, const Variant& value, TFieldType type) {
@@ -145,7 +182,7 @@ Variant ReadColumn(sqlite3_stmt* stmt, int col, TFieldType type) {
   if (db::IsDateTimeType(type) && stored == SQLITE_TEXT) {
     const std::string_view s = text();
     vcl::TDateTime dt = 0;
-    if (vcl::TryISOToDateTime(s, dt)) return Variant::FromDateTime(dt);
+    if (ReadStoredDateTime(s, dt) || vcl::TryISOToDateTime(s, dt)) return Variant::FromDateTime(dt);
     return Variant(s);
   }
   if (type == TFieldType::ftBoolean && (stored == SQLITE_INTEGER || stored == SQLITE_FLOAT))
