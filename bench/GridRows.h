@@ -40,37 +40,45 @@ inline void ShowFirstScreen(QAbstractItemView& view) {
 }
 
 // Times each open by hand (closing between two is not part of it) and measures, for the
-// first open of the process, how far the resident set grew at its peak.
+// first open of the process (repetitions report that same figure), how far the resident
+// set grew at its peak.
 class TOpenMeter {
  public:
   void Before() {
-    if (first_) {
-      before_ = ReadMemory();
-      peakReset_ = ResetPeakMemory();
+    if (!First().measured) {
+      First().before = ReadMemory();
+      First().peakReset = ResetPeakMemory();
     }
     start_ = std::chrono::steady_clock::now();
   }
   void After(benchmark::State& state) {
     state.SetIterationTime(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count());
-    if (first_) {
+    TFirst& first = First();
+    if (!first.measured) {
       const TMemory after = ReadMemory();
-      growthKb_ = (peakReset_ ? after.PeakKb : after.RssKb) - before_.RssKb;
-      first_ = false;
+      first.growthKb = (first.peakReset ? after.PeakKb : after.RssKb) - first.before.RssKb;
+      first.measured = true;
     }
   }
   // Counters: rss_growth_kb (peak growth of the first open), peak_reset (1 when the
   // kernel let the peak be reset first, else the growth is that of the resident set).
   void Report(benchmark::State& state) const {
-    state.counters["rss_growth_kb"] = static_cast<double>(growthKb_);
-    state.counters["peak_reset"] = peakReset_ ? 1 : 0;
+    state.counters["rss_growth_kb"] = static_cast<double>(First().growthKb);
+    state.counters["peak_reset"] = First().peakReset ? 1 : 0;
   }
 
  private:
-  bool first_ = true;
-  bool peakReset_ = false;
-  TMemory before_;
-  std::int64_t growthKb_ = 0;
+  struct TFirst {
+    bool measured = false;
+    bool peakReset = false;
+    TMemory before;
+    std::int64_t growthKb = 0;
+  };
+  static TFirst& First() {
+    static TFirst first;
+    return first;
+  }
   std::chrono::steady_clock::time_point start_;
 };
 

@@ -15,7 +15,11 @@ namespace quaerix::bench {
 namespace {
 
 void GridOpen_Qt(benchmark::State& state, std::string path) {
-  QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE");
+  // One connection for every repetition of the benchmark.
+  const QString connection = QStringLiteral("bench");
+  QSqlDatabase db = QSqlDatabase::contains(connection)
+                        ? QSqlDatabase::database(connection)
+                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
   db.setDatabaseName(QString::fromStdString(path));
   if (!db.open()) {
     state.SkipWithError(db.lastError().text().toStdString().c_str());
