@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Half of the inputs meet an open panel, as the demo's load button does, half a closed one.
   TFuzzPanel rig(size % 2 == 0);
+  const std::string lookupSql = rig.vendors->SQL().Text();
   try {
     Load(rig, data, size);
   } catch (const vcl::Exception&) {
@@ -60,6 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A file may take the query away (<Query>nil</Query>); without one no filter field can be
   // made, so there is nothing to read back.
   if (!rig.panel->Query()) return 0;
+  // A file may also name another query of the form (<Query>DAOQuery2</Query>, the lookup
+  // dataset): binding to it replaced that query's statement, and the lookup field cannot
+  // load any more, whatever is read back.
+  if (rig.vendors->SQL().Text() != lookupSql) return 0;
   // The first reading back puts every filter field on the panel's query (the file may have
   // named another query after its fields); from then on saving and loading change nothing.
   std::string saved = Save(rig);
