@@ -181,8 +181,8 @@ def notes(case, mine, theirs):
     out = []
     if case.startswith(("SearchAgain/", "FirstSearch/")):
         if "reprepares" in mine or "reprepares" in theirs:
-            out.append(f"re-prepares {int(mine.get('reprepares', 0))} vs "
-                       f"{int(theirs.get('reprepares', 0))}")
+            out.append(f"re-prepares per search {mine.get('reprepares', 0):.2f} vs "
+                       f"{theirs.get('reprepares', 0):.2f}")
         if "prepares" in mine:
             out.append(f"prepares/search {mine['prepares']:g}")
     if case.startswith("GridOpen/"):

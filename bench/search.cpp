@@ -8,9 +8,10 @@
 //   FirstSearch: the statement is built and prepared each time; the plain side prepares,
 //                binds, steps and finalizes.
 //
-// Counters: prepares = statements compiled per iteration after the first search;
-// reprepares = SQLite's recompilations of the statement (SQLITE_STMTSTATUS_REPREPARE);
-// rows = rows fetched per iteration.
+// Counters, per search: prepares = statements compiled (after the first search, for
+// SearchAgain); reprepares = SQLite's own recompilations of the statement
+// (SQLITE_STMTSTATUS_REPREPARE; a LIKE with a bound pattern makes SQLite's built-in like()
+// recompile when the value changes); rows = rows fetched.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -172,8 +173,10 @@ void SearchAgain_Quaerix(benchmark::State& state, TCondition c) {
     s.SetValue(++i);
     rows += s.SearchAndFetch();
   }
-  state.counters["prepares"] = s.Query().PrepareCount() - prepares;
-  state.counters["reprepares"] = s.Query().RepreparedCount();
+  state.counters["prepares"] =
+      benchmark::Counter(s.Query().PrepareCount() - prepares, benchmark::Counter::kAvgIterations);
+  state.counters["reprepares"] =
+      benchmark::Counter(s.Query().RepreparedCount(), benchmark::Counter::kAvgIterations);
   state.counters["rows"] =
       benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
 }
@@ -189,7 +192,8 @@ void SearchAgain_Plain(benchmark::State& state, TCondition c, int openFlags) {
     rows += s.Step();
   }
   state.counters["prepares"] = 0;
-  state.counters["reprepares"] = Reprepares(s.Stmt());
+  state.counters["reprepares"] =
+      benchmark::Counter(Reprepares(s.Stmt()), benchmark::Counter::kAvgIterations);
   state.counters["rows"] =
       benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
 }

@@ -49,7 +49,7 @@ export QUAERIX_BENCH_TMP="$PWD/$data"
 run() {
   local program=$1 out=$2
   shift 2
-  local args=(--benchmark_out="$out" --benchmark_out_format=json --benchmark_repetitions=3
+  local args=(--benchmark_out="$out" --benchmark_out_format=json --benchmark_repetitions=5
               --benchmark_enable_random_interleaving=true)
   [ -n "$filter" ] && args+=(--benchmark_filter="$filter")
   echo "running $(basename "$program")"
