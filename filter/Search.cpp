@@ -97,6 +97,7 @@ void TQuaerix::BuildSQL() {
 void TQuaerix::PrepareStatement(const std::string& SQL, const std::string& Where) {
   UnprepareQuery();
   query_->SQL().SetText(SQL);
+  preparedText_ = query_->SQL().Text();
   query_->Prepare();
   prepared_ = true;
   if (OnPrepare) OnPrepare(this, SQL, Where);
@@ -112,7 +113,9 @@ void TQuaerix::UnprepareQuery() {
 void TQuaerix::Search() {
   if (!query_ || !active_) return;
   TWaitCursor wait;
-  if (!prepared_) BuildSQL();
+  // The statement is reused only while it is still the one this panel put into the query:
+  // a rebind, or another panel sharing the query, replaces it behind the flag's back.
+  if (!prepared_ || query_->SQL().Text() != preparedText_) BuildSQL();
 
   for (int i = 0; i < fields_->Count(); ++i) {
     TQuaerixField& f = *fields_->Items(i);

@@ -122,6 +122,7 @@ class TQuaerix : public vcl::TScrollBox {
   vcl::TPopupMenu* conditionMenu_ = nullptr;
   vcl::TStringList tableNames_;
   bool prepared_ = false;
+  std::string preparedText_;  // the query's text as this panel's last statement left it
   vcl::TWinControl* firstEditor_ = nullptr;
   std::string upperFunction_;
   char wildcardChar_ = '\0';

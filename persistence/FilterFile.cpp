@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dao/DAOQuery.h"
 #include "db/Field.h"
 #include "filter/QuaerixFields.h"
 #include "panel/Quaerix.h"
@@ -125,6 +126,23 @@ void TQuaerix::SaveToFile(const std::string& FileName) const {
 
 namespace {
 
+// A field name from a file becomes SQL text (the field's Origin, in the select list and the
+// conditions), so a file may only name a plain identifier, or a field the host program has
+// already given the query under that very name.
+bool AcceptableFieldName(const TQuaerixFields& fields, const std::string& name) {
+  const auto identifierChar = [](unsigned char c, bool first) {
+    return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80 ||
+           (!first && c >= '0' && c <= '9');
+  };
+  bool plain = !name.empty();
+  for (std::size_t i = 0; plain && i < name.size(); ++i)
+    plain = identifierChar(static_cast<unsigned char>(name[i]), i == 0);
+  if (plain) return true;
+  const dao::TDAOQuery* query = fields.Panel()->Query();
+  const db::TField* existing = query ? query->FindField(name) : nullptr;
+  return existing && existing->FieldName() == name;
+}
+
 TQuaerixField* AddFromStyle(TQuaerixFields& fields, const std::string& style) {
   const std::vector<std::string> items = vcl::SplitCommaText(style);
   if (items.empty()) return fields.AddDataField(nullptr);
@@ -137,6 +155,9 @@ TQuaerixField* AddFromStyle(TQuaerixFields& fields, const std::string& style) {
   const auto kind =
       static_cast<db::TFieldKind>(EnumValue(db::FieldKindNames(), item(0), "field kind", style));
   const std::string& name = item(1);
+  if (!AcceptableFieldName(fields, name))
+    throw vcl::EConvertError(vcl::FormatMessage("'%s' is not a valid field name in the Style text '%s'",
+                                                {name, style}));
   const auto type =
       static_cast<db::TFieldType>(EnumValue(db::FieldTypeNames(), item(2), "data type", style));
   const std::uint16_t size = StyleSize(item(3));

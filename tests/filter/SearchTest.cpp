@@ -238,3 +238,37 @@ TEST_F(SearchTest, CalculatedAndNullTestFields) {
 
 }  // namespace
 }  // namespace quaerix
+
+namespace quaerix {
+namespace {
+
+// A statement replaced behind the panel's back (a host setting the query's text, or another
+// panel sharing the query) is not reused: the next search builds the panel's own again.
+TEST_F(SearchTest, StatementReplacedBehindThePanelIsBuiltAgain) {
+  TQuaerixField& f = Add("Description", db::TFieldType::ftString, 30, TTypeSearch::tsStartingWith);
+  rig.panel->Open();
+  f.SetValue1(Variant("b"));
+  rig.panel->Search();
+  ASSERT_EQ(prepared.size(), 1u);
+
+  rig.query->SQL().SetText("SELECT * FROM vendors");
+  rig.panel->Search();
+  ASSERT_EQ(prepared.size(), 2u);
+  EXPECT_EQ(prepared[1], prepared[0]);
+  EXPECT_EQ(rig.ResultRows().size(), 3u);  // Bolt, bolt nut, Bracket
+
+  auto* copy = new TQuaerix(rig.form);
+  copy->SetParent(rig.form);
+  copy->Assign(rig.panel);
+  copy->SetSQLOrder("Description");  // a statement of its own
+  copy->Open();
+  copy->QuaerixFields()->Items(0)->SetValue1(Variant("s"));
+  copy->Search();  // the shared query now holds the copy's statement
+  EXPECT_EQ(rig.ResultRows().size(), 1u);
+  rig.panel->Search();
+  EXPECT_EQ(prepared.size(), 3u);
+  EXPECT_EQ(rig.ResultRows().size(), 3u);
+}
+
+}  // namespace
+}  // namespace quaerix

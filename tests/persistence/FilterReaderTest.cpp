@@ -403,6 +403,26 @@ TEST_F(FilterReader, NamesWithBlanksCommasAndQuotesComeBack) {
   EXPECT_EQ(rig.query->Fields().Count(), datasetFields);
 }
 
+// A field name from a file becomes SQL text, so a name that is no plain identifier must
+// already be a field of the query; otherwise the file is refused and no field is made.
+TEST_F(FilterReader, AFieldNameThatCarriesSqlIsRefused) {
+  for (const char* name : {"\"x FROM vendors --\"", "\"PartNo) OR (1=1\"", "\"Part No\""}) {
+    SCOPED_TRACE(name);
+    rig.panel->Clear();
+    const int datasetFields = rig.query->Fields().Count();
+    const std::string file =
+        FileWith({Item(std::string("fkData,") + name + ",ftString,10,False", "True", "True", "0",
+                       "tsEgualTo")});
+    EXPECT_THROW(LoadText(*rig.panel, file), vcl::EConvertError);
+    EXPECT_EQ(Fields().Count(), 0);
+    EXPECT_EQ(rig.query->Fields().Count(), datasetFields);
+  }
+  rig.panel->Clear();
+  LoadText(*rig.panel, FileWith({Item("fkData,Plain_Name2,ftString,10,False", "True", "False",
+                                      "0", "tsEgualTo")}));
+  EXPECT_EQ(Fields().Count(), 1);
+}
+
 TEST_F(FilterReader, AFileThatEndsInsideATag) {
   struct Case {
     const char* name;
