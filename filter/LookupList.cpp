@@ -1,13 +1,40 @@
 // Loading a lookup field's (key, value) pairs and its drop-down items in one pass.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/DataSet.h"
 #include "db/Field.h"
 #include "filter/QuaerixField.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/SysUtils.h"
 
 namespace quaerix {
+
+namespace {
+
+// Field names separated by ";", each without the blanks around it.
+std::vector<std::string> SplitFieldNames(std::string_view names) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= names.size()) {
+    std::size_t end = names.find(';', start);
+    if (end == std::string_view::npos) end = names.size();
+    out.push_back(vcl::Trim(names.substr(start, end - start)));
+    start = end + 1;
+  }
+  return out;
+}
+
+vcl::Variant KeyOf(const std::vector<db::TField*>& keys) {
+  if (keys.size() == 1) return keys.front()->Value();
+  std::vector<vcl::Variant> values;
+  values.reserve(keys.size());
+  for (const db::TField* k : keys) values.push_back(k->Value());
+  return vcl::Variant::Array(std::move(values));
+}
+
+}  // namespace
 
 TQFLookupList& TQuaerixField::GetLookupList() {
   if (!lookupList_) lookupList_ = std::make_unique<TQFLookupList>();
@@ -31,7 +58,7 @@ void TQuaerixField::LoadLookupList() {
   TQFLookupList& list = GetLookupList();
   auto finish = [&] {
     combo->Items().SetStrings(items);
-    lookupTexts_ = items;
+    lookupTexts_ = std::move(items);
     lookupListField_ = field_;
     lookup->SetActive(wasActive);
     lookup->EnableControls();
@@ -47,14 +74,21 @@ void TQuaerixField::LoadLookupList() {
                               lookupListField_ == field_
                           ? lookupTexts_[static_cast<std::size_t>(i)]
                           : vcl::VarToStr(list.Pairs(i).Value));
-    const std::string resultField = field_->LookupResultField();
-    const std::string keyFields = field_->LookupKeyFields();
+    // The result and key fields are looked up by name once, at the first record (a lookup
+    // dataset without records asks nothing of them); several key fields give an array.
+    db::TField* result = nullptr;
+    std::vector<db::TField*> keys;
     while (!lookup->Eof()) {
-      std::string text = lookup->FieldByName(resultField)->AsString();
-      vcl::Variant value = lookup->FieldValues(resultField);
-      vcl::Variant key = lookup->FieldValues(keyFields);
+      if (!result) {
+        result = lookup->FieldByName(field_->LookupResultField());
+        for (const std::string& name : SplitFieldNames(field_->LookupKeyFields()))
+          keys.push_back(lookup->FieldByName(name));
+      }
+      std::string text = result->AsString();
+      vcl::Variant value = result->Value();
+      vcl::Variant key = KeyOf(keys);
       items.push_back(std::move(text));
-      list.Add(key, value);
+      list.Add(std::move(key), std::move(value));
       lookup->Next();
     }
   } catch (...) {

@@ -4,8 +4,8 @@
 
 namespace quaerix {
 
-void TQFLookupList::Add(const vcl::Variant& Key, const vcl::Variant& Value) {
-  pairs_.push_back({Key, Value});
+void TQFLookupList::Add(vcl::Variant Key, vcl::Variant Value) {
+  pairs_.push_back({std::move(Key), std::move(Value)});
 }
 
 void TQFLookupList::Clear() { pairs_.clear(); }

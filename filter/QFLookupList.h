@@ -14,7 +14,7 @@ struct TQFLookupPair {
 
 class TQFLookupList : public vcl::TObject {
  public:
-  void Add(const vcl::Variant& Key, const vcl::Variant& Value);
+  void Add(vcl::Variant Key, vcl::Variant Value);
   void Clear();
   // The first pair whose key equals Key (variant equality: numbers by value, texts
   // exactly); Null never matches.
