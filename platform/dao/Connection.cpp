@@ -2,6 +2,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <memory>
+#include <new>
+
 #include "dao/Engine.h"
 #include "dao/JetLike.h"
 #include "db/DBError.h"
@@ -45,7 +48,24 @@ void JetLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
       return;
     }
   }
-  sqlite3_result_int(ctx, jet::LikeMatch(TextArg(argv[0]), TextArg(argv[1]), escape) ? 1 : 0);
+  // The pattern is read once per statement run, not once per row: SQLite keeps it beside
+  // the pattern argument while that stays the same (a bound value until the next reset).
+  const std::string_view pattern = TextArg(argv[0]);
+  const std::string_view text = TextArg(argv[1]);
+  try {
+    auto* kept = static_cast<const jet::TLikePattern*>(sqlite3_get_auxdata(ctx, 0));
+    if (kept != nullptr && kept->Is(pattern, escape)) {
+      sqlite3_result_int(ctx, kept->Matches(text) ? 1 : 0);
+      return;
+    }
+    auto fresh = std::make_unique<jet::TLikePattern>(pattern, escape);
+    sqlite3_result_int(ctx, fresh->Matches(text) ? 1 : 0);
+    // From here SQLite owns it, and may free it at once.
+    sqlite3_set_auxdata(ctx, 0, fresh.release(),
+                        [](void* p) { delete static_cast<jet::TLikePattern*>(p); });
+  } catch (const std::bad_alloc&) {
+    sqlite3_result_error_nomem(ctx);
+  }
 }
 
 void Close(sqlite3* db) {

@@ -73,31 +73,37 @@ inline char32_t Fold(char32_t c) {
   return FoldCase(c);
 }
 
-// One element of a pattern, read where it stands: matching walks the pattern and the text
-// in place, so that a match allocates nothing.
-struct TPatternElement {
-  enum Kind { Literal, Any, One } kind;
-  char32_t c;  // a literal's letter-case-folded code point
-};
-
-TPatternElement NextElement(std::string_view pattern, std::size_t& pos, char32_t escape) {
-  const char32_t c = Next(pattern, pos);
-  if (c == escape && pos < pattern.size())
-    return {TPatternElement::Literal, Fold(Next(pattern, pos))};
-  if (c == '*') return {TPatternElement::Any, c};
-  if (c == '?') return {TPatternElement::One, c};
-  return {TPatternElement::Literal, Fold(c)};
-}
-
 }  // namespace
 
-bool LikeMatch(std::string_view pattern, std::string_view text, char32_t escape) {
-  // Greedy matching that goes back only to the last "*": a run after a star either
-  // matches at the current place or the star swallows one more character. Positions are
-  // byte offsets; a run of stars acts as one.
-  constexpr std::size_t kNoStar = std::string_view::npos;
+TLikePattern::TLikePattern(std::string_view pattern, char32_t escape)
+    : source_(pattern), escape_(escape) {
+  elements_.reserve(pattern.size());
+  for (std::size_t pos = 0; pos < pattern.size();) {
+    const char32_t c = Next(pattern, pos);
+    TElement e{TElement::Literal, 0};
+    if (c == escape && pos < pattern.size())
+      e.c = Fold(Next(pattern, pos));
+    else if (c == '*')
+      e = {TElement::Any, c};
+    else if (c == '?')
+      e = {TElement::One, c};
+    else
+      e.c = Fold(c);
+    if (e.kind == TElement::Any && !elements_.empty() && elements_.back().kind == TElement::Any)
+      continue;
+    elements_.push_back(e);
+  }
+}
+
+bool TLikePattern::Matches(std::string_view text) const {
+  // Greedy matching that goes back only to the last star: the run after a star either
+  // matches at the current place or the star swallows one more character. Text positions
+  // are byte offsets; nothing is allocated.
+  const TElement* p = elements_.data();
+  const std::size_t n = elements_.size();
+  constexpr std::size_t kNoStar = static_cast<std::size_t>(-1);
   std::size_t pi = 0, ti = 0;
-  std::size_t afterStar = kNoStar, starT = 0;
+  std::size_t starP = kNoStar, starT = 0;
   // When a star is followed by an ASCII letter or sign, the star swallows at least
   // everything before that character's next appearance, found by scanning bytes: no
   // other code point folds to an ASCII one, and no byte of a longer sequence is ASCII.
@@ -111,44 +117,39 @@ bool LikeMatch(std::string_view pattern, std::string_view text, char32_t escape)
     return true;
   };
   while (ti < text.size()) {
-    if (pi < pattern.size()) {
-      std::size_t pn = pi;
-      const TPatternElement e = NextElement(pattern, pn, escape);
-      if (e.kind == TPatternElement::Any) {
-        afterStar = pi = pn;
+    if (pi < n) {
+      const TElement& e = p[pi];
+      if (e.kind == TElement::Any) {
+        starP = pi++;
         starT = ti;
         lower = upper = 0;
-        std::size_t ln = pn;
-        if (ln < pattern.size()) {
-          const TPatternElement l = NextElement(pattern, ln, escape);
-          if (l.kind == TPatternElement::Literal && l.c > 0 && l.c < 0x80) {
-            lower = static_cast<char>(l.c);
-            upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 32) : lower;
-          }
+        if (pi < n && p[pi].kind == TElement::Literal && p[pi].c > 0 && p[pi].c < 0x80) {
+          lower = static_cast<char>(p[pi].c);
+          upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 32) : lower;
         }
         if (!skipToLiteral()) return false;
         continue;
       }
       std::size_t tn = ti;
       const char32_t t = Fold(Next(text, tn));
-      if (e.kind == TPatternElement::One || e.c == t) {
-        pi = pn;
+      if (e.kind == TElement::One || e.c == t) {
+        ++pi;
         ti = tn;
         continue;
       }
     }
-    if (afterStar == kNoStar) return false;
-    pi = afterStar;
+    if (starP == kNoStar) return false;
+    pi = starP + 1;
     Next(text, starT);
     ti = starT;
     if (!skipToLiteral()) return false;
   }
-  while (pi < pattern.size()) {
-    std::size_t pn = pi;
-    if (NextElement(pattern, pn, escape).kind != TPatternElement::Any) break;
-    pi = pn;
-  }
-  return pi == pattern.size();
+  while (pi < n && p[pi].kind == TElement::Any) ++pi;
+  return pi == n;
+}
+
+bool LikeMatch(std::string_view pattern, std::string_view text, char32_t escape) {
+  return TLikePattern(pattern, escape).Matches(text);
 }
 
 }  // namespace dao::jet

@@ -4,13 +4,35 @@
 // Letters compare without regard to case (ASCII, Latin-1, Latin Extended-A, Greek and
 // Cyrillic capitals). An escape character, when given, makes the next pattern character
 // literal.
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace dao::jet {
 
 inline constexpr char32_t kNoEscape = 0xFFFFFFFF;
 
 bool LikeMatch(std::string_view pattern, std::string_view text, char32_t escape = kNoEscape);
+
+// A pattern read once, to match many texts with (the SQL function keeps one per statement).
+class TLikePattern {
+ public:
+  explicit TLikePattern(std::string_view pattern, char32_t escape = kNoEscape);
+  bool Matches(std::string_view text) const;
+  // What it was read from.
+  bool Is(std::string_view pattern, char32_t escape) const {
+    return escape == escape_ && pattern == source_;
+  }
+
+ private:
+  struct TElement {
+    enum Kind { Literal, Any, One } kind;
+    char32_t c;  // a literal's letter-case-folded code point
+  };
+  std::vector<TElement> elements_;  // a run of stars as one
+  std::string source_;
+  char32_t escape_;
+};
 
 // Decodes one UTF-8 code point at pos and moves past it. A byte that starts no valid
 // sequence is taken alone, as a code point of its own above the Unicode range, so that it
