@@ -29,7 +29,11 @@ FILTER_LOAD_LIMIT_MS = 100.0
 
 
 def load(results_dir):
-    """name -> (seconds per iteration, counters); medians when repetitions were run."""
+    """name -> (seconds per iteration, counters): the fastest repetition of each benchmark.
+
+    On a shared machine interference only ever adds time, so the fastest of the
+    interleaved repetitions is the closest to what the code costs; both sides of a
+    comparison are taken the same way."""
     runs = {}
     for file in sorted(os.listdir(results_dir)):
         if not file.endswith(".json"):
@@ -37,20 +41,16 @@ def load(results_dir):
         with open(os.path.join(results_dir, file)) as f:
             data = json.load(f)
         for b in data.get("benchmarks", []):
-            if b.get("error_occurred"):
-                runs[clean(b["run_name"])] = (None, {"error": b.get("error_message", "")})
-                continue
-            aggregate = b.get("aggregate_name")
-            if b.get("run_type") == "aggregate" and aggregate != "median":
-                continue
-            if "real_time" not in b or b.get("big_o") is not None:
-                continue
             name = clean(b.get("run_name", b["name"]))
-            if aggregate is None and name in runs:
-                continue  # a repetition; the median, when there is one, wins
+            if b.get("error_occurred"):
+                runs[name] = (None, {"error": b.get("error_message", "")})
+                continue
+            if b.get("run_type") == "aggregate" or "real_time" not in b:
+                continue
             seconds = b["real_time"] * UNIT[b.get("time_unit", "ns")]
             counters = {k: v for k, v in b.items() if k not in KNOWN_KEYS}
-            runs[name] = (seconds, counters)
+            if name not in runs or (runs[name][0] is not None and seconds < runs[name][0]):
+                runs[name] = (seconds, counters)
     return runs
 
 

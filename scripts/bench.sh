@@ -45,7 +45,7 @@ export QUAERIX_BENCH_DB="$PWD/$data/large.db"
 export QUAERIX_BENCH_TMP="$PWD/$data"
 
 # Each program in turn, repeated and interleaved so that a passing load on the machine
-# weighs on both sides of a comparison alike; medians are reported.
+# weighs on both sides of a comparison alike; the report takes the fastest repetition.
 run() {
   local program=$1 out=$2
   shift 2
