@@ -142,7 +142,7 @@ class TComboBoxItems : public TStringList {
   VCL_CLASS(TComboBoxItems)
  public:
   explicit TComboBoxItems(TComboBox& owner);
-  void SetStrings(const std::vector<std::string>& items);
+  void SetStrings(const std::vector<std::string>& items) override;
   void AddStrings(const std::vector<std::string>& items);
 
  private:
@@ -234,7 +234,7 @@ class TMemoLines : public TStringList {
   VCL_CLASS(TMemoLines)
  public:
   explicit TMemoLines(TMemo& owner);
-  void SetStrings(const std::vector<std::string>& items);
+  void SetStrings(const std::vector<std::string>& items) override;
   void AddStrings(const std::vector<std::string>& items);
 
  private:

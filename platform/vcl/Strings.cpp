@@ -151,6 +151,12 @@ void TStringList::Delete(int index) {
   Changed();
 }
 
+void TStringList::SetStrings(const std::vector<std::string>& items) {
+  if (items.empty() && items_.empty()) return;
+  items_ = items;
+  Changed();
+}
+
 void TStringList::Clear() {
   if (items_.empty()) return;
   items_.clear();

@@ -40,7 +40,7 @@ class TStrings : public TPersistent {
   std::string CommaText() const;
   void SetCommaText(std::string_view text);
   std::vector<std::string> ToVector() const;
-  void SetStrings(const std::vector<std::string>& items);  // replaces the whole list at once
+  virtual void SetStrings(const std::vector<std::string>& items);  // replaces the whole list at once
 
   void Assign(TPersistent* Source) override;  // from another TStrings
 
@@ -65,6 +65,8 @@ class TStringList : public TStrings {
   void Delete(int index) override;
   void Clear() override;
   int IndexOf(std::string_view s) const override;  // honours CaseSensitive
+  // One assignment of the whole list and one change, however many items come.
+  void SetStrings(const std::vector<std::string>& items) override;
 
   bool CaseSensitive() const { return caseSensitive_; }
   void SetCaseSensitive(bool v) { caseSensitive_ = v; }
