@@ -1,6 +1,5 @@
 // Loading a lookup field's (key, value) pairs and its drop-down items in one pass.
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "db/DataSet.h"
@@ -12,19 +11,6 @@
 namespace quaerix {
 
 namespace {
-
-// Field names separated by ";", each without the blanks around it.
-std::vector<std::string> SplitFieldNames(std::string_view names) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start <= names.size()) {
-    std::size_t end = names.find(';', start);
-    if (end == std::string_view::npos) end = names.size();
-    out.push_back(vcl::Trim(names.substr(start, end - start)));
-    start = end + 1;
-  }
-  return out;
-}
 
 vcl::Variant KeyOf(const std::vector<db::TField*>& keys) {
   if (keys.size() == 1) return keys.front()->Value();
@@ -81,7 +67,7 @@ void TQuaerixField::LoadLookupList() {
     while (!lookup->Eof()) {
       if (!result) {
         result = lookup->FieldByName(field_->LookupResultField());
-        for (const std::string& name : SplitFieldNames(field_->LookupKeyFields()))
+        for (const std::string& name : db::SplitFieldNames(field_->LookupKeyFields()))
           keys.push_back(lookup->FieldByName(name));
       }
       std::string text = result->AsString();

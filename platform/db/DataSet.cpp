@@ -9,9 +9,7 @@
 
 namespace db {
 
-namespace {
-
-std::vector<std::string> SplitNames(std::string_view names) {
+std::vector<std::string> SplitFieldNames(std::string_view names) {
   std::vector<std::string> out;
   std::size_t start = 0;
   while (start <= names.size()) {
@@ -22,8 +20,6 @@ std::vector<std::string> SplitNames(std::string_view names) {
   }
   return out;
 }
-
-}  // namespace
 
 const vcl::TClassInfo& TDataSet::StaticClass() {
   using C = TDataSet;
@@ -207,7 +203,7 @@ vcl::Variant TDataSet::FieldValues(std::string_view Names) const {
       Names.remove_suffix(1);
     return FieldByName(Names)->Value();
   }
-  std::vector<std::string> names = SplitNames(Names);
+  std::vector<std::string> names = SplitFieldNames(Names);
   if (names.size() == 1) return FieldByName(names[0])->Value();
   std::vector<vcl::Variant> values;
   values.reserve(names.size());

@@ -6,6 +6,7 @@
 // Rows are fetched on demand: opening fetches the first row only, Next fetches one more,
 // so memory follows what was visited, never the size of the result.
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,10 @@ namespace db {
 
 class TDataSet;
 class TDataSource;
+// Field names separated by ";" (as lookup key lists and FieldValues take them), each
+// without the blanks around it.
+std::vector<std::string> SplitFieldNames(std::string_view Names);
+
 using TDataSetNotifyEvent = std::function<void(TDataSet* DataSet)>;
 
 // What data links are told.

@@ -20,29 +20,6 @@ TComboBoxItems::TComboBoxItems(TComboBox& owner) : owner_(owner) {
   OnChange = [this](TObject*) { owner_.ItemsChanged(); };
 }
 
-void TComboBoxItems::SetStrings(const std::vector<std::string>& items) {
-  BeginUpdate();
-  try {
-    TStringList::SetStrings(items);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
-}
-
-void TComboBoxItems::AddStrings(const std::vector<std::string>& items) {
-  if (items.empty()) return;
-  BeginUpdate();
-  try {
-    TStringList::AddStrings(items);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
-}
-
 // ---- TComboBox ------------------------------------------------------------------------------
 
 const TClassInfo& TComboBox::StaticClass() {

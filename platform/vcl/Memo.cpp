@@ -20,29 +20,6 @@ TMemoLines::TMemoLines(TMemo& owner) : owner_(owner) {
   OnChange = [this](TObject*) { owner_.LinesChanged(); };
 }
 
-void TMemoLines::SetStrings(const std::vector<std::string>& items) {
-  BeginUpdate();
-  try {
-    TStringList::SetStrings(items);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
-}
-
-void TMemoLines::AddStrings(const std::vector<std::string>& items) {
-  if (items.empty()) return;
-  BeginUpdate();
-  try {
-    TStringList::AddStrings(items);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
-}
-
 // ---- TMemo --------------------------------------------------------------------------------
 
 namespace {

@@ -142,8 +142,6 @@ class TComboBoxItems : public TStringList {
   VCL_CLASS(TComboBoxItems)
  public:
   explicit TComboBoxItems(TComboBox& owner);
-  void SetStrings(const std::vector<std::string>& items) override;
-  void AddStrings(const std::vector<std::string>& items);
 
  private:
   TComboBox& owner_;
@@ -234,8 +232,6 @@ class TMemoLines : public TStringList {
   VCL_CLASS(TMemoLines)
  public:
   explicit TMemoLines(TMemo& owner);
-  void SetStrings(const std::vector<std::string>& items) override;
-  void AddStrings(const std::vector<std::string>& items);
 
  private:
   TMemo& owner_;
