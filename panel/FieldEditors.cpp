@@ -51,6 +51,19 @@ vcl::TEditCharCase CharCaseFor(bool caseSensitive) {
   return caseSensitive ? vcl::TEditCharCase::ecNormal : vcl::TEditCharCase::ecUpperCase;
 }
 
+// A control of a field's row, owned by the panel and shown on it. It keeps no pointer to
+// the panel's other components, so it need not hear them come and go: a panel of a
+// thousand fields owns thousands of controls.
+// A hidden one is hidden before it is shown on the panel.
+template <class TControlClass>
+TControlClass* NewRowControl(TQuaerix* panel, bool visible = true) {
+  auto* control = new TControlClass(panel);
+  control->SetHearsSiblings(false);
+  if (!visible) control->SetVisible(false);
+  control->SetParent(panel);
+  return control;
+}
+
 // Places a second control right of the first, as high as it and on its row.
 void PlaceBeside(vcl::TControl& second, const vcl::TControl& first, int width) {
   second.SetBounds(first.Left() + first.Width() + 2, first.Top(), width, first.Height());
@@ -66,19 +79,19 @@ void TQuaerixField::CreateControls() {
     return;
   }
   if (!captionLabel_) {
-    captionLabel_ = new vcl::TLabel(panel_);
-    captionLabel_->SetParent(panel_);
+    captionLabel_ = NewRowControl<vcl::TLabel>(panel_);
     captionLabel_->SetCaption(std::string(res::NoCaption));
   }
   if (!conditionButton_) {
-    conditionButton_ = new vcl::TSpeedButton(panel_);
-    conditionButton_->SetParent(panel_);
+    conditionButton_ = NewRowControl<vcl::TSpeedButton>(panel_);
     conditionButton_->SetFlat(true);
     conditionButton_->SetWidth(25);
     conditionButton_->SetHeight(25);
     conditionButton_->SetTag(reinterpret_cast<vcl::NativeInt>(this));
     TQuaerix* panel = panel_;
-    conditionButton_->OnClick = [panel](vcl::TObject* Sender) { panel->ConditionButtonClick(Sender); };
+    conditionButton_->OnClick = [panel](vcl::TObject* Sender) {
+      panel->ConditionButtonClick(Sender);
+    };
   }
   UpdateCaption();
 }
@@ -122,8 +135,7 @@ void TQuaerixField::ConnectEditor(vcl::TWinControl* Editor) {
 void TQuaerixField::CreateEditor1() {
   if (editor1_ || !field_) return;
   if (field_->Lookup()) {
-    auto* combo = new vcl::TComboBox(panel_);
-    combo->SetParent(panel_);
+    auto* combo = NewRowControl<vcl::TComboBox>(panel_);
     combo->SetVisible(true);
     combo->SetStyle(vcl::TComboBoxStyle::csDropDownList);
     combo->SetWidth(GetEditorWidth());
@@ -132,8 +144,7 @@ void TQuaerixField::CreateEditor1() {
   } else {
     switch (EditorKindOf(field_->DataType())) {
       case TEditorKind::Edit: {
-        auto* edit = new vcl::TMaskEdit(panel_);
-        edit->SetParent(panel_);
+        auto* edit = NewRowControl<vcl::TMaskEdit>(panel_);
         edit->SetCharCase(CharCaseFor(caseSensitive_));
         edit->SetWidth(GetEditorWidth());
         edit->SetMaxLength(field_->DisplayWidth());
@@ -141,8 +152,7 @@ void TQuaerixField::CreateEditor1() {
         break;
       }
       case TEditorKind::Check: {
-        auto* check = new vcl::TCheckBox(panel_);
-        check->SetParent(panel_);
+        auto* check = NewRowControl<vcl::TCheckBox>(panel_);
         check->SetAllowGrayed(true);
         check->SetCaption("");
         check->SetState(vcl::TCheckBoxState::cbGrayed);
@@ -153,8 +163,7 @@ void TQuaerixField::CreateEditor1() {
       case TEditorKind::Date:
       case TEditorKind::Time: {
         const bool time = EditorKindOf(field_->DataType()) == TEditorKind::Time;
-        auto* picker = new vcl::TDateTimePicker(panel_);
-        picker->SetParent(panel_);
+        auto* picker = NewRowControl<vcl::TDateTimePicker>(panel_);
         picker->SetKind(time ? vcl::TDateTimeKind::dtkTime : vcl::TDateTimeKind::dtkDate);
         const vcl::TDateTime held = picker->DateTime();
         picker->SetDateTime(time ? vcl::ComposeDateTime(vcl::DateOf(held), vcl::Time())
@@ -177,15 +186,12 @@ void TQuaerixField::CreateEditor2() {
   if (editor2_ || !field_ || field_->Lookup()) return;
   const TEditorKind kind = EditorKindOf(field_->DataType());
   if (kind == TEditorKind::Edit) {
-    auto* edit = new vcl::TMaskEdit(panel_);
-    edit->SetVisible(false);
-    edit->SetParent(panel_);
+    auto* edit = NewRowControl<vcl::TMaskEdit>(panel_, false);
     edit->SetCharCase(CharCaseFor(caseSensitive_));
     if (editor1_) PlaceBeside(*edit, *editor1_, GetEditorWidth());
     editor2_ = edit;
   } else if (kind == TEditorKind::Date || kind == TEditorKind::Time) {
-    auto* picker = new vcl::TDateTimePicker(panel_);
-    picker->SetParent(panel_);
+    auto* picker = NewRowControl<vcl::TDateTimePicker>(panel_);
     picker->SetKind(kind == TEditorKind::Time ? vcl::TDateTimeKind::dtkTime
                                               : vcl::TDateTimeKind::dtkDate);
     picker->SetShowCheckbox(true);
@@ -211,8 +217,7 @@ void TQuaerixField::UpdateConditionButton() {
   if (IsNullTest(typeSearch_)) {
     // The label takes the first editor's place; without one there is no place to take.
     if (!nullLabel_ && editor1_) {
-      nullLabel_ = new vcl::TLabel(panel_);
-      nullLabel_->SetParent(panel_);
+      nullLabel_ = NewRowControl<vcl::TLabel>(panel_);
       nullLabel_->SetAutoSize(false);
       nullLabel_->SetBounds(editor1_->Left(), editor1_->Top(), 145, editor1_->Height());
       nullLabel_->SetLayout(vcl::TTextLayout::tlCenter);
@@ -227,7 +232,8 @@ void TQuaerixField::UpdateEditor1() {
   if (!editor1_) return;
   editor1_->SetVisible(!IsNullTest(typeSearch_));
   editor1_->SetWidth(GetEditorWidth());
-  if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(editor1_)) edit->SetCharCase(CharCaseFor(caseSensitive_));
+  if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(editor1_))
+    edit->SetCharCase(CharCaseFor(caseSensitive_));
 }
 
 void TQuaerixField::UpdateEditor2() {
@@ -236,8 +242,7 @@ void TQuaerixField::UpdateEditor2() {
     if (editor2_) {
       vcl::TWinControl* e = editor2_;
       editor2_ = nullptr;
-      panel_->ForgetEditor(e);
-      delete e;
+      panel_->DestroyFieldControl(e);
     }
     return;
   }
@@ -246,7 +251,8 @@ void TQuaerixField::UpdateEditor2() {
   editor2_->SetVisible(true);
   editor2_->SetWidth(GetEditorWidth());
   if (editor1_) editor2_->SetTabOrder(editor1_->TabOrder() + 1);
-  if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(editor2_)) edit->SetCharCase(CharCaseFor(caseSensitive_));
+  if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(editor2_))
+    edit->SetCharCase(CharCaseFor(caseSensitive_));
 }
 
 void TQuaerixField::FreeControls() {
@@ -254,8 +260,7 @@ void TQuaerixField::FreeControls() {
     if (!control) return;
     auto* c = control;
     control = nullptr;
-    if (auto* w = dynamic_cast<vcl::TWinControl*>(c)) panel_->ForgetEditor(w);
-    delete c;
+    panel_->DestroyFieldControl(c);
   };
   drop(captionLabel_);
   drop(conditionButton_);
@@ -366,10 +371,18 @@ void TQuaerixField::WriteEditor(vcl::TWinControl* Editor, const Variant& V) {
   }
 }
 
-Variant TQuaerixField::GetValue1() const { return ReadEditor(editor1_); }
-Variant TQuaerixField::GetValue2() const { return ReadEditor(editor2_); }
-void TQuaerixField::SetValue1(const Variant& V) { WriteEditor(editor1_, V); }
-void TQuaerixField::SetValue2(const Variant& V) { WriteEditor(editor2_, V); }
+Variant TQuaerixField::GetValue1() const {
+  return ReadEditor(editor1_);
+}
+Variant TQuaerixField::GetValue2() const {
+  return ReadEditor(editor2_);
+}
+void TQuaerixField::SetValue1(const Variant& V) {
+  WriteEditor(editor1_, V);
+}
+void TQuaerixField::SetValue2(const Variant& V) {
+  WriteEditor(editor2_, V);
+}
 
 Variant TQuaerixField::GetKeyValue(const std::string& ColumnName) const {
   if (!field_ || !field_->Lookup()) return GetValue1();
@@ -393,7 +406,8 @@ Variant TQuaerixField::GetKeyValue(const std::string& ColumnName) const {
     const Variant& item = items[static_cast<std::size_t>(position)];
     return item.IsNullOrEmpty() ? Variant::Null() : Variant(item.ToString());
   }
-  const std::vector<std::string> parts = vcl::SplitCommaText(vcl::ReplaceChar(key.ToString(), ';', ','));
+  const std::vector<std::string> parts =
+      vcl::SplitCommaText(vcl::ReplaceChar(key.ToString(), ';', ','));
   if (static_cast<std::size_t>(position) >= parts.size())
     throw vcl::EListError(vcl::FormatMessage(vcl::msg::ListIndexError, position));
   return Variant(parts[static_cast<std::size_t>(position)]);

@@ -302,7 +302,8 @@ void TQuaerix::Notification(vcl::TComponent* AComponent, vcl::TOperation Operati
     prepared_ = false;
     return;
   }
-  if (!fields_) return;
+  // A row of thousands of fields frees thousands of controls: none is worth a scan.
+  if (!fields_ || AComponent == destroyingFieldControl_) return;
   for (int i = 0; i < fields_->Count(); ++i) {
     TQuaerixField& f = *fields_->Items(i);
     if (!f.Field() || static_cast<vcl::TComponent*>(f.Field()) != AComponent) continue;
@@ -316,8 +317,12 @@ void TQuaerix::Notification(vcl::TComponent* AComponent, vcl::TOperation Operati
   }
 }
 
-void TQuaerix::ForgetEditor(vcl::TWinControl* Editor) {
-  if (firstEditor_ == Editor) firstEditor_ = nullptr;
+void TQuaerix::DestroyFieldControl(vcl::TControl* Control) {
+  if (Control == nullptr) return;
+  if (firstEditor_ == Control) firstEditor_ = nullptr;
+  destroyingFieldControl_ = Control;
+  delete Control;
+  destroyingFieldControl_ = nullptr;
 }
 
 }  // namespace quaerix

@@ -88,8 +88,9 @@ class TQuaerix : public vcl::TScrollBox {
   void EditorExit(vcl::TObject* Sender);
   void EditorKeyDown(vcl::TObject* Sender, vcl::Word& Key, vcl::TShiftState Shift);
 
-  // Called by a filter field's editor operations when an editor is destroyed.
-  void ForgetEditor(vcl::TWinControl* Editor);
+  // Destroys one of a filter field's controls, forgetting it as the first editor. The
+  // filter fields are not asked about it: it is none of their dataset fields.
+  void DestroyFieldControl(vcl::TControl* Control);
 
  protected:
   void Loaded() override;
@@ -124,6 +125,7 @@ class TQuaerix : public vcl::TScrollBox {
   bool prepared_ = false;
   std::string preparedText_;  // the query's text as this panel's last statement left it
   vcl::TWinControl* firstEditor_ = nullptr;
+  const vcl::TComponent* destroyingFieldControl_ = nullptr;
   std::string upperFunction_;
   char wildcardChar_ = '\0';
   char paramPrefix_ = '\0';

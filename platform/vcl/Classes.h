@@ -29,7 +29,14 @@ class TPersistent : public TObject {
 };
 
 enum class TOperation { opInsert, opRemove };
-enum class TComponentStateFlag { csLoading, csReading, csWriting, csDestroying, csDesigning, csUpdating };
+enum class TComponentStateFlag {
+  csLoading,
+  csReading,
+  csWriting,
+  csDestroying,
+  csDesigning,
+  csUpdating
+};
 using TComponentState = TSet<TComponentStateFlag>;
 
 // A component belongs to its owner, which destroys it; it has a name unique among its
@@ -40,6 +47,11 @@ using TComponentState = TSet<TComponentStateFlag>;
 // insertion and removal among their siblings (Notification), and any component can ask to
 // hear about the destruction of any other with FreeNotification. Receivers of opRemove
 // must identify the component by pointer: it is being destroyed.
+//
+// A component that keeps no pointer to a sibling has nothing to learn from those
+// notifications; its creator can say so (SetHearsSiblings(false)) and the owner then skips
+// it, so that an owner of thousands of such components (rows of plain controls) does not
+// call every one of them whenever another comes or goes.
 class TComponent : public TPersistent {
   VCL_CLASS(TComponent)
  public:
@@ -61,6 +73,12 @@ class TComponent : public TPersistent {
   bool IsDesigning() const { return state_.Contains(TComponentStateFlag::csDesigning); }
   bool IsDestroying() const { return state_.Contains(TComponentStateFlag::csDestroying); }
   void SetDesigning(bool designing);  // this component and those it owns
+
+  // Whether the owner passes on to this component the notifications about its siblings
+  // (true unless set otherwise). Only for a component whose class adds nothing to
+  // Notification: one that comes to own components hears again, to pass them on.
+  bool HearsSiblings() const { return hearsSiblings_; }
+  void SetHearsSiblings(bool hears);
 
   // Streaming a stored form: BeginLoading marks this component (the root) as loading;
   // components created with a loading owner start in the loading state too. EndLoading
@@ -89,8 +107,8 @@ class TComponent : public TPersistent {
   void SetLoadingState(bool loading);
 
  private:
-  // Passes a notification on to every owned component, last first, coping with handlers
-  // that add or remove components meanwhile.
+  // Passes a notification on to every owned component that hears its siblings, last first,
+  // coping with handlers that add or remove components meanwhile.
   void DispatchNotification(TComponent* AComponent, TOperation Operation);
   void MarkDestroying();         // this component and those it owns
   void SendFreeNotifications();  // tells and unsubscribes every free-notification partner
@@ -98,9 +116,11 @@ class TComponent : public TPersistent {
   TComponent* owner_ = nullptr;
   std::string name_;
   std::vector<TComponent*> components_;
+  std::vector<TComponent*> hearers_;  // the owned components that hear, in the same order
   std::vector<TComponent*> freeNotifies_;
   TComponentState state_;
   NativeInt tag_ = 0;
+  bool hearsSiblings_ = true;
 };
 
 class TCollection;
@@ -141,10 +161,10 @@ class TCollection : public TPersistent {
   TCollection(const TClassInfo& ItemClass, TItemFactory Factory);
   ~TCollection() override;  // destroys every item
 
-  TCollectionItem* Add();            // Factory, then Added
-  void Added(TCollectionItem* Item); // see TCollectionItem's constructor
-  void Delete(int Index);            // destroys the item; EListError out of range
-  void Clear();                      // destroys every item, last first, inside Begin/EndUpdate
+  TCollectionItem* Add();             // Factory, then Added
+  void Added(TCollectionItem* Item);  // see TCollectionItem's constructor
+  void Delete(int Index);             // destroys the item; EListError out of range
+  void Clear();                       // destroys every item, last first, inside Begin/EndUpdate
   int Count() const { return static_cast<int>(items_.size()); }
   TCollectionItem* Items(int Index) const;  // EListError "List index out of bounds (%d)"
   const TClassInfo& ItemClass() const { return itemClass_; }

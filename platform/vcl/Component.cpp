@@ -20,6 +20,13 @@ void EraseFrom(std::vector<TComponent*>& list, const TComponent* c) {
   list.erase(std::remove(list.begin(), list.end(), c), list.end());
 }
 
+// For lists without repeats where the newest entries go first, as owned components do:
+// searches from the end.
+void EraseLast(std::vector<TComponent*>& list, const TComponent* c) {
+  const auto it = std::find(list.rbegin(), list.rend(), c);
+  if (it != list.rend()) list.erase(std::next(it).base());
+}
+
 }  // namespace
 
 const TClassInfo& TComponent::StaticClass() {
@@ -124,7 +131,10 @@ void TComponent::InsertComponent(TComponent* AComponent) {
   if (!AComponent->name_.empty() && FindComponent(AComponent->name_) != nullptr)
     throw EComponentError(FormatMessage(msg::DuplicateName, {AComponent->name_}));
   if (AComponent->owner_ != nullptr) AComponent->owner_->RemoveComponent(AComponent);
+  // A component that owns others passes notifications on to them.
+  if (!hearsSiblings_) SetHearsSiblings(true);
   components_.push_back(AComponent);
+  if (AComponent->hearsSiblings_) hearers_.push_back(AComponent);
   AComponent->owner_ = this;
   if (IsDesigning()) AComponent->SetDesigning(true);
   Notification(AComponent, TOperation::opInsert);
@@ -134,8 +144,25 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
   if (AComponent == nullptr || AComponent->owner_ != this) return;
   // Everyone hears first, while the component is still in the list.
   Notification(AComponent, TOperation::opRemove);
-  EraseFrom(components_, AComponent);
+  EraseLast(components_, AComponent);
+  if (AComponent->hearsSiblings_) EraseLast(hearers_, AComponent);
   AComponent->owner_ = nullptr;
+}
+
+void TComponent::SetHearsSiblings(bool hears) {
+  if (hears == hearsSiblings_) return;
+  if (!hears && !components_.empty()) return;  // it has components to pass notifications on to
+  hearsSiblings_ = hears;
+  if (owner_ == nullptr) return;
+  std::vector<TComponent*>& list = owner_->hearers_;
+  if (!hears) {
+    EraseLast(list, this);
+    return;
+  }
+  // Back in its place among the others, in the owner's order.
+  list.clear();
+  for (TComponent* c : owner_->components_)
+    if (c->hearsSiblings_) list.push_back(c);
 }
 
 void TComponent::DestroyComponents() {
@@ -166,11 +193,11 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TComponent::DispatchNotification(TComponent* AComponent, TOperation Operation) {
-  auto i = static_cast<std::ptrdiff_t>(components_.size()) - 1;
+  auto i = static_cast<std::ptrdiff_t>(hearers_.size()) - 1;
   while (i >= 0) {
-    components_[static_cast<std::size_t>(i)]->Notification(AComponent, Operation);
+    hearers_[static_cast<std::size_t>(i)]->Notification(AComponent, Operation);
     --i;
-    const auto count = static_cast<std::ptrdiff_t>(components_.size());
+    const auto count = static_cast<std::ptrdiff_t>(hearers_.size());
     if (i >= count) i = count - 1;
   }
 }

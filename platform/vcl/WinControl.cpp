@@ -59,8 +59,13 @@ void TWinControl::InsertChild(TControl* child) {
 }
 
 void TWinControl::RemoveChild(TControl* child) {
-  controls_.erase(std::remove(controls_.begin(), controls_.end(), child), controls_.end());
-  tabList_.erase(std::remove(tabList_.begin(), tabList_.end(), child), tabList_.end());
+  // Searched from the end: the newest children tend to go first.
+  auto eraseLast = [child](auto& list) {
+    const auto it = std::find(list.rbegin(), list.rend(), child);
+    if (it != list.rend()) list.erase(std::next(it).base());
+  };
+  eraseLast(controls_);
+  eraseLast(tabList_);
   child->parent_ = nullptr;
   if (!destroying_) {
     if (child->Align() != TAlign::alNone) Realign();

@@ -146,6 +146,39 @@ TEST(Component, InsertionAndRemovalReachTheOwnerAndEverySibling) {
   EXPECT_EQ(root.ComponentCount(), 2);
 }
 
+TEST(Component, ASiblingThatHearsNothingIsSkippedYetAnnouncedToTheOthers) {
+  Journal j;
+  TProbe root(nullptr, "Root", &j);
+  auto* a = new TProbe(&root, "A", &j);
+  auto* b = new TProbe(&root, "B", &j);
+  new TProbe(&root, "C", &j);
+  b->SetHearsSiblings(false);
+  j.lines.clear();
+  delete new TComponent(&root);
+  EXPECT_EQ(j.lines, (std::vector<std::string>{"C insert ?", "A insert ?", "Root insert ?",
+                                               "C remove ?", "A remove ?", "Root remove ?"}));
+
+  // Hearing again, it is told in its own place among the siblings.
+  b->SetHearsSiblings(true);
+  j.lines.clear();
+  delete new TComponent(&root);
+  EXPECT_EQ(j.lines,
+            (std::vector<std::string>{"C insert ?", "B insert ?", "A insert ?", "Root insert ?",
+                                      "C remove ?", "B remove ?", "A remove ?", "Root remove ?"}));
+
+  // A component that comes to own another hears again, to pass notifications on to it.
+  a->SetHearsSiblings(false);
+  new TProbe(a, "A1", &j);
+  EXPECT_TRUE(a->HearsSiblings());
+  a->SetHearsSiblings(false);  // refused while it owns something
+  EXPECT_TRUE(a->HearsSiblings());
+  b->SetHearsSiblings(false);
+  j.lines.clear();
+  delete b;
+  EXPECT_EQ(j.lines, (std::vector<std::string>{"destroy B", "C remove B", "A1 remove B",
+                                               "A remove B", "Root remove B"}));
+}
+
 TEST(Component, RemoveAndInsertMoveAComponentBetweenOwners) {
   Journal j;
   TProbe first(nullptr, "First", &j);
