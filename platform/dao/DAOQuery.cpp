@@ -324,15 +324,27 @@ void TDAOQuery::InternalClose() {
   done_ = false;
 }
 
-bool TDAOQuery::InternalFetch(std::vector<vcl::Variant>& Row) {
+bool TDAOQuery::InternalFetch() {
   if (!pendingRow_) {
     if (done_ || !Step()) return false;
   }
   pendingRow_ = false;
-  const std::size_t n = std::min(Row.size(), rowTypes_.size());
-  for (std::size_t i = 0; i < n; ++i)
-    Row[i] = engine::ReadColumn(stmt_, static_cast<int>(i), rowTypes_[i]);
+  row_.resize(rowTypes_.size());
+  for (std::size_t i = 0; i < row_.size(); ++i)
+    engine::StoreColumn(stmt_, static_cast<int>(i), row_[i]);
   return true;
+}
+
+vcl::Variant TDAOQuery::InternalGetValue(int Column) const {
+  const auto i = static_cast<std::size_t>(Column);
+  if (i >= row_.size() || i >= rowTypes_.size()) return vcl::Variant::Null();
+  return engine::ValueOf(row_[i], rowTypes_[i]);
+}
+
+std::string TDAOQuery::InternalGetText(int Column) const {
+  const auto i = static_cast<std::size_t>(Column);
+  if (i >= row_.size() || i >= rowTypes_.size()) return std::string();
+  return engine::TextOf(row_[i], rowTypes_[i]);
 }
 
 void TDAOQuery::InternalRewind() {
@@ -381,6 +393,7 @@ void TDAOQuery::ReleaseStatement() {
   stmt_ = nullptr;
   columns_.clear();
   rowTypes_.clear();
+  row_.clear();
   pendingRow_ = false;
   done_ = false;
 }

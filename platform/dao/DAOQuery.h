@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dao/DAOOptions.h"
+#include "dao/Engine.h"
 #include "dao/JetSql.h"
 #include "db/DataSet.h"
 #include "db/Params.h"
@@ -69,7 +70,9 @@ class TDAOQuery : public db::TDataSet {
  protected:
   void InternalOpen() override;
   void InternalClose() override;
-  bool InternalFetch(std::vector<vcl::Variant>& Row) override;
+  bool InternalFetch() override;
+  vcl::Variant InternalGetValue(int Column) const override;
+  std::string InternalGetText(int Column) const override;
   void InternalRewind() override;
   void InternalInitFieldDefs() override;
   void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
@@ -109,6 +112,9 @@ class TDAOQuery : public db::TDataSet {
   sqlite3_stmt* stmt_ = nullptr;
   std::vector<TColumn> columns_;
   std::vector<db::TFieldType> rowTypes_;
+  // The current row, copied out of the statement; kept from one statement run to the next
+  // for its text storage.
+  std::vector<engine::TStoredColumn> row_;
   bool pendingRow_ = false;
   bool done_ = false;
   int prepareCount_ = 0;

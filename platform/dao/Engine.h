@@ -2,6 +2,7 @@
 // The few places where the DAO stand-in meets SQLite: opening a connection the safe way,
 // the Jet functions every connection gets, and values in and out of statements. Only the
 // sources of this folder see sqlite3.h; this header names the handles only.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -49,9 +50,22 @@ class TStmt {
 // date-times as ISO 8601 text; numbers as numbers (texts converted); texts as UTF-8.
 // ftUnknown binds by the value's own type.
 void BindValue(sqlite3_stmt* Stmt, int Index, const vcl::Variant& Value, db::TFieldType Type);
-// Reads a column as the field type says (dates from ISO text to date-time variants,
+// One column of a fetched row, copied out of SQLite's buffers, which the next step
+// overwrites. A text goes into storage kept from row to row, so that once the texts have
+// been as long, a row costs no allocation; the value is made only when it is read.
+struct TStoredColumn {
+  int Storage = 0;  // SQLite's storage class of the value; 0 before any row
+  std::int64_t Integer = 0;
+  double Real = 0;
+  std::string Bytes;  // a text or a blob
+};
+// Copies column Column of the statement's current row.
+void StoreColumn(sqlite3_stmt* Stmt, int Column, TStoredColumn& Out);
+// The stored value as the field type says (dates from ISO text to date-time variants,
 // Booleans from 0/1); NULL gives Null.
-vcl::Variant ReadColumn(sqlite3_stmt* Stmt, int Column, db::TFieldType Type);
+vcl::Variant ValueOf(const TStoredColumn& Stored, db::TFieldType Type);
+// The same value's text (ValueOf(...).ToString()), a text given as it is stored.
+std::string TextOf(const TStoredColumn& Stored, db::TFieldType Type);
 // The field type of the value stored in the current row (for columns with no declared type).
 db::TFieldType TypeOfValue(sqlite3_stmt* Stmt, int Column);
 

@@ -170,37 +170,57 @@ void BindValue(sqlite3_stmt* stmt, int index, const Variant& value, TFieldType t
   BindText(stmt, index, value.ToString());
 }
 
-Variant ReadColumn(sqlite3_stmt* stmt, int col, TFieldType type) {
-  const int stored = sqlite3_column_type(stmt, col);
-  if (stored == SQLITE_NULL) return Variant::Null();
-  // SQLite's own text, valid until the next call on the statement: a date is read from it
-  // without a copy, since this runs for every column of every row.
-  auto text = [&] {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-    return std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
-  };
-  if (db::IsDateTimeType(type) && stored == SQLITE_TEXT) {
-    const std::string_view s = text();
-    vcl::TDateTime dt = 0;
-    if (ReadStoredDateTime(s, dt) || vcl::TryISOToDateTime(s, dt)) return Variant::FromDateTime(dt);
-    return Variant(s);
-  }
-  if (type == TFieldType::ftBoolean && (stored == SQLITE_INTEGER || stored == SQLITE_FLOAT))
-    return Variant(sqlite3_column_double(stmt, col) != 0);
-  switch (stored) {
+void StoreColumn(sqlite3_stmt* stmt, int col, TStoredColumn& out) {
+  out.Storage = sqlite3_column_type(stmt, col);
+  switch (out.Storage) {
     case SQLITE_INTEGER:
-      if (db::IsFloatType(type)) return Variant(sqlite3_column_double(stmt, col));
-      return Variant(static_cast<std::int64_t>(sqlite3_column_int64(stmt, col)));
+      out.Integer = sqlite3_column_int64(stmt, col);
+      return;
     case SQLITE_FLOAT:
-      return Variant(sqlite3_column_double(stmt, col));
+      out.Real = sqlite3_column_double(stmt, col);
+      return;
     case SQLITE_BLOB: {
       const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
-      return Variant(
-          std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))));
+      out.Bytes.assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+      return;
+    }
+    case SQLITE_TEXT: {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+      out.Bytes.assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+      return;
     }
     default:
-      return Variant(text());
+      return;
   }
+}
+
+Variant ValueOf(const TStoredColumn& stored, TFieldType type) {
+  switch (stored.Storage) {
+    case SQLITE_INTEGER:
+      if (type == TFieldType::ftBoolean) return Variant(stored.Integer != 0);
+      if (db::IsFloatType(type)) return Variant(static_cast<double>(stored.Integer));
+      return Variant(stored.Integer);
+    case SQLITE_FLOAT:
+      if (type == TFieldType::ftBoolean) return Variant(stored.Real != 0);
+      return Variant(stored.Real);
+    case SQLITE_BLOB:
+      return Variant(stored.Bytes);
+    case SQLITE_TEXT:
+      if (db::IsDateTimeType(type)) {
+        vcl::TDateTime dt = 0;
+        if (ReadStoredDateTime(stored.Bytes, dt) || vcl::TryISOToDateTime(stored.Bytes, dt))
+          return Variant::FromDateTime(dt);
+      }
+      return Variant(stored.Bytes);
+    default:
+      return Variant::Null();
+  }
+}
+
+std::string TextOf(const TStoredColumn& stored, TFieldType type) {
+  const bool bytes =
+      stored.Storage == SQLITE_BLOB || (stored.Storage == SQLITE_TEXT && !db::IsDateTimeType(type));
+  return bytes ? stored.Bytes : ValueOf(stored, type).ToString();
 }
 
 TFieldType TypeOfValue(sqlite3_stmt* stmt, int col) {

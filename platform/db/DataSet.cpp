@@ -64,7 +64,7 @@ void TDataSet::Open() {
   InternalOpen();
   try {
     BindFields();
-    row_.assign(static_cast<std::size_t>(fieldDefs_.Count()), vcl::Variant::Null());
+    columns_ = fieldDefs_.Count();
     active_ = true;
     eof_ = false;
     bof_ = true;
@@ -76,7 +76,7 @@ void TDataSet::Open() {
     active_ = false;
     hasRecord_ = false;
     eof_ = true;
-    row_.clear();
+    columns_ = 0;
     try {
       InternalClose();
     } catch (...) {
@@ -98,7 +98,7 @@ void TDataSet::Close() {
   eof_ = true;
   bof_ = true;
   recNo_ = 0;
-  row_.clear();
+  columns_ = 0;
   ResetLookups();
   for (TField* f : fields_.list_) {
     f->fieldNo_ = -1;
@@ -124,7 +124,6 @@ void TDataSet::First() {
     hasRecord_ = false;
     eof_ = false;
     recNo_ = 0;
-    std::fill(row_.begin(), row_.end(), vcl::Variant::Null());
     FetchRecord();
   }
   bof_ = true;
@@ -140,7 +139,7 @@ void TDataSet::Next() {
 }
 
 void TDataSet::FetchRecord() {
-  if (InternalFetch(row_)) {
+  if (InternalFetch()) {
     hasRecord_ = true;
     ++recNo_;
     CalculateFields();
@@ -188,10 +187,17 @@ void TDataSet::DestroyDefaultFields() {
   }
 }
 
+std::string TDataSet::InternalGetText(int Column) const {
+  const vcl::Variant v = InternalGetValue(Column);
+  return v.IsArray() ? std::string() : v.ToString();
+}
+
 vcl::Variant TDataSet::ColumnValue(int Column) const {
-  if (!active_ || !hasRecord_ || Column < 0 || static_cast<std::size_t>(Column) >= row_.size())
-    return vcl::Variant::Null();
-  return row_[static_cast<std::size_t>(Column)];
+  return HasColumn(Column) ? InternalGetValue(Column) : vcl::Variant::Null();
+}
+
+std::string TDataSet::ColumnText(int Column) const {
+  return HasColumn(Column) ? InternalGetText(Column) : std::string();
 }
 
 vcl::Variant TDataSet::FieldValues(std::string_view Names) const {

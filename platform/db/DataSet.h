@@ -83,8 +83,17 @@ class TDataSet : public vcl::TComponent {
   // describe its columns (definition i is column i).
   virtual void InternalOpen() = 0;
   virtual void InternalClose() = 0;
-  // Reads the next row into Row (one value per column); false past the last row.
-  virtual bool InternalFetch(std::vector<vcl::Variant>& Row) = 0;
+  // Reads the next row; false past the last row, which leaves the row read before as it
+  // was. The descendant keeps the row until the next fetch, rewind or close: the dataset
+  // asks for a column's value only when someone reads it, so a row whose columns nobody
+  // reads costs no values.
+  virtual bool InternalFetch() = 0;
+  // The value of column Column (0 <= Column < the number of field definitions at the
+  // open) in the row the last successful fetch read.
+  virtual vcl::Variant InternalGetValue(int Column) const = 0;
+  // Its text, as the value's ToString gives it. A descendant that holds texts can give
+  // them without making a value first.
+  virtual std::string InternalGetText(int Column) const;
   // Back before the first row.
   virtual void InternalRewind() = 0;
   // Refreshes the field definitions from the source (FieldDefs().Update()).
@@ -103,7 +112,11 @@ class TDataSet : public vcl::TComponent {
   void AddField(TField* Field);
   void RemoveField(TField* Field);
   void UpdateFieldDefs() { InternalInitFieldDefs(); }
+  bool HasColumn(int Column) const {
+    return active_ && hasRecord_ && Column >= 0 && Column < columns_;
+  }
   vcl::Variant ColumnValue(int Column) const;
+  std::string ColumnText(int Column) const;
   void BindFields();
   void DestroyDefaultFields();
   void FetchRecord();
@@ -115,7 +128,7 @@ class TDataSet : public vcl::TComponent {
   TFields fields_;
   TFieldDefs fieldDefs_;
   std::vector<TDataSource*> sources_;
-  std::vector<vcl::Variant> row_;
+  int columns_ = 0;  // the columns a record has since the open
   bool active_ = false;
   bool defaultFields_ = false;
   bool eof_ = true;

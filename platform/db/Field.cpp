@@ -167,14 +167,11 @@ vcl::Variant TField::LookupValue() const {
 }
 
 std::string TField::AsString() const {
-  // A data field reads the current row's value where it is, without copying it first: this
-  // runs for every record a lookup list or a grid shows.
-  if (fieldKind_ == TFieldKind::fkData && dataSet_ != nullptr && dataSet_->active_ &&
-      dataSet_->hasRecord_ && fieldNo_ >= 0 &&
-      static_cast<std::size_t>(fieldNo_) < dataSet_->row_.size()) {
-    const vcl::Variant& v = dataSet_->row_[static_cast<std::size_t>(fieldNo_)];
-    return v.IsArray() ? std::string() : v.ToString();
-  }
+  // A data field asks for the text itself: a dataset that holds the row's texts gives it
+  // without making a value first, and this runs for every record a lookup list or a grid
+  // shows.
+  if (fieldKind_ == TFieldKind::fkData)
+    return dataSet_ != nullptr ? dataSet_->ColumnText(fieldNo_) : std::string();
   const vcl::Variant v = Value();
   if (v.IsArray()) return {};
   return v.ToString();
