@@ -171,22 +171,27 @@ void BindValue(sqlite3_stmt* stmt, int index, const Variant& value, TFieldType t
 }
 
 void StoreColumn(sqlite3_stmt* stmt, int col, TStoredColumn& out) {
-  out.Storage = sqlite3_column_type(stmt, col);
+  // The column's value is read through its sqlite3_value: one look-up of the column
+  // instead of one per sqlite3_column_* call, each with its own checks. Such a value is
+  // "unprotected", which only matters to connections shared between threads; the DAO's
+  // connections never are (they are opened without SQLite's locking).
+  sqlite3_value* v = sqlite3_column_value(stmt, col);
+  out.Storage = sqlite3_value_type(v);
   switch (out.Storage) {
     case SQLITE_INTEGER:
-      out.Integer = sqlite3_column_int64(stmt, col);
+      out.Integer = sqlite3_value_int64(v);
       return;
     case SQLITE_FLOAT:
-      out.Real = sqlite3_column_double(stmt, col);
+      out.Real = sqlite3_value_double(v);
       return;
     case SQLITE_BLOB: {
-      const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
-      out.Bytes.assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+      const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+      out.Bytes.assign(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
       return;
     }
     case SQLITE_TEXT: {
-      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-      out.Bytes.assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+      const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      out.Bytes.assign(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
       return;
     }
     default:
