@@ -271,11 +271,7 @@ void TQuaerixField::FreeControls() {
 
 int TQuaerixField::GetEditorWidth() const {
   // Measured on the window's own default font, not the panel's font property.
-  panel_->HandleNeeded();
-  vcl::TFont defaultFont;
-  defaultFont.SetName(vcl::SystemFontName);
-  const int letter = vcl::Services().TextWidth(defaultFont, "A").value_or(8);
-  return letter * (field_ ? field_->DisplayWidth() : 10);
+  return panel_->EditorLetterWidth() * (field_ ? field_->DisplayWidth() : 10);
 }
 
 // Keeps the drop-down list's items in step with the lookup pairs when the list is rebuilt:

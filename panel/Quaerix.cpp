@@ -8,6 +8,8 @@
 #include "panel/Glyphs.h"
 #include "panel/ResourceStrings.h"
 #include "vcl/Forms.h"
+#include "vcl/Graphics.h"
+#include "vcl/Services.h"
 #include "vcl/TypInfo.h"
 
 namespace quaerix {
@@ -133,6 +135,8 @@ void TQuaerix::Activate() {
       TQuaerix& panel;
       bool pending = true;
       ~TDeferredLayout() {
+        panel.activating_ = false;
+        panel.activationLetterWidth_.reset();
         if (pending) {
           // An error ended the refreshes before the last one: lay out what there is.
           panel.arrangeDeferred_ = 0;
@@ -146,6 +150,7 @@ void TQuaerix::Activate() {
     } deferred{*this};
     DisableAutoRange();
     arrangeDeferred_ = 1;
+    activating_ = true;
     for (int i = 0; i < fields_->Count(); ++i) {
       if (!refreshed(i)) continue;
       TQuaerixField& f = *fields_->Items(i);
@@ -315,6 +320,16 @@ void TQuaerix::Notification(vcl::TComponent* AComponent, vcl::TOperation Operati
     // Its lookup pairs belong to the field that is going; none may be taken for another.
     if (f.HasLookupList()) f.GetLookupList().Clear();
   }
+}
+
+int TQuaerix::EditorLetterWidth() {
+  if (activationLetterWidth_) return *activationLetterWidth_;
+  HandleNeeded();
+  vcl::TFont systemFont;
+  systemFont.SetName(vcl::SystemFontName);
+  const int width = vcl::Services().TextWidth(systemFont, "A").value_or(8);
+  if (activating_) activationLetterWidth_ = width;
+  return width;
 }
 
 void TQuaerix::DestroyFieldControl(vcl::TControl* Control) {

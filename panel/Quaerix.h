@@ -1,6 +1,7 @@
 #pragma once
 // The filter panel: a scrolling control bound to a query and a table, holding one row of
 // controls per searchable filter field, that builds one parameterised SELECT and runs it.
+#include <optional>
 #include <string>
 
 #include "filter/QuaerixFields.h"
@@ -88,6 +89,11 @@ class TQuaerix : public vcl::TScrollBox {
   void EditorExit(vcl::TObject* Sender);
   void EditorKeyDown(vcl::TObject* Sender, vcl::Word& Key, vcl::TShiftState Shift);
 
+  // The width of a letter on the window system's default font, by which the editors are
+  // sized. One activation measures it once, for all its fields; at other times every call
+  // measures afresh.
+  int EditorLetterWidth();
+
   // Destroys one of a filter field's controls, forgetting it as the first editor. The
   // filter fields are not asked about it: it is none of their dataset fields.
   void DestroyFieldControl(vcl::TControl* Control);
@@ -130,6 +136,8 @@ class TQuaerix : public vcl::TScrollBox {
   char wildcardChar_ = '\0';
   char paramPrefix_ = '\0';
   int arrangeDeferred_ = 0;  // while above 0, layout runs wait for the end of activation
+  bool activating_ = false;
+  std::optional<int> activationLetterWidth_;
 };
 
 }  // namespace quaerix

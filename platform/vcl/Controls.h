@@ -267,6 +267,7 @@ class TWinControl : public TControl {
 
   std::vector<TControl*> controls_;  // in the order they joined
   std::vector<TWinControl*> tabList_;
+  mutable std::size_t tabOrderHint_ = 0;  // this control's place in its parent's tabList_
   bool tabStop_ = false;
   int alignDisabled_ = 0;
   bool aligning_ = false;

@@ -54,7 +54,10 @@ bool TWinControl::ContainsControl(const TControl* control) const {
 void TWinControl::InsertChild(TControl* child) {
   controls_.push_back(child);
   child->parent_ = this;
-  if (auto* win = dynamic_cast<TWinControl*>(child)) tabList_.push_back(win);
+  if (auto* win = dynamic_cast<TWinControl*>(child)) {
+    win->tabOrderHint_ = tabList_.size();
+    tabList_.push_back(win);
+  }
   ChildChanged(child);
 }
 
@@ -158,8 +161,14 @@ void TWinControl::VisibleChanged() {}
 int TWinControl::TabOrder() const {
   if (Parent() == nullptr) return -1;
   const auto& list = Parent()->tabList_;
+  // The place found last time is right unless controls came or went before this one; a
+  // panel of a thousand rows asks for it once per row.
+  if (tabOrderHint_ < list.size() && list[tabOrderHint_] == this)
+    return static_cast<int>(tabOrderHint_);
   auto it = std::find(list.begin(), list.end(), this);
-  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+  if (it == list.end()) return -1;
+  tabOrderHint_ = static_cast<std::size_t>(it - list.begin());
+  return static_cast<int>(tabOrderHint_);
 }
 
 void TWinControl::SetTabOrder(int v) {
