@@ -19,7 +19,6 @@
 #include "filter/QuaerixFields.h"
 #include "panel/Quaerix.h"
 #include "vcl/Forms.h"
-#include "vcl/headless/RecordingServices.h"
 
 namespace {
 
@@ -72,7 +71,6 @@ class TPanelHost {
   quaerix::TQuaerix& Panel() { return *panel_; }
 
  private:
-  vcl::RecordingServices services_;
   std::string path_;
   vcl::TForm* form_ = nullptr;
   quaerix::TQuaerix* panel_ = nullptr;

@@ -4,18 +4,20 @@
 namespace vcl::headless {
 
 void THeadlessPeer::Changed(TPeerChange what) {
+  if (log_.size() == LogLimit) log_.erase(log_.begin());
   log_.push_back(what);
-  ++counts_[what];
+  ++counts_[static_cast<std::size_t>(what)];
+  ++total_;
 }
 
 int THeadlessPeer::ChangeCount(TPeerChange what) const {
-  auto it = counts_.find(what);
-  return it == counts_.end() ? 0 : it->second;
+  return counts_[static_cast<std::size_t>(what)];
 }
 
 void THeadlessPeer::ClearLog() {
   log_.clear();
-  counts_.clear();
+  counts_.fill(0);
+  total_ = 0;
 }
 
 THeadlessWidgetSet::THeadlessWidgetSet() {

@@ -5,7 +5,7 @@
 // The functions at the end act as a person would, through the same entry points and the
 // same dispatch point that the Qt widget set uses, so an error raised by a handler reaches
 // the application's error box instead of the test.
-#include <map>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +37,10 @@ class THeadlessPeer : public IControlPeer {
   TControl& Control() const { return control_; }
   // How many times the change was reported (pcAll counts once, at creation).
   int ChangeCount(TPeerChange what) const;
-  int TotalChanges() const { return static_cast<int>(log_.size()); }
+  int TotalChanges() const { return total_; }
+  // The latest changes in the order they came, at most LogLimit of them: enough for a test
+  // to read a sequence, and a long benchmark run does not pile them up.
+  static constexpr std::size_t LogLimit = 64;
   const std::vector<TPeerChange>& Log() const { return log_; }
   void ClearLog();
   int FocusRequests() const { return focusRequests_; }
@@ -45,7 +48,8 @@ class THeadlessPeer : public IControlPeer {
  private:
   TControl& control_;
   std::vector<TPeerChange> log_;
-  std::map<TPeerChange, int> counts_;
+  std::array<int, static_cast<std::size_t>(TPeerChange::pcRepaint) + 1> counts_{};
+  int total_ = 0;
   int focusRequests_ = 0;
 };
 
