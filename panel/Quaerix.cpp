@@ -127,9 +127,8 @@ void TQuaerix::Activate() {
     const TQuaerixField& f = *fields_->Items(i);
     return f.Field() != nullptr && f.Searcheable();
   };
-  int last = -1;
-  for (int i = 0; i < fields_->Count(); ++i)
-    if (refreshed(i)) last = i;
+  int last = fields_->Count() - 1;  // found from the end: the fields are read once more below
+  while (last >= 0 && !refreshed(last)) --last;
   {
     struct TDeferredLayout {
       TQuaerix& panel;

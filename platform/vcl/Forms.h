@@ -58,7 +58,8 @@ class TControlScrollBar : public TPersistent {
 // the range follows the children's extent and is recalculated whenever a child moves,
 // resizes, joins, leaves or changes its visibility, and when the control resizes; between
 // DisableAutoRange and EnableAutoRange (which nest) those recalculations wait, and the
-// last EnableAutoRange recalculates once.
+// last EnableAutoRange recalculates once. Nothing is recalculated while no child has
+// changed since the last time (reopening a panel of a thousand rows moves none of them).
 class TScrollingWinControl : public TWinControl {
   VCL_CLASS(TScrollingWinControl)
  public:
@@ -97,6 +98,7 @@ class TScrollingWinControl : public TWinControl {
   int autoRangeCount_ = 0;
   int recalcCount_ = 0;
   bool scrolling_ = false;
+  bool rangeStale_ = true;  // a child changed since the range was last worked out
 };
 
 // With bsSingle (the default) a 2-pixel sunken border lies around the client area.

@@ -94,6 +94,7 @@ void TScrollingWinControl::SetAutoScroll(bool v) {
   if (v == autoScroll_) return;
   autoScroll_ = v;
   if (v) {
+    rangeStale_ = true;
     UpdateAutoRange();
   } else {
     horz_->StoreRange(0);
@@ -107,11 +108,11 @@ void TScrollingWinControl::DisableAutoRange() {
 
 void TScrollingWinControl::EnableAutoRange() {
   if (autoRangeCount_ == 0) return;
-  if (--autoRangeCount_ == 0 && autoScroll_) CalcAutoRange();
+  if (--autoRangeCount_ == 0 && autoScroll_ && rangeStale_) CalcAutoRange();
 }
 
 void TScrollingWinControl::UpdateAutoRange() {
-  if (!autoScroll_ || scrolling_ || autoRangeCount_ > 0 || horz_ == nullptr) return;
+  if (!autoScroll_ || !rangeStale_ || scrolling_ || autoRangeCount_ > 0 || horz_ == nullptr) return;
   CalcAutoRange();
 }
 
@@ -130,6 +131,8 @@ void TScrollingWinControl::CalcAutoRange() {
   }
   horz_->StoreRange(horz);
   vert_->StoreRange(vert);
+  // Scrolling back into the new range moved the children, but not their extent.
+  rangeStale_ = false;
 }
 
 void TScrollingWinControl::ScrollBy(int dx, int dy) {
@@ -161,10 +164,12 @@ void TScrollingWinControl::ScrollInView(TControl* control) {
 
 void TScrollingWinControl::ChildChanged(TControl* child) {
   TWinControl::ChildChanged(child);
+  rangeStale_ = true;
   UpdateAutoRange();
 }
 
 void TScrollingWinControl::Resize() {
+  rangeStale_ = true;  // the positions a new client size allows
   UpdateAutoRange();
   TWinControl::Resize();
 }

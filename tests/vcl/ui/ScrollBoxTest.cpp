@@ -36,6 +36,20 @@ TEST_F(ScrollBoxTest, SuspendedRecalculationRunsOnceOnTheLastResume) {
   EXPECT_EQ(box->VertScrollBar().Range(), 270 + 21);
 }
 
+TEST_F(ScrollBoxTest, ResumingWithoutAChangeRecalculatesNothing) {
+  child->SetBounds(10, 250, 300, 21);
+  const int before = box->AutoRangeRecalcCount();
+  box->DisableAutoRange();
+  child->SetTop(250);  // where it is already
+  box->EnableAutoRange();
+  EXPECT_EQ(box->AutoRangeRecalcCount(), before);
+  box->DisableAutoRange();
+  child->SetVisible(false);
+  box->EnableAutoRange();
+  EXPECT_EQ(box->AutoRangeRecalcCount(), before + 1);
+  EXPECT_EQ(box->VertScrollBar().Range(), 0);
+}
+
 TEST_F(ScrollBoxTest, EveryMoveRecalculatesWhenNotSuspended) {
   const int before = box->AutoRangeRecalcCount();
   child->SetTop(10);
