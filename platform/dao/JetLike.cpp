@@ -1,5 +1,7 @@
 #include "dao/JetLike.h"
 
+#include <cstring>
+
 namespace dao::jet {
 
 char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
@@ -73,6 +75,22 @@ inline char32_t Fold(char32_t c) {
   return FoldCase(c);
 }
 
+constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+
+// The first place at or after From that holds byte A or byte B. memchr looks at many
+// bytes at a time, where a loop over the text takes one per step.
+std::size_t FindEither(std::string_view s, std::size_t from, char a, char b) {
+  if (from >= s.size()) return kNotFound;
+  const char* begin = s.data() + from;
+  std::size_t length = s.size() - from;
+  const char* found = static_cast<const char*>(std::memchr(begin, a, length));
+  if (b != a) {
+    if (found != nullptr) length = static_cast<std::size_t>(found - begin);
+    if (const void* other = std::memchr(begin, b, length)) found = static_cast<const char*>(other);
+  }
+  return found != nullptr ? static_cast<std::size_t>(found - s.data()) : kNotFound;
+}
+
 }  // namespace
 
 TLikePattern::TLikePattern(std::string_view pattern, char32_t escape)
@@ -110,9 +128,8 @@ bool TLikePattern::Matches(std::string_view text) const {
   char lower = 0, upper = 0;
   auto skipToLiteral = [&]() {
     if (lower == 0) return true;
-    std::size_t k = starT;
-    while (k < text.size() && text[k] != lower && text[k] != upper) ++k;
-    if (k == text.size()) return false;
+    const std::size_t k = FindEither(text, starT, lower, upper);
+    if (k == kNotFound) return false;
     starT = ti = k;
     return true;
   };
