@@ -49,16 +49,18 @@ void JetLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
   }
   // The pattern is read once per statement run, not once per row: SQLite keeps it beside
-  // the pattern argument while that stays the same (a bound value until the next reset).
-  const std::string_view pattern = TextArg(argv[0]);
+  // the pattern argument only while that argument cannot change (a literal, or a bound
+  // value until the next reset) and drops it after the call otherwise, so a kept pattern
+  // is the current one and is not read again. The escape is another argument, which may
+  // change from row to row.
   const std::string_view text = TextArg(argv[1]);
   try {
     auto* kept = static_cast<const jet::TLikePattern*>(sqlite3_get_auxdata(ctx, 0));
-    if (kept != nullptr && kept->Is(pattern, escape)) {
+    if (kept != nullptr && kept->Escape() == escape) {
       sqlite3_result_int(ctx, kept->Matches(text) ? 1 : 0);
       return;
     }
-    auto fresh = std::make_unique<jet::TLikePattern>(pattern, escape);
+    auto fresh = std::make_unique<jet::TLikePattern>(TextArg(argv[0]), escape);
     sqlite3_result_int(ctx, fresh->Matches(text) ? 1 : 0);
     // From here SQLite owns it, and may free it at once.
     sqlite3_set_auxdata(ctx, 0, fresh.release(),

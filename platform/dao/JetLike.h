@@ -23,6 +23,7 @@ class TLikePattern {
   bool Is(std::string_view pattern, char32_t escape) const {
     return escape == escape_ && pattern == source_;
   }
+  char32_t Escape() const { return escape_; }
 
  private:
   struct TElement {

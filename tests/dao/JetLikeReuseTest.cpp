@@ -61,4 +61,19 @@ TEST(JetLikeReuse, APatternTakenFromEachRowIsReadForThatRow) {
   EXPECT_EQ(Found(q), "Bolt;Nut;Gear;");
 }
 
+TEST(JetLikeReuse, AnEscapeTakenFromEachRowIsUsedForThatRow) {
+  testdb::TTempDir dir;
+  const std::string path = testdb::MakeDatabase(
+      dir, {"CREATE TABLE t (s TEXT, e TEXT)",
+            "INSERT INTO t VALUES ('a*', '!'), ('a!b', '!'), ('a!b', '#'), ('a*', '#')"});
+  dao::TDAODatabase db(nullptr);
+  db.SetDatabaseName(path);
+  dao::TDAOQuery q(nullptr);
+  q.SetDatabase(&db);
+  // With "!" the star is a plain star; with "#" the "!" is plain and the star a wildcard.
+  q.SQL().SetText("SELECT s || e AS s FROM t WHERE s LIKE 'a!*' ESCAPE e ORDER BY rowid");
+  q.Open();
+  EXPECT_EQ(Found(q), "a*!;a!b#;");
+}
+
 }  // namespace
