@@ -5,7 +5,8 @@
 namespace quaerix {
 
 void TQFLookupList::Add(vcl::Variant Key, vcl::Variant Value) {
-  pairs_.push_back({std::move(Key), std::move(Value)});
+  // Made in place: a list is loaded with one pair per record of the lookup dataset.
+  pairs_.emplace_back(std::move(Key), std::move(Value));
 }
 
 void TQFLookupList::Clear() { pairs_.clear(); }
