@@ -65,6 +65,7 @@ void TField::SetFieldName(const std::string& Value) {
     if (other != nullptr && other != this) DatabaseError(msg::DuplicateFieldName, Value);
   }
   fieldName_ = Value;
+  if (dataSet_ != nullptr) dataSet_->Fields().Renamed();
 }
 
 int TField::DisplayWidth() const {

@@ -14,10 +14,28 @@ TField* TFields::Items(int Index) const {
   return list_[static_cast<std::size_t>(Index)];
 }
 
+std::string FoldedName(std::string_view Name) {
+  return vcl::UpperCase(Name);
+}
+
 TField* TFields::FindField(std::string_view Name) const {
-  for (TField* f : list_)
-    if (vcl::SameText(f->FieldName(), Name)) return f;
-  return nullptr;
+  if (list_.size() < NameIndexFrom) {
+    for (TField* f : list_)
+      if (vcl::SameText(f->FieldName(), Name)) return f;
+    return nullptr;
+  }
+  if (!indexed_) {
+    byName_.clear();
+    for (TField* f : list_) byName_.emplace(FoldedName(f->FieldName()), f);
+    indexed_ = true;
+  }
+  const auto it = byName_.find(FoldedName(Name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+void TFields::Add(TField* Field) {
+  list_.push_back(Field);
+  if (indexed_) byName_.emplace(FoldedName(Field->FieldName()), Field);
 }
 
 TField* TFields::FieldByName(std::string_view Name) const {
@@ -34,7 +52,9 @@ int TFields::IndexOf(const TField* Field) const {
 
 void TFields::Remove(TField* Field) {
   const int i = IndexOf(Field);
-  if (i >= 0) list_.erase(list_.begin() + i);
+  if (i < 0) return;
+  list_.erase(list_.begin() + i);
+  indexed_ = false;  // another field of the same name may come first now
 }
 
 // ---- TFieldDef ------------------------------------------------------------------------
@@ -76,13 +96,31 @@ TField* TFieldDef::CreateField(vcl::TComponent* Owner) const {
 TFieldDef* TFieldDefs::Add(const std::string& Name, TFieldType DataType, int Size, bool Required) {
   if (IndexOf(Name) >= 0) DatabaseError(msg::DuplicateFieldName, Name);
   items_.push_back(std::make_unique<TFieldDef>(this, Name, DataType, Size, Required));
-  return items_.back().get();
+  TFieldDef* def = items_.back().get();
+  if (indexed_) byName_.emplace(FoldedName(Name), Count() - 1);
+  return def;
+}
+
+void TFieldDefs::Clear() {
+  items_.clear();
+  byName_.clear();
+  indexed_ = false;
 }
 
 int TFieldDefs::IndexOf(std::string_view Name) const {
-  for (std::size_t i = 0; i < items_.size(); ++i)
-    if (vcl::SameText(items_[i]->Name(), Name)) return static_cast<int>(i);
-  return -1;
+  if (items_.size() < NameIndexFrom) {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+      if (vcl::SameText(items_[i]->Name(), Name)) return static_cast<int>(i);
+    return -1;
+  }
+  if (!indexed_) {
+    byName_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i)
+      byName_.emplace(FoldedName(items_[i]->Name()), static_cast<int>(i));
+    indexed_ = true;
+  }
+  const auto it = byName_.find(FoldedName(Name));
+  return it == byName_.end() ? -1 : it->second;
 }
 
 TFieldDef* TFieldDefs::Find(std::string_view Name) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/FieldTypes.h"
+#include "db/NameIndex.h"
 
 namespace vcl {
 class TComponent;
@@ -57,7 +58,7 @@ class TFieldDefs {
   int Count() const { return static_cast<int>(items_.size()); }
   TFieldDef* Items(int Index) const;  // EListError out of range
   TFieldDef* operator[](int Index) const { return Items(Index); }
-  void Clear() { items_.clear(); }
+  void Clear();
   // Refreshes the definitions from the dataset's source (a query reads its statement's
   // result columns).
   virtual void Update();
@@ -65,6 +66,8 @@ class TFieldDefs {
  private:
   TDataSet* dataSet_;
   std::vector<std::unique_ptr<TFieldDef>> items_;
+  mutable std::unordered_map<std::string, int> byName_;  // folded name -> index, for long lists
+  mutable bool indexed_ = false;
 };
 
 }  // namespace db

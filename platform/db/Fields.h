@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "db/NameIndex.h"
+
 namespace db {
 
 class TField;
@@ -21,9 +23,14 @@ class TFields {
 
  private:
   friend class TDataSet;
-  void Add(TField* Field) { list_.push_back(Field); }
+  friend class TField;
+  void Add(TField* Field);
   void Remove(TField* Field);
+  void Renamed() { indexed_ = false; }  // a field of the list took another name
+
   std::vector<TField*> list_;
+  mutable TNameIndex<TField> byName_;  // built on demand for long lists
+  mutable bool indexed_ = false;
 };
 
 }  // namespace db

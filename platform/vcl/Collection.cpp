@@ -131,7 +131,9 @@ void TCollection::InsertItem(TCollectionItem* Item) {
 }
 
 void TCollection::RemoveItem(TCollectionItem* Item) {
-  items_.erase(std::remove(items_.begin(), items_.end(), Item), items_.end());
+  // From the end: Clear takes the last item first.
+  const auto it = std::find(items_.rbegin(), items_.rend(), Item);
+  if (it != items_.rend()) items_.erase(std::next(it).base());
   Item->collection_ = nullptr;
   Changed();
 }

@@ -1,6 +1,9 @@
 // Datasets: default and persistent fields, values by name, data links.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "DbFixture.h"
 
 namespace {
@@ -62,6 +65,39 @@ TEST(FieldDefs, AddRefusesADuplicateAndCreateFieldCopiesTheDefinition) {
   EXPECT_TRUE(f->Required());
   EXPECT_EQ(f->DataSet(), &d.parts);
   EXPECT_THROW(def->CreateField(&d.parts), db::EDatabaseError);  // one field per name
+}
+
+// Long lists are looked up through an index kept in step with additions, removals and
+// renames; the answers must be those of a scan.
+TEST(FieldNames, LongListsAnswerAsAScanWould) {
+  dbtest::TDemoData d;
+  std::vector<db::TField*> fields;
+  for (int i = 0; i < 40; ++i)
+    fields.push_back(d.parts.FieldDefs()
+                         .Add("Col" + std::to_string(i), TFieldType::ftInteger)
+                         ->CreateField(&d.parts));
+  EXPECT_EQ(d.parts.FieldDefs().IndexOf("COL39"), 39);
+  EXPECT_EQ(d.parts.FindField("col7"), fields[7]);
+  EXPECT_EQ(d.parts.FindField("Col40"), nullptr);
+
+  fields[7]->SetFieldName("Renamed");
+  EXPECT_EQ(d.parts.FindField("Col7"), nullptr);
+  EXPECT_EQ(d.parts.FindField("RENAMED"), fields[7]);
+  EXPECT_THROW(fields[8]->SetFieldName("renamed"), db::EDatabaseError);
+
+  delete fields[3];
+  EXPECT_EQ(d.parts.FindField("Col3"), nullptr);
+  EXPECT_EQ(d.parts.FindField("Col4"), fields[4]);
+  db::TField* late =
+      d.parts.FieldDefs().Add("Late", TFieldType::ftString, 5)->CreateField(&d.parts);
+  EXPECT_EQ(d.parts.FindField("late"), late);
+  EXPECT_EQ(d.parts.FieldDefs().IndexOf("LATE"), 40);
+  EXPECT_THROW(d.parts.FieldDefs().Add("late", TFieldType::ftString), db::EDatabaseError);
+
+  d.parts.FieldDefs().Clear();
+  EXPECT_EQ(d.parts.FieldDefs().IndexOf("Col0"), -1);
+  d.parts.FieldDefs().Add("Col0", TFieldType::ftInteger);
+  EXPECT_EQ(d.parts.FieldDefs().IndexOf("col0"), 0);
 }
 
 TEST(Values, FieldValuesGivesAnArrayForSeveralNames) {
