@@ -20,23 +20,18 @@ constexpr std::string_view kNoStatement = "The query has no statement";
 constexpr std::string_view kTrailing = "Only one statement is allowed in a query: '%s' follows it";
 constexpr std::string_view kNoRows = "The statement returns no rows; run it with ExecSQL";
 
-// The database as the parameter discovery asks about it, each name looked up once.
+// The database as the parameter discovery asks about it; the database keeps the answers
+// while the file is unchanged.
 class TSchemaOf : public jet::TSchema {
  public:
   explicit TSchemaOf(const TDAODatabase& db) : db_(db) {}
-  bool IsTable(std::string_view name) const override {
-    const std::string key = vcl::LowerCase(name);
-    auto it = tables_.find(key);
-    if (it == tables_.end()) it = tables_.emplace(key, db_.IsTable(std::string(name))).first;
-    return it->second;
-  }
+  bool IsTable(std::string_view name) const override { return db_.IsTable(std::string(name)); }
   std::vector<std::string> ColumnsOf(std::string_view table) const override {
     return db_.ColumnsOf(std::string(table));
   }
 
  private:
   const TDAODatabase& db_;
-  mutable std::map<std::string, bool> tables_;
 };
 
 vcl::TPropInfo SetProp(std::string name, const std::vector<std::string>& names,

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <iterator>
 
 #include "vcl/SysUtils.h"
@@ -11,18 +13,39 @@ namespace dao::jet {
 
 namespace {
 
+// What each byte can be in a statement's text, looked up once per byte.
+enum : unsigned char { kSpace = 1, kDigit = 2, kWordStart = 4, kWordChar = 8 };
+constexpr std::array<unsigned char, 256> kClass = [] {
+  std::array<unsigned char, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    unsigned char k = 0;
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') k |= kSpace;
+    if (c >= '0' && c <= '9') k |= kDigit | kWordChar;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80)
+      k |= kWordStart | kWordChar;
+    if (c == '$') k |= kWordChar;
+    t[static_cast<std::size_t>(c)] = k;
+  }
+  return t;
+}();
+
+bool Is(char c, unsigned char what) {
+  return (kClass[static_cast<unsigned char>(c)] & what) != 0;
+}
 bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+  return Is(c, kSpace);
 }
 bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
+  return Is(c, kDigit);
 }
 bool IsWordStart(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
-         static_cast<unsigned char>(c) >= 0x80;
+  return Is(c, kWordStart);
 }
 bool IsWordChar(char c) {
-  return IsWordStart(c) || IsDigit(c) || c == '$';
+  return Is(c, kWordChar);
+}
+char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // Runs to the closing character; a doubled closing character inside stands for one.
@@ -59,10 +82,7 @@ enum class TRole : unsigned char {
 template <std::size_t N>
 bool Upper(std::string_view word, char (&buffer)[N], std::string_view& out) {
   if (word.size() > N) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    const char c = word[i];
-    buffer[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
+  for (std::size_t i = 0; i < word.size(); ++i) buffer[i] = AsciiUpper(word[i]);
   out = std::string_view(buffer, word.size());
   return true;
 }
@@ -71,14 +91,36 @@ TRole RoleOf(std::string_view word) {
   char buffer[9];
   std::string_view w;
   if (!Upper(word, buffer, w)) return TRole::Other;
-  if (w == "AS") return TRole::As;
-  if (w == "FROM") return TRole::From;
-  if (w == "JOIN" || w == "INTO" || w == "UPDATE" || w == "TABLE") return TRole::Introduces;
-  static constexpr std::string_view kEnd[] = {"WHERE", "GROUP",  "ORDER",     "HAVING", "LIMIT",
-                                              "UNION", "EXCEPT", "INTERSECT", "WINDOW", "ON",
-                                              "USING", "SET",    "VALUES",    "SELECT"};
-  for (std::string_view e : kEnd)
-    if (w == e) return TRole::EndsFrom;
+  // Compared by length first, so that a word meets only the words as long as itself.
+  auto is = [&w](std::string_view k) { return std::memcmp(w.data(), k.data(), k.size()) == 0; };
+  switch (w.size()) {
+    case 2:
+      if (is("AS")) return TRole::As;
+      if (is("ON")) return TRole::EndsFrom;
+      break;
+    case 3:
+      if (is("SET")) return TRole::EndsFrom;
+      break;
+    case 4:
+      if (is("FROM")) return TRole::From;
+      if (is("JOIN") || is("INTO")) return TRole::Introduces;
+      break;
+    case 5:
+      if (is("TABLE")) return TRole::Introduces;
+      if (is("WHERE") || is("GROUP") || is("ORDER") || is("LIMIT") || is("UNION") || is("USING"))
+        return TRole::EndsFrom;
+      break;
+    case 6:
+      if (is("UPDATE")) return TRole::Introduces;
+      if (is("HAVING") || is("EXCEPT") || is("WINDOW") || is("VALUES") || is("SELECT"))
+        return TRole::EndsFrom;
+      break;
+    case 9:
+      if (is("INTERSECT")) return TRole::EndsFrom;
+      break;
+    default:
+      break;
+  }
   return TRole::Other;
 }
 
@@ -98,15 +140,23 @@ bool Contains(const std::vector<std::string_view>& names, std::string_view name)
   return false;
 }
 
-bool TextLess(std::string_view a, std::string_view b) {
-  return vcl::CompareText(a, b) < 0;
+// Names ordered by length first, then as CompareText orders them: looking one up compares
+// letters only with names as long, and equivalent names are those SameText finds equal.
+bool NameLess(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return a.size() < b.size();
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto ca = static_cast<unsigned char>(AsciiUpper(a[i]));
+    const auto cb = static_cast<unsigned char>(AsciiUpper(b[i]));
+    if (ca != cb) return ca < cb;
+  }
+  return false;
 }
 
 }  // namespace
 
 std::vector<TToken> Tokenize(std::string_view s) {
   std::vector<TToken> out;
-  out.reserve(s.size() / 4 + 1);
+  out.reserve(s.size() / 2 + 1);
   std::size_t pos = 0;
   while (pos < s.size()) {
     const std::size_t start = pos;
@@ -153,12 +203,26 @@ std::vector<TToken> Tokenize(std::string_view s) {
 bool IsKeyword(std::string_view word) {
   if (word.empty() || word.size() > 64) return false;
   if (sqlite3_keyword_check(word.data(), static_cast<int>(word.size())) != 0) return true;
+  // Jet's own: TRUE FALSE TOP PERCENT DISTINCTROW MOD XOR EQV IMP YES OFF.
   char buffer[11];
   std::string_view w;
   if (!Upper(word, buffer, w)) return false;
-  static constexpr std::string_view kJet[] = {
-      "TRUE", "FALSE", "TOP", "PERCENT", "DISTINCTROW", "MOD", "XOR", "EQV", "IMP", "YES", "OFF"};
-  return std::find(std::begin(kJet), std::end(kJet), w) != std::end(kJet);
+  auto is = [&w](std::string_view k) { return std::memcmp(w.data(), k.data(), k.size()) == 0; };
+  switch (w.size()) {
+    case 3:
+      return is("TOP") || is("MOD") || is("XOR") || is("EQV") || is("IMP") || is("YES") ||
+             is("OFF");
+    case 4:
+      return is("TRUE");
+    case 5:
+      return is("FALSE");
+    case 7:
+      return is("PERCENT");
+    case 11:
+      return is("DISTINCTROW");
+    default:
+      return false;
+  }
 }
 
 // One tokenizing pass, then two passes over the significant tokens; every name is a view
@@ -239,7 +303,7 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema) {
     }
   }
 
-  // The columns of those tables, sorted for looking names up.
+  // The columns of those tables, for looking names up.
   std::vector<std::string> columnNames;
   for (std::size_t t = 0; t < tables.size(); ++t) {
     bool seen = false;
@@ -251,7 +315,14 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema) {
   }
   std::vector<std::string_view> columns(columnNames.begin(), columnNames.end());
   for (std::string_view rowid : {"rowid", "oid", "_rowid_"}) columns.push_back(rowid);
-  std::sort(columns.begin(), columns.end(), TextLess);
+  // A few names are cheaper to scan (most differ in length) than to sort and search.
+  constexpr std::size_t kSortFrom = 24;
+  const bool sorted = columns.size() >= kSortFrom;
+  if (sorted) std::sort(columns.begin(), columns.end(), NameLess);
+  auto isColumn = [&](std::string_view name) {
+    return sorted ? std::binary_search(columns.begin(), columns.end(), name, NameLess)
+                  : Contains(columns, name);
+  };
 
   // Second pass: the parameters.
   for (std::size_t k = 0; k < sig.size(); ++k) {
@@ -260,8 +331,7 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema) {
     if (k > 0 && symbol(k - 1, '.')) continue;               // qualified name
     if (symbol(k + 1, '.') || symbol(k + 1, '(')) continue;  // qualifier or function
     const std::string_view name = s.Token->Text;
-    if (Contains(tables, name) || Contains(aliases, name) ||
-        std::binary_search(columns.begin(), columns.end(), name, TextLess) || schema.IsTable(name))
+    if (Contains(tables, name) || Contains(aliases, name) || isColumn(name) || schema.IsTable(name))
       continue;
     auto known = std::find_if(result.Params.begin(), result.Params.end(),
                               [&](const std::string& p) { return vcl::SameText(p, name); });
