@@ -56,10 +56,8 @@ void TQuaerix::ArrangeFields() {
   bool findFocus = true;
   switch (fieldAlignment_) {
     case TFieldAlignment::faLeft:
-      ArrangeLeft(findFocus);
-      break;
     case TFieldAlignment::faRight:
-      ArrangeRight(findFocus);
+      ArrangeRows(findFocus);
       break;
     case TFieldAlignment::faReport:
       ArrangeReport(findFocus);
@@ -87,45 +85,30 @@ int TQuaerix::ContentTop() const {
   return -VertScrollBar().Position();
 }
 
-void TQuaerix::ArrangeLeft(bool& findFocus) {
-  const int left = ContentLeft() + LeftMargin;
-  int y = ContentTop() + FirstRowTop;
-  for (int i = 0; i < fields_->Count(); ++i) {
-    TQuaerixField& f = *fields_->Items(i);
-    if (!HasRow(f)) continue;
-    vcl::TLabel& caption = *f.CaptionLabel();
-    vcl::TSpeedButton& button = *f.ConditionButton();
-    vcl::TWinControl& editor1 = *f.Editor1();
-    caption.SetLeft(left);
-    caption.SetTop(y);
-    button.SetLeft(caption.Left() + caption.Width() + Gap);
-    button.SetTop(caption.Top());
-    if (Shown(f.NullLabel())) {
-      f.NullLabel()->SetLeft(button.Left() + button.Width() + Gap);
-    } else {
-      editor1.SetLeft(button.Left() + button.Width() + Gap);
-      editor1.SetTop(CentredTop(button.Top(), button.Height(), editor1.Height()));
-      TakeFocusCandidate(&editor1, findFocus, false);
-      if (vcl::TWinControl* editor2 = f.Editor2()) {
-        editor2->SetLeft(editor1.Left() + editor1.Width() + Gap);
-        editor2->SetTop(editor1.Top());
-      }
-    }
-    y += RowAdvance(f);
-  }
+TQuaerix::TRowCursor TQuaerix::FirstRow() const {
+  const int edge = fieldAlignment_ == TFieldAlignment::faRight
+                       ? ContentLeft() + ClientWidth() - RightMargin
+                       : ContentLeft() + LeftMargin;
+  return TRowCursor{edge, ContentTop() + FirstRowTop, true};
 }
 
-void TQuaerix::ArrangeRight(bool& findFocus) {
-  const int right = ContentLeft() + ClientWidth() - RightMargin;
-  int y = ContentTop() + FirstRowTop;
-  for (int i = 0; i < fields_->Count(); ++i) {
-    TQuaerixField& f = *fields_->Items(i);
-    if (!HasRow(f)) continue;
-    vcl::TLabel& caption = *f.CaptionLabel();
-    vcl::TSpeedButton& button = *f.ConditionButton();
-    vcl::TWinControl& editor1 = *f.Editor1();
-    const int editorTop = CentredTop(y, button.Height(), editor1.Height());
-    int x = right;
+void TQuaerix::ArrangeRows(bool& findFocus) {
+  TRowCursor at = FirstRow();
+  at.findFocus = findFocus;
+  for (int i = 0; i < fields_->Count(); ++i) PlaceRow(*fields_->Items(i), at);
+  findFocus = at.findFocus;
+}
+
+void TQuaerix::PlaceRow(TQuaerixField& f, TRowCursor& at) {
+  if (!HasRow(f)) return;
+  vcl::TLabel& caption = *f.CaptionLabel();
+  vcl::TSpeedButton& button = *f.ConditionButton();
+  vcl::TWinControl& editor1 = *f.Editor1();
+  if (fieldAlignment_ == TFieldAlignment::faRight) {
+    // From the right edge leftwards: second editor, first editor or null label, button,
+    // caption.
+    const int editorTop = CentredTop(at.y, button.Height(), editor1.Height());
+    int x = at.edge;
     if (Shown(f.Editor2())) {
       x -= f.Editor2()->Width();
       f.Editor2()->SetLeft(x);
@@ -138,16 +121,32 @@ void TQuaerix::ArrangeRight(bool& findFocus) {
       x -= editor1.Width() + Gap;
       editor1.SetLeft(x);
       editor1.SetTop(editorTop);
-      TakeFocusCandidate(&editor1, findFocus, false);
+      TakeFocusCandidate(&editor1, at.findFocus, false);
     }
     x -= button.Width() + Gap;
     button.SetLeft(x);
-    button.SetTop(y);
+    button.SetTop(at.y);
     x -= caption.Width() + Gap;
     caption.SetLeft(x);
-    caption.SetTop(y);
-    y += RowAdvance(f);
+    caption.SetTop(at.y);
+  } else {
+    caption.SetLeft(at.edge);
+    caption.SetTop(at.y);
+    button.SetLeft(caption.Left() + caption.Width() + Gap);
+    button.SetTop(caption.Top());
+    if (Shown(f.NullLabel())) {
+      f.NullLabel()->SetLeft(button.Left() + button.Width() + Gap);
+    } else {
+      editor1.SetLeft(button.Left() + button.Width() + Gap);
+      editor1.SetTop(CentredTop(button.Top(), button.Height(), editor1.Height()));
+      TakeFocusCandidate(&editor1, at.findFocus, false);
+      if (vcl::TWinControl* editor2 = f.Editor2()) {
+        editor2->SetLeft(editor1.Left() + editor1.Width() + Gap);
+        editor2->SetTop(editor1.Top());
+      }
+    }
   }
+  at.y += RowAdvance(f);
 }
 
 void TQuaerix::ArrangeReport(bool& findFocus) {

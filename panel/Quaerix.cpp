@@ -117,59 +117,62 @@ void TQuaerix::SetSQLOrder(const std::string& v) {
 // ---- Activation -------------------------------------------------------------------------
 
 void TQuaerix::Activate() {
-  // Every field's refresh lays the whole panel out, which made opening a panel of many
-  // fields cost one run over all of them per field. A run places every row afresh from
-  // the controls' sizes and visibility alone (on the scrolled content, not the visible
-  // area), and none of the refreshes reads a position back except for the second editor,
-  // which the next run places again; so only the last run decides where the rows end.
-  // The runs before it wait, and the scroll range is recalculated once, at the end.
-  auto refreshed = [this](int i) {
-    const TQuaerixField& f = *fields_->Items(i);
-    return f.Field() != nullptr && f.Searcheable();
-  };
-  int last = fields_->Count() - 1;  // found from the end: the fields are read once more below
-  while (last >= 0 && !refreshed(last)) --last;
-  {
-    struct TDeferredLayout {
-      TQuaerix& panel;
-      bool pending = true;
-      ~TDeferredLayout() {
-        panel.activating_ = false;
-        panel.activationLetterWidth_.reset();
-        if (pending) {
-          // An error ended the refreshes before the last one: lay out what there is.
-          panel.arrangeDeferred_ = 0;
-          try {
-            panel.ArrangeFields();
-          } catch (...) {
-          }
-        }
-        panel.EnableAutoRange();
-      }
-    } deferred{*this};
-    DisableAutoRange();
-    arrangeDeferred_ = 1;
-    activating_ = true;
-    for (int i = 0; i < fields_->Count(); ++i) {
-      if (!refreshed(i)) continue;
-      TQuaerixField& f = *fields_->Items(i);
-      if (f.Field()->Lookup() && f.GetLookupList().Count() == 0) f.LoadLookupList();
-      if (i == last) {
-        arrangeDeferred_ = 0;
-        deferred.pending = false;
-      }
-      f.UpdateCaption();
-      f.UpdateEditor1();
-      f.UpdateEditor2();
-    }
-    arrangeDeferred_ = 0;
-    deferred.pending = false;
-  }
+  RefreshFields();
   VertScrollBar().SetPosition(0);
   HorzScrollBar().SetPosition(0);
   if (firstEditor_ && Showing() && firstEditor_->CanFocus() && !IsDesigning())
     firstEditor_->SetFocus();
   if (OnOpen) OnOpen(this);
+}
+
+void TQuaerix::RefreshFields() {
+  // Every field's refresh lays the whole panel out, which made opening a panel of many
+  // fields cost one run over all of them per field. A run places every row afresh from
+  // the controls' sizes and visibility alone (on the scrolled content, not the visible
+  // area), a row's place depends only on the rows above it, and none of the refreshes
+  // reads a position back except for the second editor, which its row's placing sets
+  // again. So the refreshes' own runs wait, and each row is placed right after its
+  // field's refresh, while its controls are at hand; faReport, whose columns depend on
+  // every row, is laid out once after the last refresh. The scroll range is recalculated
+  // once, at the end.
+  struct TActivation {
+    TQuaerix& panel;
+    bool pending = true;
+    ~TActivation() {
+      panel.activating_ = false;
+      panel.activationLetterWidth_.reset();
+      panel.arrangeDeferred_ = 0;
+      if (pending) {
+        // An error ended the refreshes: lay out what there is.
+        try {
+          panel.ArrangeFields();
+        } catch (...) {
+        }
+      }
+      panel.EnableAutoRange();
+    }
+  } activation{*this};
+  DisableAutoRange();
+  arrangeDeferred_ = 1;
+  activating_ = true;
+  const bool rowByRow = fieldAlignment_ != TFieldAlignment::faReport;
+  TRowCursor at = FirstRow();
+  bool anyRefreshed = false;
+  for (int i = 0; i < fields_->Count(); ++i) {
+    TQuaerixField& f = *fields_->Items(i);
+    if (!f.Field() || !f.Searcheable()) continue;
+    anyRefreshed = true;
+    if (f.Field()->Lookup() && f.GetLookupList().Count() == 0) f.LoadLookupList();
+    f.UpdateCaption();
+    f.UpdateEditor1();
+    f.UpdateEditor2();
+    if (rowByRow) PlaceRow(f, at);
+  }
+  activation.pending = false;
+  if (!rowByRow && anyRefreshed) {
+    arrangeDeferred_ = 0;
+    ArrangeFields();
+  }
 }
 
 void TQuaerix::Deactivate() {

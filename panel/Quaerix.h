@@ -105,14 +105,25 @@ class TQuaerix : public vcl::TScrollBox {
 
  private:
   void Activate();
+  // Refreshes the caption and editors of every field with a dataset field, and lays out.
+  void RefreshFields();
   void Deactivate();
   void BindTable();
   void ReadTableNames();
   void CheckTable();
   void FreeOwnFields();
   void BuildConditionMenu();
-  void ArrangeLeft(bool& findFocus);
-  void ArrangeRight(bool& findFocus);
+  // Where the next row goes while the rows of faLeft or faRight are laid out from the top,
+  // one at a time: a row's place depends on the rows above it only.
+  struct TRowCursor {
+    int edge;  // the rows' left edge, or their right edge for faRight
+    int y;
+    bool findFocus;
+  };
+  TRowCursor FirstRow() const;
+  // Places the field's row, if it has one, where the cursor says and moves the cursor below it.
+  void PlaceRow(TQuaerixField& f, TRowCursor& at);
+  void ArrangeRows(bool& findFocus);  // faLeft and faRight
   void ArrangeReport(bool& findFocus);
   void TakeFocusCandidate(vcl::TWinControl* editor, bool& findFocus, bool needShowing);
   int ContentLeft() const;

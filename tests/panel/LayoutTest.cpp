@@ -290,8 +290,11 @@ TEST_F(LayoutTest, AScrolledPanelGetsTheSameRowsAsOneThatIsNot) {
   }
 }
 
-// Activation lays out once at its end; the rows must end where refreshing every field in
-// turn, each refresh laying out the whole panel, puts them.
+// Activation places each row once, after its field's refresh (faReport: all rows after the
+// last refresh); the rows must end where refreshing every field in turn, each refresh
+// laying out the whole panel, and laying out once more puts them. (Without that last run
+// the last row's refresh follows its placing: a check box widened there stuck out past
+// the right margin in faRight.)
 TEST(LayoutOfActivation, EndsWhereALayoutPerFieldEnds) {
   for (TFieldAlignment mode :
        {TFieldAlignment::faLeft, TFieldAlignment::faRight, TFieldAlignment::faReport}) {
@@ -326,8 +329,7 @@ TEST(LayoutOfActivation, EndsWhereALayoutPerFieldEnds) {
       vendor->Field()->SetLookupResultField("VendorName");
       vendor->SetSearcheable(true);
       TQuaerixField& flag = add("FieldTrueBool", TFieldType::ftBoolean, TTypeSearch::tsEgualTo);
-      // A check box made but not refreshed yet, in the last row: its refresh follows the
-      // last layout run and widens it.
+      // A check box made but not refreshed yet, in the last row: its refresh widens it.
       flag.FreeControls();
       flag.CreateControls();
       p->VertScrollBar().SetPosition(40);
@@ -349,6 +351,7 @@ TEST(LayoutOfActivation, EndsWhereALayoutPerFieldEnds) {
       f.UpdateEditor1();
       f.UpdateEditor2();
     }
+    other->ArrangeFields();
     other->VertScrollBar().SetPosition(0);
     other->HorzScrollBar().SetPosition(0);
 
