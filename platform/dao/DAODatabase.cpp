@@ -73,15 +73,20 @@ struct TDAODatabase::TSchemaCache {
   unsigned int DataVersion = 0;
   std::map<std::string, bool> Tables;  // by lower-case name
   std::map<std::string, std::vector<std::string>> Columns;
+  std::map<std::string, TOriginColumn> Origins;  // what each statement's columns read once
 
   void Check(sqlite3* db) {
     unsigned int version = 0;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK ||
         version != DataVersion) {
-      Tables.clear();
-      Columns.clear();
+      Clear();
       DataVersion = version;
     }
+  }
+  void Clear() {
+    Tables.clear();
+    Columns.clear();
+    Origins.clear();
   }
 };
 
@@ -111,8 +116,7 @@ void TDAODatabase::SetConnected(bool Value) {
   engine::CloseConnection(handle_);
   handle_ = nullptr;
   tableDefs_.items_.clear();
-  schema_->Tables.clear();
-  schema_->Columns.clear();
+  schema_->Clear();
 }
 
 TTableDefs& TDAODatabase::TableDefs() {
@@ -151,6 +155,17 @@ bool TDAODatabase::IsTable(const std::string& Name) const {
   const bool found = stmt.Step();
   schema_->Tables.emplace(key, found);
   return found;
+}
+
+const TDAODatabase::TOriginColumn* TDAODatabase::FindOriginColumn(const std::string& Key) const {
+  if (!Connected()) return nullptr;
+  schema_->Check(handle_);
+  const auto it = schema_->Origins.find(Key);
+  return it == schema_->Origins.end() ? nullptr : &it->second;
+}
+
+void TDAODatabase::KeepOriginColumn(std::string Key, const TOriginColumn& Column) const {
+  if (Connected()) schema_->Origins.insert_or_assign(std::move(Key), Column);
 }
 
 void TDAODatabase::Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) {

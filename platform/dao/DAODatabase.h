@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dao/DAOOptions.h"
+#include "db/FieldTypes.h"
 #include "vcl/Classes.h"
 #include "vcl/Variant.h"
 
@@ -86,6 +87,18 @@ class TDAODatabase : public vcl::TComponent {
   friend class TDAOQuery;
   void AttachQuery(TDAOQuery* Query);
   void DetachQuery(TDAOQuery* Query);
+  // What a result column taken straight from a table's column is (its declared type as a
+  // field type and size, and whether it is NOT NULL), kept like the answers above by
+  // "database", "table" and "column" as SQLite names the column's origin. Null: not known
+  // yet.
+  struct TOriginColumn {
+    db::TFieldType DataType = db::TFieldType::ftUnknown;
+    int Size = 0;
+    bool Declared = false;
+    bool Required = false;
+  };
+  const TOriginColumn* FindOriginColumn(const std::string& Key) const;
+  void KeepOriginColumn(std::string Key, const TOriginColumn& Column) const;
 
   std::string databaseName_;
   std::string userName_;

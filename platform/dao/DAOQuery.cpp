@@ -210,20 +210,38 @@ void TDAOQuery::ReadColumns() {
       unique = c.Name + "_" + std::to_string(k);
     }
     c.Name = unique;
+    // A column read straight from a table's column is described by that column, which
+    // the database remembers while the file is unchanged: every new statement text would
+    // otherwise map the same declarations and look the same columns up again.
+    const char* table = sqlite3_column_table_name(stmt_, i);
+    const char* origin = sqlite3_column_origin_name(stmt_, i);
+    const char* schema = sqlite3_column_database_name(stmt_, i);
+    std::string key;
+    if (table != nullptr && origin != nullptr) {
+      key.append(schema != nullptr ? schema : "").append(1, '\0').append(table);
+      key.append(1, '\0').append(origin);
+      if (const TDAODatabase::TOriginColumn* known = database_->FindOriginColumn(key)) {
+        c.DataType = known->DataType;
+        c.Size = known->Size;
+        c.Declared = known->Declared;
+        c.Required = known->Required;
+        columns_.push_back(std::move(c));
+        continue;
+      }
+    }
     if (const char* decl = sqlite3_column_decltype(stmt_, i)) {
       const TColumnType t = MapDeclaredType(decl);
       c.DataType = t.DataType;
       c.Size = t.Size;
       c.Declared = t.DataType != db::TFieldType::ftUnknown;
     }
-    const char* table = sqlite3_column_table_name(stmt_, i);
-    const char* origin = sqlite3_column_origin_name(stmt_, i);
-    const char* schema = sqlite3_column_database_name(stmt_, i);
     int notNull = 0;
     if (table != nullptr && origin != nullptr &&
         sqlite3_table_column_metadata(sqlite3_db_handle(stmt_), schema, table, origin, nullptr,
                                       nullptr, &notNull, nullptr, nullptr) == SQLITE_OK)
       c.Required = notNull != 0;
+    if (!key.empty())
+      database_->KeepOriginColumn(std::move(key), {c.DataType, c.Size, c.Declared, c.Required});
     columns_.push_back(std::move(c));
   }
 }

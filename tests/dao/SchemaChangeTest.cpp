@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "DaoFixture.h"
+#include "dao/Engine.h"
+#include "db/FieldDefs.h"
 
 namespace {
 
@@ -52,6 +54,26 @@ TEST(SchemaChange, ReconnectingForgetsWhatWasLearned) {
   }
   s.db.SetConnected(true);
   EXPECT_TRUE(Names(s.Query(kStatement)->Params()).empty());
+}
+
+TEST(SchemaChange, AColumnMadeAgainWithAnotherTypeIsDescribedAsItIsNow) {
+  daotest::TSampleDb s;
+  // Straight on the connection: a type name after a blank would read as a parameter.
+  auto ddl = [&](const std::string& sql) { dao::engine::Execute(s.db.Handle(), sql); };
+  ddl("CREATE TABLE [t] ([a] INTEGER)");
+  auto before = s.Query("SELECT a FROM t");
+  before->Open();
+  ASSERT_EQ(before->FieldDefs().Items(0)->DataType(), db::TFieldType::ftInteger);
+  EXPECT_FALSE(before->FieldDefs().Items(0)->Required());
+  before->Close();
+  ddl("DROP TABLE [t]");
+  ddl("CREATE TABLE [t] ([a] TEXT(12) NOT NULL)");
+  auto after = s.Query("SELECT a FROM t WHERE 1 = 1");
+  after->Open();
+  const db::TFieldDef* def = after->FieldDefs().Items(0);
+  EXPECT_EQ(def->DataType(), db::TFieldType::ftString);
+  EXPECT_EQ(def->Size(), 12);
+  EXPECT_TRUE(def->Required());
 }
 
 }  // namespace
