@@ -51,10 +51,9 @@ vcl::TEditCharCase CharCaseFor(bool caseSensitive) {
   return caseSensitive ? vcl::TEditCharCase::ecNormal : vcl::TEditCharCase::ecUpperCase;
 }
 
-// A control of a field's row, owned by the panel and shown on it. It keeps no pointer to
-// the panel's other components, so it need not hear them come and go: a panel of a
-// thousand fields owns thousands of controls.
-// A hidden one is hidden before it is shown on the panel.
+// A control of a field's row, owned by the panel and shown on it (a hidden one is hidden
+// before it joins the panel). It keeps no pointer to the panel's other components, so it
+// need not hear them come and go: a panel of a thousand fields owns thousands of controls.
 template <class TControlClass>
 TControlClass* NewRowControl(TQuaerix* panel, bool visible = true) {
   auto* control = new TControlClass(panel);
