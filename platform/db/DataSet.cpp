@@ -9,6 +9,14 @@
 
 namespace db {
 
+namespace {
+
+bool IsCalculatedKind(TFieldKind Kind) {
+  return Kind == TFieldKind::fkCalculated || Kind == TFieldKind::fkInternalCalc;
+}
+
+}  // namespace
+
 std::vector<std::string> SplitFieldNames(std::string_view names) {
   std::vector<std::string> out;
   std::size_t start = 0;
@@ -150,6 +158,8 @@ void TDataSet::FetchRecord() {
 }
 
 void TDataSet::CalculateFields() {
+  // Most datasets have no calculated field, and this runs for every record.
+  if (calculatedFields_ == 0) return;
   bool any = false;
   for (TField* f : fields_.list_) {
     if (f->fieldKind_ == TFieldKind::fkCalculated || f->fieldKind_ == TFieldKind::fkInternalCalc) {
@@ -221,6 +231,7 @@ void TDataSet::AddField(TField* Field) {
   fields_.Add(Field);
   Field->dataSet_ = this;
   Field->fieldNo_ = -1;
+  if (IsCalculatedKind(Field->fieldKind_)) ++calculatedFields_;
   // A data field that joins an open dataset reads its column at once.
   if (active_ && Field->fieldKind_ == TFieldKind::fkData)
     Field->fieldNo_ = fieldDefs_.IndexOf(Field->fieldName_);
@@ -230,6 +241,11 @@ void TDataSet::RemoveField(TField* Field) {
   fields_.Remove(Field);
   Field->dataSet_ = nullptr;
   Field->fieldNo_ = -1;
+  if (IsCalculatedKind(Field->fieldKind_)) --calculatedFields_;
+}
+
+void TDataSet::FieldKindChanged(TFieldKind From, TFieldKind To) {
+  calculatedFields_ += (IsCalculatedKind(To) ? 1 : 0) - (IsCalculatedKind(From) ? 1 : 0);
 }
 
 void TDataSet::DisableControls() {

@@ -111,6 +111,7 @@ class TDataSet : public vcl::TComponent {
 
   void AddField(TField* Field);
   void RemoveField(TField* Field);
+  void FieldKindChanged(TFieldKind From, TFieldKind To);
   void UpdateFieldDefs() { InternalInitFieldDefs(); }
   bool HasColumn(int Column) const {
     return active_ && hasRecord_ && Column >= 0 && Column < columns_;
@@ -128,7 +129,8 @@ class TDataSet : public vcl::TComponent {
   TFields fields_;
   TFieldDefs fieldDefs_;
   std::vector<TDataSource*> sources_;
-  int columns_ = 0;  // the columns a record has since the open
+  int columns_ = 0;           // the columns a record has since the open
+  int calculatedFields_ = 0;  // fields of the list that are calculated
   bool active_ = false;
   bool defaultFields_ = false;
   bool eof_ = true;

@@ -74,6 +74,7 @@ int TField::DisplayWidth() const {
 
 void TField::SetFieldKind(TFieldKind Value) {
   if (Value == fieldKind_) return;
+  if (dataSet_ != nullptr) dataSet_->FieldKindChanged(fieldKind_, Value);
   fieldKind_ = Value;
   fieldNo_ = -1;  // bound again on the next open
   calcValue_ = vcl::Variant::Null();

@@ -104,4 +104,22 @@ TEST(CalculatedFields, AreSetPerRecordByTheEvent) {
   EXPECT_TRUE(d.pippo->IsNull());  // emptied for each record
 }
 
+TEST(CalculatedFields, TheEventRunsWhileTheDataSetHasOne) {
+  TDemoFields d;
+  int calls = 0;
+  d.parts.OnCalcFields = [&](db::TDataSet*) { ++calls; };
+  d.parts.Open();
+  EXPECT_EQ(calls, 1);
+  delete d.pippo;  // the only calculated field
+  d.parts.Next();
+  EXPECT_EQ(calls, 1);
+  // A field made calculated while the dataset is open takes part from the next record.
+  d.vendor->SetCalculated(true);
+  d.parts.Next();
+  EXPECT_EQ(calls, 2);
+  d.vendor->SetCalculated(false);
+  d.parts.Next();
+  EXPECT_EQ(calls, 2);
+}
+
 }  // namespace
