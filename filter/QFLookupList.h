@@ -1,6 +1,6 @@
 #pragma once
 // A filter field's ordered list of (key, value) pairs read from a lookup dataset.
-#include <vector>
+#include <deque>
 
 #include "vcl/Object.h"
 #include "vcl/Variant.h"
@@ -25,7 +25,9 @@ class TQFLookupList : public vcl::TObject {
   const TQFLookupPair& Pairs(int index) const;  // EListError out of range
 
  private:
-  std::vector<TQFLookupPair> pairs_;
+  // Filled by appending, one pair per lookup record: a deque grows without moving the
+  // pairs already held, where a vector of 100,000 copies them at every doubling.
+  std::deque<TQFLookupPair> pairs_;
 };
 
 }  // namespace quaerix
