@@ -271,23 +271,21 @@ void TDAOQuery::FillFieldDefs() {
   auto defSize = [](const TColumn& c) {
     return c.DataType == db::TFieldType::ftUnknown ? kDefaultTextSize : c.Size;
   };
-  // Reopening the same statement finds the definitions as the last open left them; making
-  // them again would cost every search a round of allocations and name checks.
-  bool same =
-      defs.Count() == static_cast<int>(columns_.size()) && rowTypes_.size() == columns_.size();
+  rowTypes_.resize(columns_.size());
+  for (std::size_t i = 0; i < columns_.size(); ++i) rowTypes_[i] = columns_[i].DataType;
+  // Reopening the same statement, or a new one over the same columns (a search with
+  // another condition), finds the definitions as the last open left them; making them
+  // again would cost a round of allocations and name checks.
+  bool same = defs.Count() == static_cast<int>(columns_.size());
   for (std::size_t i = 0; same && i < columns_.size(); ++i) {
     const TColumn& c = columns_[i];
     const db::TFieldDef* d = defs.Items(static_cast<int>(i));
     same = d->Name() == c.Name && d->DataType() == defType(c) && d->Size() == defSize(c) &&
-           d->Required() == c.Required && rowTypes_[i] == c.DataType;
+           d->Required() == c.Required;
   }
   if (same) return;
   defs.Clear();
-  rowTypes_.clear();
-  for (const TColumn& c : columns_) {
-    defs.Add(c.Name, defType(c), defSize(c), c.Required);
-    rowTypes_.push_back(c.DataType);
-  }
+  for (const TColumn& c : columns_) defs.Add(c.Name, defType(c), defSize(c), c.Required);
 }
 
 void TDAOQuery::BindParams() {

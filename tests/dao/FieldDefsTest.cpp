@@ -88,4 +88,44 @@ TEST(FieldDefs, FindNamesTheMissingDefinition) {
   }
 }
 
+// One query given a new text after each open: the columns keep their names, not always
+// their types.
+TEST(FieldDefs, ANewTextOverColumnsOfTheSameNamesDescribesThemAsTheyAreNow) {
+  daotest::TSampleDb s;
+  struct TCase {
+    const char* sql;
+    TFieldType type;
+    const char* first;  // the first row's value as text
+  };
+  const TCase cases[] = {
+      {"SELECT PartNo AS X FROM parts WHERE PartNo IS NOT NULL ORDER BY PartNo",
+       TFieldType::ftFloat, "1000"},
+      {"SELECT PartNo AS X FROM parts WHERE PartNo > 1000 ORDER BY PartNo", TFieldType::ftFloat,
+       "1001"},
+      {"SELECT Description AS X FROM parts WHERE PartNo IS NOT NULL ORDER BY PartNo",
+       TFieldType::ftString, ""},
+      {"SELECT FieldTrueBool AS X FROM parts WHERE PartNo IS NOT NULL ORDER BY PartNo",
+       TFieldType::ftBoolean, ""},
+      {"SELECT PartNo + 1 AS X FROM parts WHERE PartNo IS NOT NULL ORDER BY PartNo",
+       TFieldType::ftFloat, "1001"},
+  };
+  auto q = s.Query(cases[0].sql);
+  auto reference = s.Query(cases[0].sql);
+  for (const TCase& c : cases) {
+    q->Close();
+    q->SQL().SetText(c.sql);
+    q->Open();
+    ASSERT_EQ(q->FieldDefs().Count(), 1) << c.sql;
+    EXPECT_EQ(q->FieldDefs()[0]->DataType(), c.type) << c.sql;
+    // The value as a query made for this text alone reads it.
+    reference->Close();
+    reference->SQL().SetText(c.sql);
+    reference->Open();
+    EXPECT_TRUE(q->Fields()[0]->Value().Identical(reference->Fields()[0]->Value())) << c.sql;
+    if (*c.first != '\0') {
+      EXPECT_EQ(q->Fields()[0]->AsString(), c.first) << c.sql;
+    }
+  }
+}
+
 }  // namespace
