@@ -1,5 +1,7 @@
 #include "BenchRig.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -98,6 +100,12 @@ benchmark::internal::Benchmark* Tuned(benchmark::internal::Benchmark* b) {
   const char* env = std::getenv("QUAERIX_BENCH_ITERATIONS");
   if (env != nullptr && std::atoi(env) > 0) b->Iterations(std::atoi(env));
   return b;
+}
+
+void KeepFreedMemory() {
+  constexpr int kNever = 1 << 30;
+  mallopt(M_TRIM_THRESHOLD, kNever);
+  mallopt(M_MMAP_THRESHOLD, kNever);
 }
 
 TMemory ReadMemory() {

@@ -48,6 +48,13 @@ class TBenchPanel {
 // library. Returns the benchmark for chaining.
 benchmark::internal::Benchmark* Tuned(benchmark::internal::Benchmark* b);
 
+// Keeps the memory the process frees instead of handing it back to the system. A benchmark
+// whose every iteration builds and destroys a whole panel otherwise pays, or not, for
+// pages faulted in again, as the order of the frees happens to let glibc trim its heap:
+// that flipped the lookup activation between 32 and 53 ms with the same work done. Both
+// sides of a comparison run in the same process, under the same setting.
+void KeepFreedMemory();
+
 // This process's resident set and its peak so far, in kB (VmRSS, VmHWM of /proc/self/status).
 struct TMemory {
   std::int64_t RssKb = 0;

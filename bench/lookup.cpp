@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <utility>
 
 #include "BenchRig.h"
 #include "PlainSqlite.h"
@@ -48,8 +49,10 @@ void Activate_Plain(benchmark::State& state) {
     box->SetParent(&form);
     box->SetStyle(vcl::TComboBoxStyle::csDropDownList);
     const auto start = std::chrono::steady_clock::now();
-    const TVendorList vendors = ScanVendors(db);
-    box->Items().SetStrings(vendors.Names);
+    // The keys stay with the program (a choice is found by index); the names go to the
+    // list as they are.
+    TVendorList vendors = ScanVendors(db);
+    box->Items().SetStrings(std::move(vendors.Names));
     state.SetIterationTime(Seconds(start));
     items = box->Items().Count();
     delete box;
@@ -64,6 +67,7 @@ void Activate_Plain(benchmark::State& state) {
 int main(int argc, char** argv) {
   using namespace quaerix::bench;
   benchmark::Initialize(&argc, argv);
+  KeepFreedMemory();
   Tuned(benchmark::RegisterBenchmark("LookupActivation/Quaerix", Activate_Quaerix))
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);

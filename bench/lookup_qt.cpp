@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   using namespace quaerix::bench;
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   benchmark::Initialize(&argc, argv);
+  KeepFreedMemory();
   static int qtArgc = 1;
   static char* qtArgv[] = {argv[0], nullptr};
   vcl::qt::StartQtWidgetSet(qtArgc, qtArgv);

@@ -39,12 +39,13 @@ void TQuaerixField::LoadLookupList() {
   const bool wasActive = lookup->Active();
   lookup->DisableControls();
   // The drop-down list gets its items in one call; what was read before an error still
-  // reaches it, so items and pairs stay in step whatever happens.
-  std::vector<std::string> items = combo->Items().ToVector();
+  // reaches it, so items and pairs stay in step whatever happens. The pairs are appended
+  // to those already held, so the items are too: item i stays the text of pair i also when
+  // someone loads into a list that is not empty.
   TQFLookupList& list = GetLookupList();
+  std::vector<std::string> items = LookupTexts(list);
   auto finish = [&] {
-    combo->Items().SetStrings(items);
-    lookupTexts_ = std::move(items);
+    combo->Items().SetStrings(std::move(items));
     lookupListField_ = field_;
     lookup->SetActive(wasActive);
     lookup->EnableControls();
@@ -52,14 +53,6 @@ void TQuaerixField::LoadLookupList() {
   try {
     if (!wasActive) lookup->Open();
     lookup->First();
-    // The pairs are appended to those already held, so the items are too: item i stays
-    // the text of pair i also when someone loads into a list that is not empty.
-    items.clear();
-    for (int i = 0; i < list.Count(); ++i)
-      items.push_back(static_cast<std::size_t>(i) < lookupTexts_.size() &&
-                              lookupListField_ == field_
-                          ? lookupTexts_[static_cast<std::size_t>(i)]
-                          : vcl::VarToStr(list.Pairs(i).Value));
     // The result and key fields are looked up by name once, at the first record (a lookup
     // dataset without records asks nothing of them); several key fields give an array.
     db::TField* result = nullptr;

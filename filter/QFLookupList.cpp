@@ -9,7 +9,9 @@ void TQFLookupList::Add(vcl::Variant Key, vcl::Variant Value) {
   pairs_.emplace_back(std::move(Key), std::move(Value));
 }
 
-void TQFLookupList::Clear() { pairs_.clear(); }
+void TQFLookupList::Clear() {
+  pairs_.clear();
+}
 
 int TQFLookupList::IndexOfKey(const vcl::Variant& Key) const {
   if (Key.IsNullOrEmpty()) return -1;
@@ -27,6 +29,13 @@ const TQFLookupPair& TQFLookupList::Pairs(int index) const {
   if (index < 0 || index >= Count())
     throw vcl::EListError(vcl::FormatMessage(vcl::msg::ListIndexError, index));
   return pairs_[static_cast<std::size_t>(index)];
+}
+
+std::vector<std::string> LookupTexts(const TQFLookupList& List) {
+  std::vector<std::string> texts;
+  texts.reserve(static_cast<std::size_t>(List.Count()));
+  for (int i = 0; i < List.Count(); ++i) texts.push_back(vcl::VarToStr(List.Pairs(i).Value));
+  return texts;
 }
 
 }  // namespace quaerix

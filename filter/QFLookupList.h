@@ -1,6 +1,8 @@
 #pragma once
 // A filter field's ordered list of (key, value) pairs read from a lookup dataset.
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "vcl/Object.h"
 #include "vcl/Variant.h"
@@ -29,5 +31,9 @@ class TQFLookupList : public vcl::TObject {
   // pairs already held, where a vector of 100,000 copies them at every doubling.
   std::deque<TQFLookupPair> pairs_;
 };
+
+// The drop-down items of a list, one per pair: the value's text, which is the text of the
+// result field the value was read from.
+std::vector<std::string> LookupTexts(const TQFLookupList& List);
 
 }  // namespace quaerix

@@ -125,10 +125,9 @@ class TQuaerixField : public vcl::TCollectionItem {
   vcl::TWinControl* editor1_ = nullptr;
   vcl::TWinControl* editor2_ = nullptr;
   vcl::TLabel* nullLabel_ = nullptr;
-  // What the pairs were read for, and the item texts read with them, so that a rebuilt
-  // drop-down list can be refilled in step with the pairs.
+  // What the pairs were read for, so that a rebuilt drop-down list is refilled from them
+  // only for the same field.
   db::TField* lookupListField_ = nullptr;
-  std::vector<std::string> lookupTexts_;
 };
 
 }  // namespace quaerix

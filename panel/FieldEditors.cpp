@@ -274,16 +274,15 @@ int TQuaerixField::GetEditorWidth() const {
 }
 
 // Keeps the drop-down list's items in step with the lookup pairs when the list is rebuilt:
-// the same field refills it from the texts read with the pairs; another field drops the
-// old pairs so that the next activation reads the right ones.
+// the same field refills it from the pairs' values; another field drops the old pairs so
+// that the next activation reads the right ones.
 void TQuaerixField::RefillLookupItems() {
   auto* combo = dynamic_cast<vcl::TComboBox*>(editor1_);
   if (!combo || !lookupList_ || lookupList_->Count() == 0) return;
   if (lookupListField_ == field_) {
-    combo->Items().SetStrings(lookupTexts_);
+    combo->Items().SetStrings(LookupTexts(*lookupList_));
   } else {
     lookupList_->Clear();
-    lookupTexts_.clear();
     lookupListField_ = nullptr;
   }
 }

@@ -157,6 +157,12 @@ void TStringList::SetStrings(const std::vector<std::string>& items) {
   Changed();
 }
 
+void TStringList::SetStrings(std::vector<std::string>&& items) {
+  if (items.empty() && items_.empty()) return;
+  items_ = std::move(items);
+  Changed();
+}
+
 void TStringList::Clear() {
   if (items_.empty()) return;
   items_.clear();

@@ -40,7 +40,9 @@ class TStrings : public TPersistent {
   std::string CommaText() const;
   void SetCommaText(std::string_view text);
   std::vector<std::string> ToVector() const;
-  virtual void SetStrings(const std::vector<std::string>& items);  // replaces the whole list at once
+  // Replaces the whole list at once; a list given by value may be taken over as it is.
+  virtual void SetStrings(const std::vector<std::string>& items);
+  virtual void SetStrings(std::vector<std::string>&& items) { SetStrings(items); }
 
   void Assign(TPersistent* Source) override;  // from another TStrings
 
@@ -67,6 +69,7 @@ class TStringList : public TStrings {
   int IndexOf(std::string_view s) const override;  // honours CaseSensitive
   // One assignment of the whole list and one change, however many items come.
   void SetStrings(const std::vector<std::string>& items) override;
+  void SetStrings(std::vector<std::string>&& items) override;
 
   bool CaseSensitive() const { return caseSensitive_; }
   void SetCaseSensitive(bool v) { caseSensitive_ = v; }
