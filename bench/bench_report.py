@@ -25,6 +25,7 @@ RATIO_TARGETS = [
     (r"^GridOpen/", "QtSqlModel", 1.0),
 ]
 GRID_MEMORY_LIMIT_KB = 5 * 1024
+ACTIVATION_GROWTH_LIMIT = 12.0
 FILTER_LOAD_LIMIT_MS = 100.0
 
 
@@ -157,6 +158,10 @@ def main():
             if times.get(a) and times.get(b):
                 growth.append(f"x{times[b] / times[a]:.1f}")
         verdict = ""
+        if base == "BM_OpenPanel" and times.get(100) and times.get(1000):
+            g = times[1000] / times[100]
+            ok = "met" if g <= ACTIVATION_GROWTH_LIMIT else "missed"
+            verdict = f"{ok} (x{ACTIVATION_GROWTH_LIMIT:g} at most, 100 to 1,000: x{g:.2f})"
         if base == "FilterFile/Load" and times.get(1000):
             ms = times[1000] * 1e3
             verdict = f"1,000 fields {'met' if ms < FILTER_LOAD_LIMIT_MS else 'missed'} (< 100 ms)"
