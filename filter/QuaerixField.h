@@ -110,21 +110,23 @@ class TQuaerixField : public vcl::TCollectionItem {
   void ConnectEditor(vcl::TWinControl* Editor);
   void RefillLookupItems();
 
+  // What every refresh and layout run reads comes first, together: a panel of a thousand
+  // fields goes over all of them at every activation.
   TQuaerix* panel_ = nullptr;
   bool wholeDay_ = false;
   bool caseSensitive_ = true;
   bool searcheable_ = false;
   TTypeSearch typeSearch_ = TTypeSearch::tsEgualTo;
-  int tag_ = 0;
-  vcl::Variant lastValue1_ = vcl::Variant::Null();
-  vcl::Variant lastValue2_ = vcl::Variant::Null();
-  std::unique_ptr<TQFLookupList> lookupList_;
   db::TField* field_ = nullptr;
   vcl::TLabel* captionLabel_ = nullptr;
   vcl::TSpeedButton* conditionButton_ = nullptr;
   vcl::TWinControl* editor1_ = nullptr;
   vcl::TWinControl* editor2_ = nullptr;
   vcl::TLabel* nullLabel_ = nullptr;
+  std::unique_ptr<TQFLookupList> lookupList_;
+  int tag_ = 0;
+  vcl::Variant lastValue1_ = vcl::Variant::Null();
+  vcl::Variant lastValue2_ = vcl::Variant::Null();
   // What the pairs were read for, so that a rebuilt drop-down list is refilled from them
   // only for the same field.
   db::TField* lookupListField_ = nullptr;

@@ -96,16 +96,17 @@ class TField : public vcl::TComponent {
   vcl::Variant LookupValue() const;
   void ResetLookup() { lookupCache_.Clear(); }
 
+  // What a panel's refresh reads of every field comes first, together.
   TDataSet* dataSet_ = nullptr;
-  std::string fieldName_;
-  std::string origin_;
+  TFieldKind fieldKind_ = TFieldKind::fkData;
   TFieldType dataType_ = TFieldType::ftUnknown;
+  int displayWidth_ = 0;
+  std::string fieldName_;
+  std::string displayLabel_;
+  std::string origin_;
   int size_ = 0;
   bool required_ = false;
-  std::string displayLabel_;
-  int displayWidth_ = 0;
   bool visible_ = true;
-  TFieldKind fieldKind_ = TFieldKind::fkData;
   std::string keyFields_;
   TDataSet* lookupDataSet_ = nullptr;
   std::string lookupKeyFields_;
