@@ -253,6 +253,15 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema) {
     }
     sig.push_back(s);
   }
+  // A definition (CREATE, ALTER, DROP) names what it defines and asks for no values: its
+  // new table's and columns' names are no parameters.
+  if (!sig.empty() && sig.front().Token->Kind == TTokenKind::Word &&
+      (vcl::SameText(sig.front().Token->Text, "CREATE") ||
+       vcl::SameText(sig.front().Token->Text, "ALTER") ||
+       vcl::SameText(sig.front().Token->Text, "DROP"))) {
+    result.Text = std::string(sql);
+    return result;
+  }
   auto word = [&](std::size_t k) -> TSignificant* {
     return k < sig.size() && sig[k].Token->Kind == TTokenKind::Word ? &sig[k] : nullptr;
   };

@@ -67,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{
             "key words", "SELECT * FROM parts WHERE FieldTrueBool = TRUE AND  PartNo IS  NULL", {}},
         TCase{"a name after a point", "SELECT * FROM parts WHERE parts. Pippo1 = 1", {}},
-        TCase{"in a comment", "SELECT * FROM parts -- WHERE PartNo =  Pippo1", {}}),
+        TCase{"in a comment", "SELECT * FROM parts -- WHERE PartNo =  Pippo1", {}},
+        TCase{"a table defined", "CREATE TABLE extra ( Code INTEGER,  Label TEXT(20))", {}},
+        TCase{"a column added", "alter table parts ADD COLUMN  Extra FLOAT", {}},
+        TCase{"a table dropped", "DROP TABLE  extra", {}}),
     [](const ::testing::TestParamInfo<TCase>& i) {
       return testdb::CaseName(i.param.what, i.index);
     });
@@ -93,6 +96,18 @@ TEST(JetRewrite, ParametersAreLearnedWhenTheTextChanges) {
   ASSERT_EQ(q->Params().Count(), 2);
   EXPECT_TRUE(q->ParamByName("A1")->Value().Identical(vcl::Variant(1000.0)));  // kept
   EXPECT_TRUE(q->ParamByName("B1")->IsNull());
+}
+
+TEST(JetRewrite, ADefinitionRunsAsItIsWritten) {
+  daotest::TSampleDb s;
+  const char* const sql = "ALTER TABLE parts ADD COLUMN  Extra FLOAT";
+  auto q = s.Query(sql);
+  EXPECT_EQ(q->EngineSQL().rfind(sql, 0), 0u) << q->EngineSQL();  // nothing rewritten
+  EXPECT_EQ(q->Params().Count(), 0);
+  q->ExecSQL();
+  q->SQL().SetText("SELECT Extra FROM parts");
+  q->Open();
+  EXPECT_EQ(q->Fields()[0]->FieldName(), "Extra");
 }
 
 TEST(JetRewrite, ParamCheckOffKeepsTheParameters) {
