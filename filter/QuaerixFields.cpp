@@ -23,7 +23,9 @@ TQuaerixField* TQuaerixFields::Items(int Index) const {
   return static_cast<TQuaerixField*>(vcl::TCollection::Items(Index));
 }
 
-vcl::TPersistent* TQuaerixFields::GetOwner() const { return panel_; }
+vcl::TPersistent* TQuaerixFields::GetOwner() const {
+  return panel_;
+}
 
 TQuaerixField* TQuaerixFields::AddDataField(db::TField* Field) {
   auto* item = new TQuaerixField(this, Field);
@@ -43,8 +45,9 @@ TQuaerixField* TQuaerixFields::AddField(db::TFieldKind FieldKind, const std::str
   db::TField* field = query->FindField(fieldName);
   if (!field) {
     db::TFieldDefs& defs = query->FieldDefs();
-    db::TFieldDef* def = defs.IndexOf(fieldName) >= 0 ? defs.Find(fieldName)
-                                                      : defs.Add(fieldName, DataType, Size, Required);
+    db::TFieldDef* def = defs.IndexOf(fieldName) >= 0
+                             ? defs.Find(fieldName)
+                             : defs.Add(fieldName, DataType, Size, Required);
     field = def->CreateField(query);
     // The select list names every field of the query: a statement made before this field
     // existed does not fit any more, and opening it would miss the new field.
@@ -56,6 +59,14 @@ TQuaerixField* TQuaerixFields::AddField(db::TFieldKind FieldKind, const std::str
 }
 
 void TQuaerixFields::Update(vcl::TCollectionItem* Item) {
+  if (!Item && !panel_->IsLoading()) return;
+  // A refresh makes, moves and sizes several controls; the panel's scroll range follows
+  // them once, at the end, instead of after every change (each time over all its children).
+  struct TRangeSuspension {
+    TQuaerix& panel;
+    explicit TRangeSuspension(TQuaerix& p) : panel(p) { panel.DisableAutoRange(); }
+    ~TRangeSuspension() { panel.EnableAutoRange(); }
+  } suspended(*panel_);
   auto refresh = [](TQuaerixField& f) {
     f.CreateControls();
     f.UpdateConditionButton();
@@ -66,7 +77,6 @@ void TQuaerixFields::Update(vcl::TCollectionItem* Item) {
     refresh(*static_cast<TQuaerixField*>(Item));
     return;
   }
-  if (!panel_->IsLoading()) return;
   for (int i = 0; i < Count(); ++i) refresh(*Items(i));
 }
 

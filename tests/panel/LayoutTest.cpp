@@ -217,6 +217,17 @@ TEST_F(LayoutTest, TheFirstEditorNeverOutlivesItsEditor) {
 
 // ---- The scroll range ---------------------------------------------------------------------
 
+TEST_F(LayoutTest, AFieldMadeSearchableRecalculatesTheScrollRangeOnce) {
+  for (int i = 0; i < 12; ++i) Row("F" + std::to_string(i), 3);
+  Panel().SetHeight(100);
+  TQuaerixField& f = AddData("Late", TFieldType::ftString, 10, TTypeSearch::tsBetween, false);
+  const int before = Panel().AutoRangeRecalcCount();
+  f.SetSearcheable(true);  // caption, button and two editors made, sized and laid out
+  ASSERT_NE(f.Editor2(), nullptr);
+  EXPECT_EQ(Panel().AutoRangeRecalcCount(), before + 1);
+  EXPECT_EQ(Panel().VertScrollBar().Range(), 5 + 13 * 26 - 1);
+}
+
 TEST_F(LayoutTest, TheScrollRangeIsRecalculatedOncePerRun) {
   for (int i = 0; i < 12; ++i) Row("F" + std::to_string(i), 3);
   Panel().SetHeight(100);
