@@ -5,8 +5,9 @@
 namespace quaerix {
 
 void TQFLookupList::Add(vcl::Variant Key, vcl::Variant Value) {
-  // Made in place: a list is loaded with one pair per record of the lookup dataset.
-  pairs_.emplace_back(std::move(Key), std::move(Value));
+  // Moved in: a list is loaded with one pair per record of the lookup dataset. (Braces, as
+  // an aggregate made from parentheses is not understood by every compiler we build with.)
+  pairs_.push_back(TQFLookupPair{std::move(Key), std::move(Value)});
 }
 
 void TQFLookupList::Clear() {
