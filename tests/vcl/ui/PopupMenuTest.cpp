@@ -61,7 +61,7 @@ TEST_F(PopupMenuTest, ADisabledItemIsNotClicked) {
 }
 
 TEST_F(PopupMenuTest, AnItemDestroyedWhileTheMenuWasOpenIsNotClicked) {
-  services.PopupChoice = [this](const std::vector<TMenuItem*>& items) {
+  services.PopupChoice = [](const std::vector<TMenuItem*>& items) {
     TMenuItem* chosen = items[0];
     delete chosen;
     return chosen;
