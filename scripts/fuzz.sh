@@ -5,6 +5,8 @@
 #   scripts/fuzz.sh                 every target, 600 seconds each
 #   scripts/fuzz.sh 60              every target, 60 seconds each
 #   scripts/fuzz.sh 60 jet_sql      only the named targets
+#   scripts/fuzz.sh 0               every target over its seeds once, and no fuzzing: a quick,
+#                                   repeatable check that the clang build works (CI runs it)
 #   FUZZ_WORKERS=3 scripts/fuzz.sh  three fuzzing processes per target (libFuzzer's -fork)
 #
 # Fails when any target crashes, leaks, hangs on an input (FUZZ_TIMEOUT seconds, 10 by
@@ -44,11 +46,12 @@ export QT_QPA_PLATFORM=offscreen
 declare -A pids
 for t in "${targets[@]}"; do
   mkdir -p "$out/corpus/$t"
-  fork=()
-  [ "$workers" -gt 1 ] && fork=(-fork="$workers")
-  "$out/fuzz/fuzz_$t" "$out/corpus/$t" "fuzz/corpus/$t" \
-    -max_total_time="$seconds" -timeout="$timeout_per_input" -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$out/artifacts/$t-" "${fork[@]}" \
+  mode=(-max_total_time="$seconds" "$out/corpus/$t")
+  [ "$seconds" -eq 0 ] && mode=(-runs=0)
+  [ "$workers" -gt 1 ] && [ "$seconds" -gt 0 ] && mode+=(-fork="$workers")
+  "$out/fuzz/fuzz_$t" "${mode[@]}" "fuzz/corpus/$t" \
+    -timeout="$timeout_per_input" -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$out/artifacts/$t-" \
     >"$out/logs/$t.log" 2>&1 &
   pids[$t]=$!
 done
