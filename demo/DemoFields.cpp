@@ -1,8 +1,9 @@
 // The seven filter fields that the window makes when it is shown, each followed by its
 // settings in the order they are given, since every change refreshes the field's controls.
+// A library of its own, without the window, so that the fuzz build can have it too.
+#include "demo/DemoFields.h"
 #include "dao/DAOQuery.h"
 #include "db/Field.h"
-#include "demo/UnitDemo.h"
 #include "filter/QuaerixFields.h"
 #include "panel/Quaerix.h"
 
@@ -57,7 +58,5 @@ void AddDemoFilterFields(quaerix::TQuaerix& Panel, db::TDataSet* Vendors) {
   f->Field()->SetCalculated(true);
   f->SetSearcheable(false);
 }
-
-void TForm1::CreateFilterFields() { AddDemoFilterFields(*Quaerix1, DAOQuery2); }
 
 }  // namespace demo

@@ -7,6 +7,7 @@
 #include "dao/DAODatabase.h"
 #include "dao/DAOQuery.h"
 #include "db/Field.h"
+#include "demo/DemoFields.h"
 #include "demo/DemoPaths.h"
 #include "panel/Quaerix.h"
 #include "vcl/Menus.h"
@@ -34,6 +35,10 @@ void TForm1::FormShow(vcl::TObject* Sender) {
   Quaerix1->SetTableName("parts");
   CreateFilterFields();
   Quaerix1->Open();
+}
+
+void TForm1::CreateFilterFields() {
+  AddDemoFilterFields(*Quaerix1, DAOQuery2);
 }
 
 void TForm1::tbSearchClick(vcl::TObject* Sender) {

@@ -105,10 +105,6 @@ class TForm1 : public vcl::TForm {
   std::string databaseFolder_;
 };
 
-// The seven filter fields of the window, each followed by its settings in their order, on
-// a panel bound to the parts table; Vendors is the lookup dataset of the vendor names.
-void AddDemoFilterFields(quaerix::TQuaerix& Panel, db::TDataSet* Vendors);
-
 // The program's main window, once main has made it.
 extern TForm1* Form1;
 

@@ -9,6 +9,7 @@
 
 #include "SampleDatabase.h"
 #include "db/Field.h"
+#include "demo/DemoFields.h"
 #include "filter/QuaerixFields.h"
 #include "reliability/PanelInvariants.h"
 
@@ -36,33 +37,6 @@ std::string& Folder() {
 void RemoveFolder() {
   std::error_code ec;
   if (!Folder().empty()) std::filesystem::remove_all(Folder(), ec);
-}
-
-void AddDemoFields(TFuzzPanel& rig) {
-  using db::TFieldKind;
-  using db::TFieldType;
-  TQuaerixFields& fields = *rig.panel->QuaerixFields();
-  TQuaerixField* f = fields.AddField(TFieldKind::fkData, "PartNo", TFieldType::ftFloat, 0, false);
-  f->SetSearcheable(true);
-  f = fields.AddField(TFieldKind::fkData, "Description", TFieldType::ftString, 30, false);
-  f->SetSearcheable(true);
-  f->Field()->SetDisplayWidth(10);
-  f->SetTypeSearch(TTypeSearch::tsStartingWith);
-  f = fields.AddField(TFieldKind::fkData, "VendorNo", TFieldType::ftFloat, 0, false);
-  f = fields.AddField(TFieldKind::fkLookup, "Vendor", TFieldType::ftString, 20, false);
-  f->Field()->SetLookup(true);
-  f->Field()->SetLookupDataSet(rig.vendors);
-  f->Field()->SetKeyFields("VendorNo");
-  f->Field()->SetLookupKeyFields("VendorNo");
-  f->Field()->SetLookupResultField("VendorName");
-  f->SetSearcheable(true);
-  f = fields.AddField(TFieldKind::fkData, "FieldDate", TFieldType::ftDateTime, 0, false);
-  f->SetSearcheable(true);
-  f->SetTypeSearch(TTypeSearch::tsBetween);
-  f = fields.AddField(TFieldKind::fkData, "FieldTrueBool", TFieldType::ftBoolean, 0, false);
-  f->SetSearcheable(true);
-  f = fields.AddField(TFieldKind::fkCalculated, "Pippo", TFieldType::ftString, 10, false);
-  f->Field()->SetCalculated(true);
 }
 
 }  // namespace
@@ -102,7 +76,7 @@ TFuzzPanel::TFuzzPanel(bool open) {
   form->Show();
   panel->SetQuery(query);
   panel->SetTableName("parts");
-  AddDemoFields(*this);
+  demo::AddDemoFilterFields(*panel, vendors);
   if (open) panel->Open();
 }
 

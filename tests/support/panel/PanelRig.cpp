@@ -2,12 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "db/Field.h"
-#include "demo/UnitDemo.h"
+#include "demo/DemoFields.h"
 #include "filter/QuaerixFields.h"
 
 namespace quaerix::test {
@@ -113,7 +113,9 @@ PanelRig::PanelRig() : dbPath(dir.File("PROVA.MDB")) {
   form->Show();
 }
 
-PanelRig::~PanelRig() { delete form; }
+PanelRig::~PanelRig() {
+  delete form;
+}
 
 void PanelRig::Bind(const std::string& table) {
   panel->SetQuery(query);
@@ -121,7 +123,9 @@ void PanelRig::Bind(const std::string& table) {
   panel->SetTableName(table);
 }
 
-void PanelRig::AddDemoFields() { demo::AddDemoFilterFields(*panel, vendors); }
+void PanelRig::AddDemoFields() {
+  demo::AddDemoFilterFields(*panel, vendors);
+}
 
 std::vector<std::vector<std::string>> PanelRig::ResultRows() {
   std::vector<std::vector<std::string>> rows;
