@@ -62,11 +62,7 @@ void TQuaerixFields::Update(vcl::TCollectionItem* Item) {
   if (!Item && !panel_->IsLoading()) return;
   // A refresh makes, moves and sizes several controls; the panel's scroll range follows
   // them once, at the end, instead of after every change (each time over all its children).
-  struct TRangeSuspension {
-    TQuaerix& panel;
-    explicit TRangeSuspension(TQuaerix& p) : panel(p) { panel.DisableAutoRange(); }
-    ~TRangeSuspension() { panel.EnableAutoRange(); }
-  } suspended(*panel_);
+  vcl::TAutoRangeSuspension suspended(*panel_);
   auto refresh = [](TQuaerixField& f) {
     f.CreateControls();
     f.UpdateConditionButton();

@@ -34,25 +34,14 @@ bool Shown(const vcl::TControl* c) {
   return c && c->Visible();
 }
 
-// Keeps the scroll range from being recalculated after every move: once, at the end.
-class TAutoRangeSuspension {
- public:
-  explicit TAutoRangeSuspension(vcl::TScrollBox& box) : box_(box) { box_.DisableAutoRange(); }
-  ~TAutoRangeSuspension() { box_.EnableAutoRange(); }
-  TAutoRangeSuspension(const TAutoRangeSuspension&) = delete;
-  TAutoRangeSuspension& operator=(const TAutoRangeSuspension&) = delete;
-
- private:
-  vcl::TScrollBox& box_;
-};
-
 }  // namespace
 
 void TQuaerix::ArrangeFields() {
   if (!fields_ || fields_->Count() == 0) return;
-  // Activation refreshes every field and lays out once, after the last refresh.
-  if (arrangeDeferred_ > 0) return;
-  TAutoRangeSuspension suspended(*this);
+  // A batch of refreshes (activation, loading) lays out once, at its end.
+  if (batchDepth_ > 0) return;
+  // The scroll range follows the moves once, at the end.
+  vcl::TAutoRangeSuspension suspended(*this);
   bool findFocus = true;
   switch (fieldAlignment_) {
     case TFieldAlignment::faLeft:

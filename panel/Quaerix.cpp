@@ -135,26 +135,7 @@ void TQuaerix::RefreshFields() {
   // field's refresh, while its controls are at hand; faReport, whose columns depend on
   // every row, is laid out once after the last refresh. The scroll range is recalculated
   // once, at the end.
-  struct TActivation {
-    TQuaerix& panel;
-    bool pending = true;
-    ~TActivation() {
-      panel.activating_ = false;
-      panel.activationLetterWidth_.reset();
-      panel.arrangeDeferred_ = 0;
-      if (pending) {
-        // An error ended the refreshes: lay out what there is.
-        try {
-          panel.ArrangeFields();
-        } catch (...) {
-        }
-      }
-      panel.EnableAutoRange();
-    }
-  } activation{*this};
-  DisableAutoRange();
-  arrangeDeferred_ = 1;
-  activating_ = true;
+  TBatchLayout batch(*this);
   const bool rowByRow = fieldAlignment_ != TFieldAlignment::faReport;
   TRowCursor at = FirstRow();
   bool anyRefreshed = false;
@@ -168,10 +149,31 @@ void TQuaerix::RefreshFields() {
     f.UpdateEditor2();
     if (rowByRow) PlaceRow(f, at);
   }
-  activation.pending = false;
-  if (!rowByRow && anyRefreshed) {
-    arrangeDeferred_ = 0;
-    ArrangeFields();
+  batch.Finish(!rowByRow && anyRefreshed);
+}
+
+TQuaerix::TBatchLayout::TBatchLayout(TQuaerix& panel) : panel_(panel), range_(panel) {
+  ++panel_.batchDepth_;
+}
+
+void TQuaerix::TBatchLayout::End() {
+  ended_ = true;
+  if (--panel_.batchDepth_ == 0) panel_.batchLetterWidth_.reset();
+}
+
+void TQuaerix::TBatchLayout::Finish(bool layOut) {
+  End();
+  if (layOut) panel_.ArrangeFields();
+}
+
+TQuaerix::TBatchLayout::~TBatchLayout() {
+  if (!ended_) {
+    End();
+    try {
+      panel_.ArrangeFields();
+    } catch (...) {
+      // The error that ended the batch is the one to report.
+    }
   }
 }
 
@@ -325,12 +327,12 @@ void TQuaerix::Notification(vcl::TComponent* AComponent, vcl::TOperation Operati
 }
 
 int TQuaerix::EditorLetterWidth() {
-  if (activationLetterWidth_) return *activationLetterWidth_;
+  if (batchLetterWidth_) return *batchLetterWidth_;
   HandleNeeded();
   vcl::TFont systemFont;
   systemFont.SetName(vcl::SystemFontName);
   const int width = vcl::Services().TextWidth(systemFont, "A").value_or(8);
-  if (activating_) activationLetterWidth_ = width;
+  if (batchDepth_ > 0) batchLetterWidth_ = width;
   return width;
 }
 

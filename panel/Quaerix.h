@@ -90,8 +90,8 @@ class TQuaerix : public vcl::TScrollBox {
   void EditorKeyDown(vcl::TObject* Sender, vcl::Word& Key, vcl::TShiftState Shift);
 
   // The width of a letter on the window system's default font, by which the editors are
-  // sized. One activation measures it once, for all its fields; at other times every call
-  // measures afresh.
+  // sized. A batch of refreshes (activation, loading) measures it once, for all its
+  // fields; at other times every call measures afresh.
   int EditorLetterWidth();
 
   // Destroys one of a filter field's controls, forgetting it as the first editor. The
@@ -104,6 +104,25 @@ class TQuaerix : public vcl::TScrollBox {
   void Resize() override;
 
  private:
+  // A batch of field refreshes (activation, loading a filter file): while one runs, the
+  // refreshes' own layout runs wait, the scroll range is not worked out and the editors'
+  // letter width is measured once. Finish ends it, laying the rows out or not; a batch that
+  // an error ends lays out what there is. Batches nest.
+  class TBatchLayout {
+   public:
+    explicit TBatchLayout(TQuaerix& panel);
+    ~TBatchLayout();
+    TBatchLayout(const TBatchLayout&) = delete;
+    TBatchLayout& operator=(const TBatchLayout&) = delete;
+    void Finish(bool layOut);
+
+   private:
+    void End();
+    TQuaerix& panel_;
+    vcl::TAutoRangeSuspension range_;  // resumed last, after the rows are laid out
+    bool ended_ = false;
+  };
+
   void Activate();
   // Refreshes the caption and editors of every field with a dataset field, and lays out.
   void RefreshFields();
@@ -146,9 +165,8 @@ class TQuaerix : public vcl::TScrollBox {
   std::string upperFunction_;
   char wildcardChar_ = '\0';
   char paramPrefix_ = '\0';
-  int arrangeDeferred_ = 0;  // while above 0, layout runs wait for the end of activation
-  bool activating_ = false;
-  std::optional<int> activationLetterWidth_;
+  int batchDepth_ = 0;  // batches of refreshes running (TBatchLayout)
+  std::optional<int> batchLetterWidth_;
 };
 
 }  // namespace quaerix

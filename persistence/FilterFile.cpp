@@ -156,8 +156,8 @@ TQuaerixField* AddFromStyle(TQuaerixFields& fields, const std::string& style) {
       static_cast<db::TFieldKind>(EnumValue(db::FieldKindNames(), item(0), "field kind", style));
   const std::string& name = item(1);
   if (!AcceptableFieldName(fields, name))
-    throw vcl::EConvertError(vcl::FormatMessage("'%s' is not a valid field name in the Style text '%s'",
-                                                {name, style}));
+    throw vcl::EConvertError(
+        vcl::FormatMessage("'%s' is not a valid field name in the Style text '%s'", {name, style}));
   const auto type =
       static_cast<db::TFieldType>(EnumValue(db::FieldTypeNames(), item(2), "data type", style));
   const std::uint16_t size = StyleSize(item(3));
@@ -223,34 +223,8 @@ void TQuaerix::LoadFromStream(vcl::TStream& Stream) {
   // Every loaded field that is searchable makes its row of controls, and each row would lay
   // out all the rows before it and work out the scroll range again: a file of n fields
   // would cost n * n. The rows are laid out, and the range worked out, once at the end.
-  struct TLayoutAtEnd {
-    TQuaerix& panel;
-    bool done = false;
-    explicit TLayoutAtEnd(TQuaerix& p) : panel(p) {
-      panel.DisableAutoRange();
-      panel.arrangeDeferred_ = 1;
-    }
-    void Finish() {
-      done = true;
-      panel.arrangeDeferred_ = 0;
-      panel.ArrangeFields();
-    }
-    ~TLayoutAtEnd() {
-      if (!done) {
-        panel.arrangeDeferred_ = 0;
-        try {
-          panel.ArrangeFields();
-        } catch (...) {
-          // The error that ended the loading is the one to report.
-        }
-      }
-      panel.EnableAutoRange();
-    }
-    TLayoutAtEnd(const TLayoutAtEnd&) = delete;
-    TLayoutAtEnd& operator=(const TLayoutAtEnd&) = delete;
-  };
   try {
-    TLayoutAtEnd layout(*this);
+    TBatchLayout layout(*this);
     Close();
     std::size_t pos = 0;
     std::string name = NextTagName(text, pos);
@@ -270,7 +244,7 @@ void TQuaerix::LoadFromStream(vcl::TStream& Stream) {
         value = NextTagValue(text, pos, valueName(name));
       }
     }
-    layout.Finish();
+    layout.Finish(true);
   } catch (...) {
     text.clear();
     try {

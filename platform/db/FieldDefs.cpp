@@ -14,10 +14,6 @@ TField* TFields::Items(int Index) const {
   return list_[static_cast<std::size_t>(Index)];
 }
 
-std::string FoldedName(std::string_view Name) {
-  return vcl::UpperCase(Name);
-}
-
 TField* TFields::FindField(std::string_view Name) const {
   if (list_.size() < NameIndexFrom) {
     for (TField* f : list_)
@@ -26,16 +22,16 @@ TField* TFields::FindField(std::string_view Name) const {
   }
   if (!indexed_) {
     byName_.clear();
-    for (TField* f : list_) byName_.emplace(FoldedName(f->FieldName()), f);
+    for (TField* f : list_) byName_.emplace(vcl::UpperCase(f->FieldName()), f);
     indexed_ = true;
   }
-  const auto it = byName_.find(FoldedName(Name));
+  const auto it = byName_.find(vcl::UpperCase(Name));
   return it == byName_.end() ? nullptr : it->second;
 }
 
 void TFields::Add(TField* Field) {
   list_.push_back(Field);
-  if (indexed_) byName_.emplace(FoldedName(Field->FieldName()), Field);
+  if (indexed_) byName_.emplace(vcl::UpperCase(Field->FieldName()), Field);
 }
 
 TField* TFields::FieldByName(std::string_view Name) const {
@@ -97,7 +93,7 @@ TFieldDef* TFieldDefs::Add(const std::string& Name, TFieldType DataType, int Siz
   if (IndexOf(Name) >= 0) DatabaseError(msg::DuplicateFieldName, Name);
   items_.push_back(std::make_unique<TFieldDef>(this, Name, DataType, Size, Required));
   TFieldDef* def = items_.back().get();
-  if (indexed_) byName_.emplace(FoldedName(Name), Count() - 1);
+  if (indexed_) byName_.emplace(vcl::UpperCase(Name), Count() - 1);
   return def;
 }
 
@@ -116,10 +112,10 @@ int TFieldDefs::IndexOf(std::string_view Name) const {
   if (!indexed_) {
     byName_.clear();
     for (std::size_t i = 0; i < items_.size(); ++i)
-      byName_.emplace(FoldedName(items_[i]->Name()), static_cast<int>(i));
+      byName_.emplace(vcl::UpperCase(items_[i]->Name()), static_cast<int>(i));
     indexed_ = true;
   }
-  const auto it = byName_.find(FoldedName(Name));
+  const auto it = byName_.find(vcl::UpperCase(Name));
   return it == byName_.end() ? -1 : it->second;
 }
 

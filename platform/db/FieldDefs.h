@@ -66,7 +66,7 @@ class TFieldDefs {
  private:
   TDataSet* dataSet_;
   std::vector<std::unique_ptr<TFieldDef>> items_;
-  mutable std::unordered_map<std::string, int> byName_;  // folded name -> index, for long lists
+  mutable TNameIndex<int> byName_;  // the index of each name, for long lists
   mutable bool indexed_ = false;
 };
 

@@ -29,7 +29,7 @@ class TFields {
   void Renamed() { indexed_ = false; }  // a field of the list took another name
 
   std::vector<TField*> list_;
-  mutable TNameIndex<TField> byName_;  // built on demand for long lists
+  mutable TNameIndex<TField*> byName_;  // built on demand for long lists
   mutable bool indexed_ = false;
 };
 

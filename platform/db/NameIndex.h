@@ -11,11 +11,9 @@ namespace db {
 // Below this many entries a scan is cheaper than keeping a map in step.
 inline constexpr std::size_t NameIndexFrom = 32;
 
-// The name in one letter case, as SameText compares names.
-std::string FoldedName(std::string_view Name);
-
-// Folded name -> the first entry of that name, in list order.
-template <class T>
-using TNameIndex = std::unordered_map<std::string, T*>;
+// Name in upper case (vcl::UpperCase, the letter case SameText ignores) -> the value of the
+// first entry of that name, in list order.
+template <class V>
+using TNameIndex = std::unordered_map<std::string, V>;
 
 }  // namespace db

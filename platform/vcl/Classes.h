@@ -1,5 +1,6 @@
 #pragma once
 // TPersistent, TComponent (ownership, names, state, notifications) and TCollection.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +14,14 @@ namespace vcl {
 
 using NativeInt = std::intptr_t;
 using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// Takes Item out of a list that holds it at most once, looking from the end: the newest
+// entries (owned components, children, collection items) are as a rule the first to go.
+template <class T, class U>
+void EraseLast(std::vector<T*>& List, const U* Item) {
+  const auto it = std::find(List.rbegin(), List.rend(), Item);
+  if (it != List.rend()) List.erase(std::next(it).base());
+}
 
 class TPersistent : public TObject {
   VCL_CLASS(TPersistent)

@@ -131,9 +131,7 @@ void TCollection::InsertItem(TCollectionItem* Item) {
 }
 
 void TCollection::RemoveItem(TCollectionItem* Item) {
-  // From the end: Clear takes the last item first.
-  const auto it = std::find(items_.rbegin(), items_.rend(), Item);
-  if (it != items_.rend()) items_.erase(std::next(it).base());
+  EraseLast(items_, Item);  // Clear takes the last item first
   Item->collection_ = nullptr;
   Changed();
 }

@@ -16,17 +16,6 @@ bool IsValidIdent(std::string_view name) {
                      [&](char c) { return alpha(c) || (c >= '0' && c <= '9'); });
 }
 
-void EraseFrom(std::vector<TComponent*>& list, const TComponent* c) {
-  list.erase(std::remove(list.begin(), list.end(), c), list.end());
-}
-
-// For lists without repeats where the newest entries go first, as owned components do:
-// searches from the end.
-void EraseLast(std::vector<TComponent*>& list, const TComponent* c) {
-  const auto it = std::find(list.rbegin(), list.rend(), c);
-  if (it != list.rend()) list.erase(std::next(it).base());
-}
-
 }  // namespace
 
 const TClassInfo& TComponent::StaticClass() {
@@ -61,7 +50,7 @@ void TComponent::SendFreeNotifications() {
   while (!freeNotifies_.empty()) {
     TComponent* partner = freeNotifies_.back();
     freeNotifies_.pop_back();
-    EraseFrom(partner->freeNotifies_, this);
+    EraseLast(partner->freeNotifies_, this);
     partner->Notification(this, TOperation::opRemove);
   }
 }
@@ -184,8 +173,8 @@ void TComponent::FreeNotification(TComponent* AComponent) {
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
   if (AComponent == nullptr) return;
-  EraseFrom(freeNotifies_, AComponent);
-  EraseFrom(AComponent->freeNotifies_, this);
+  EraseLast(freeNotifies_, AComponent);
+  EraseLast(AComponent->freeNotifies_, this);
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {

@@ -101,6 +101,21 @@ class TScrollingWinControl : public TWinControl {
   bool rangeStale_ = true;  // a child changed since the range was last worked out
 };
 
+// Holds a scrolling control's automatic range back for a scope: DisableAutoRange now,
+// EnableAutoRange however the scope ends.
+class TAutoRangeSuspension {
+ public:
+  explicit TAutoRangeSuspension(TScrollingWinControl& control) : control_(control) {
+    control_.DisableAutoRange();
+  }
+  ~TAutoRangeSuspension() { control_.EnableAutoRange(); }
+  TAutoRangeSuspension(const TAutoRangeSuspension&) = delete;
+  TAutoRangeSuspension& operator=(const TAutoRangeSuspension&) = delete;
+
+ private:
+  TScrollingWinControl& control_;
+};
+
 // With bsSingle (the default) a 2-pixel sunken border lies around the client area.
 class TScrollBox : public TScrollingWinControl {
   VCL_CLASS(TScrollBox)

@@ -62,13 +62,8 @@ void TWinControl::InsertChild(TControl* child) {
 }
 
 void TWinControl::RemoveChild(TControl* child) {
-  // Searched from the end: the newest children tend to go first.
-  auto eraseLast = [child](auto& list) {
-    const auto it = std::find(list.rbegin(), list.rend(), child);
-    if (it != list.rend()) list.erase(std::next(it).base());
-  };
-  eraseLast(controls_);
-  eraseLast(tabList_);
+  EraseLast(controls_, child);
+  EraseLast(tabList_, child);
   child->parent_ = nullptr;
   if (!destroying_) {
     if (child->Align() != TAlign::alNone) Realign();
