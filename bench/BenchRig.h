@@ -3,6 +3,7 @@
 // its parts table as the demo binds it, and reading this process's memory figures.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,12 @@ namespace quaerix::bench {
 // build/bench-data/large.db under the working folder. scripts/bench.sh makes it once.
 // Exits the program with a message when the file is not there.
 std::string LargeDatabasePath();
+inline constexpr int kLargeDatabaseVendors = 100000;
+
+// Seconds since From, for benchmarks that time part of an iteration themselves.
+inline double SecondsSince(std::chrono::steady_clock::time_point From) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - From).count();
+}
 
 // Which filter fields a bench panel gets: the demo's five data fields (PartNo,
 // Description, VendorNo, FieldDate, FieldTrueBool), all searchable and empty, and a lookup

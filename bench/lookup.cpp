@@ -17,12 +17,6 @@
 namespace quaerix::bench {
 namespace {
 
-constexpr int kVendors = 100000;
-
-double Seconds(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
 void Activate_Quaerix(benchmark::State& state) {
   const std::string path = LargeDatabasePath();
   int items = 0;
@@ -30,11 +24,12 @@ void Activate_Quaerix(benchmark::State& state) {
     TBenchPanel rig(path, TRigFields::VendorOnly);
     const auto start = std::chrono::steady_clock::now();
     rig.panel->Open();
-    state.SetIterationTime(Seconds(start));
+    state.SetIterationTime(SecondsSince(start));
     auto* box = dynamic_cast<vcl::TComboBox*>(rig.Field("Vendor").Editor1());
     items = box != nullptr ? box->Items().Count() : 0;
   }
-  if (items != kVendors) state.SkipWithError("the drop-down list does not hold every vendor");
+  if (items != kLargeDatabaseVendors)
+    state.SkipWithError("the drop-down list does not hold every vendor");
   state.counters["items"] = items;
 }
 
@@ -53,11 +48,12 @@ void Activate_Plain(benchmark::State& state) {
     // list as they are.
     TVendorList vendors = ScanVendors(db);
     box->Items().SetStrings(std::move(vendors.Names));
-    state.SetIterationTime(Seconds(start));
+    state.SetIterationTime(SecondsSince(start));
     items = box->Items().Count();
     delete box;
   }
-  if (items != kVendors) state.SkipWithError("the drop-down list does not hold every vendor");
+  if (items != kLargeDatabaseVendors)
+    state.SkipWithError("the drop-down list does not hold every vendor");
   state.counters["items"] = items;
 }
 

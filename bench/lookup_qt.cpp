@@ -20,12 +20,6 @@
 namespace quaerix::bench {
 namespace {
 
-constexpr int kVendors = 100000;
-
-double Seconds(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
 void Activate_Quaerix(benchmark::State& state) {
   const std::string path = LargeDatabasePath();
   int items = 0;
@@ -35,11 +29,12 @@ void Activate_Quaerix(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     rig.panel->Open();
     QCoreApplication::processEvents();
-    state.SetIterationTime(Seconds(start));
+    state.SetIterationTime(SecondsSince(start));
     auto* box = qobject_cast<QComboBox*>(vcl::qt::NativeWidget(rig.Field("Vendor").Editor1()));
     items = box != nullptr ? box->count() : 0;
   }
-  if (items != kVendors) state.SkipWithError("the drop-down list does not hold every vendor");
+  if (items != kLargeDatabaseVendors)
+    state.SkipWithError("the drop-down list does not hold every vendor");
   state.counters["items"] = items;
 }
 
@@ -61,11 +56,12 @@ void Activate_Plain(benchmark::State& state) {
       names.append(QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size())));
     box->addItems(names);
     QCoreApplication::processEvents();
-    state.SetIterationTime(Seconds(start));
+    state.SetIterationTime(SecondsSince(start));
     items = box->count();
     delete box;
   }
-  if (items != kVendors) state.SkipWithError("the drop-down list does not hold every vendor");
+  if (items != kLargeDatabaseVendors)
+    state.SkipWithError("the drop-down list does not hold every vendor");
   state.counters["items"] = items;
 }
 
