@@ -1,5 +1,6 @@
 // The SQL condition of one filter field and one of its columns, and the values its
 // parameters receive. Values never enter the SQL text: every one is a parameter.
+#include <algorithm>
 #include <string>
 
 #include "dao/DAOQuery.h"
@@ -23,8 +24,7 @@ std::vector<std::string> TQuaerixField::ColumnList() const {
   return lines.ToVector();
 }
 
-std::string TQuaerixField::GetCondition(const std::string& N, const std::string& E,
-                                        char P) const {
+std::string TQuaerixField::GetCondition(const std::string& N, const std::string& E, char P) const {
   const std::string B = ParamBaseName(N);
   const std::string p(1, P);
   switch (typeSearch_) {
@@ -51,11 +51,27 @@ std::string TQuaerixField::GetCondition(const std::string& N, const std::string&
   return {};
 }
 
+namespace {
+
+// The value of a pattern, cut so that the value and its wildcards stay within the column's
+// size. A size of 0 says nothing about the column (a number column, or a size nobody set):
+// no cut. A cut never leaves less than one character of the value, which would turn the
+// pattern into one that matches every row.
+std::string PatternValue(const Variant& value, int size, int wildcards) {
+  const std::string text = value.ToString();
+  if (size <= 0) return text;
+  return Utf8Prefix(text, std::max(size - wildcards, 1));
+}
+
+}  // namespace
+
 void TQuaerixField::AssignParams(const std::string& N, int S) const {
   auto& query = *panel_->Query();
   const std::string B = ParamBaseName(N);
   db::TField* columnField = query.FieldByName(ColumnFieldName(N));
-  auto param = [&](const char* digit) -> db::TParam& { return *query.Params().ParamByName(B + digit); };
+  auto param = [&](const char* digit) -> db::TParam& {
+    return *query.Params().ParamByName(B + digit);
+  };
   const std::string wildcard(1, panel_->WildcardChar());
 
   switch (typeSearch_) {
@@ -80,10 +96,10 @@ void TQuaerixField::AssignParams(const std::string& N, int S) const {
       return;
     }
     case TTypeSearch::tsStartingWith:
-      param("1").SetAsString(Utf8Prefix(GetValue1().ToString(), S - 1) + wildcard);
+      param("1").SetAsString(PatternValue(GetValue1(), S, 1) + wildcard);
       return;
     case TTypeSearch::tsContaining:
-      param("1").SetAsString(wildcard + Utf8Prefix(GetValue1().ToString(), S - 2) + wildcard);
+      param("1").SetAsString(wildcard + PatternValue(GetValue1(), S, 2) + wildcard);
       return;
     case TTypeSearch::tsIsNull:
     case TTypeSearch::tsNotIsNull:

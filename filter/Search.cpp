@@ -87,8 +87,11 @@ void TQuaerix::BuildSQL() {
     sql += selectList[i];
   }
   sql += " FROM " + tablePart;
-  if (!where.empty() && !sqlWhere_.empty()) where += " AND ";
-  where += sqlWhere_;
+  // The host's condition joins the panel's as one condition, whatever operators it holds.
+  if (where.empty())
+    where = sqlWhere_;
+  else if (!sqlWhere_.empty())
+    where += " AND (" + sqlWhere_ + ")";
   if (!where.empty()) sql += " WHERE " + where;
   if (!sqlOrder_.empty()) sql += " ORDER BY " + sqlOrder_;
   PrepareStatement(sql, where);

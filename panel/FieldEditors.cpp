@@ -392,14 +392,18 @@ Variant TQuaerixField::GetKeyValue(const std::string& ColumnName) const {
   }
   if (position < 0) return Variant::Null();
   const Variant key = GetValue1();
-  // A key of several columns is an array: its item at the column's position.
+  // A key is compared as the lookup list holds it, in its own type: its text would be cut
+  // at a blank or comma ("Acme Corp") and carry the regional decimal separator (10.5 as
+  // "10,5"). So is the item of a key of several columns, which is an array.
+  if (keys.size() == 1 && !key.IsArray()) return key;
   if (key.IsArray()) {
     const auto& items = key.Items();
     if (static_cast<std::size_t>(position) >= items.size())
       throw vcl::EListError(vcl::FormatMessage(vcl::msg::ListIndexError, position));
     const Variant& item = items[static_cast<std::size_t>(position)];
-    return item.IsNullOrEmpty() ? Variant::Null() : Variant(item.ToString());
+    return item.IsNullOrEmpty() ? Variant::Null() : item;
   }
+  // Only a key of several columns that came as one text is split into its items.
   const std::vector<std::string> parts =
       vcl::SplitCommaText(vcl::ReplaceChar(key.ToString(), ';', ','));
   if (static_cast<std::size_t>(position) >= parts.size())

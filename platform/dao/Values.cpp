@@ -21,29 +21,48 @@ using vcl::Variant;
                                           db::FieldTypeNames()[static_cast<std::size_t>(type)]}));
 }
 
-// A text read as a number: the format settings' form first, then the plain C form.
+// A text read as a number: the format settings' form first, then the plain C form. Only
+// a finite number is one: the C form also reads "nan", "inf" and "1e999" (infinite), which
+// no column holds and which would find nothing without a word.
 double TextToNumber(const Variant& v, TFieldType type) {
   double d = 0;
   const std::string s = vcl::Trim(v.ToString());
   if (vcl::TryStrToFloat(s, d)) return d;
   char* end = nullptr;
   d = std::strtod(s.c_str(), &end);
-  if (s.empty() || end != s.c_str() + s.size()) BindError(v, type);
+  if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(d)) BindError(v, type);
   return d;
+}
+
+// Dates are stored as ISO text with a four-digit year, so only 0001-01-01 .. 9999-12-31
+// compares right; anything outside would be written as some other text and compared as
+// one.
+[[noreturn]] void DateRangeError(TFieldType type) {
+  throw db::EDatabaseError(
+      vcl::FormatMessage("Cannot use a date outside 0001-01-01 .. 9999-12-31 as %s",
+                         {db::FieldTypeNames()[static_cast<std::size_t>(type)]}));
+}
+
+vcl::TDateTime StorableDate(vcl::TDateTime dt, TFieldType type) {
+  vcl::TDateTimeParts parts;
+  if (!vcl::DecodeDateTime(dt, parts) || parts.Year > 9999) DateRangeError(type);
+  return dt;
 }
 
 vcl::TDateTime ToDate(const Variant& v, TFieldType type) {
   if (v.VarType() == TVarType::varString) {
     vcl::TDateTime dt = 0;
-    if (vcl::TryISOToDateTime(vcl::Trim(v.ToString()), dt)) return dt;
-    if (vcl::TryStrToDateTime(v.ToString(), dt)) return dt;
+    if (vcl::TryISOToDateTime(vcl::Trim(v.ToString()), dt)) return StorableDate(dt, type);
+    if (vcl::TryStrToDateTime(v.ToString(), dt)) return StorableDate(dt, type);
     BindError(v, type);
   }
+  vcl::TDateTime dt = 0;
   try {
-    return v.ToDateTime();
+    dt = v.ToDateTime();
   } catch (const vcl::Exception&) {
     BindError(v, type);
   }
+  return StorableDate(dt, type);
 }
 
 void Check(sqlite3_stmt* stmt, int rc) {

@@ -174,8 +174,48 @@ TEST(Conditions, LookupFieldIsRestrictedOnItsKeyColumns) {
   vendor->SetValue1(Variant(20.0));  // Alpha
   rig.panel->Search();
   EXPECT_EQ(where, " VendorNo =  VendorNo1");
-  EXPECT_TRUE(rig.query->Params().ParamByName("VendorNo1")->Value().Identical(Variant("20")));
+  EXPECT_TRUE(rig.query->Params().ParamByName("VendorNo1")->Value().Identical(Variant(20.0)));
   EXPECT_EQ(rig.ResultRows().size(), 2u);
+}
+
+// A size of 0 means the column's length is unknown, and no cut leaves less than one
+// character of the value: "starting with 4" on a number column finds what LIKE '4%' finds.
+TEST(Conditions, PatternsOnColumnsOfSizeZeroOrOneKeepTheValue) {
+  struct Case {
+    TTypeSearch typeSearch;
+    int size;
+    const char* value;
+    const char* pattern;
+    const char* literal;  // the same condition written with its value
+  };
+  const Case cases[] = {
+      {TTypeSearch::tsStartingWith, 0, "4", "4*", "PartNo LIKE '4%'"},
+      {TTypeSearch::tsContaining, 0, "4", "*4*", "PartNo LIKE '%4%'"},
+      {TTypeSearch::tsStartingWith, 1, "45", "4*", "PartNo LIKE '4%'"},
+      {TTypeSearch::tsContaining, 1, "45", "*4*", "PartNo LIKE '%4%'"},
+      {TTypeSearch::tsContaining, 2, "45", "*4*", "PartNo LIKE '%4%'"},
+      {TTypeSearch::tsStartingWith, 2, "45", "4*", "PartNo LIKE '4%'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " size " + std::to_string(c.size));
+    PanelRig rig;
+    rig.Bind();
+    TQuaerixField* f = rig.panel->QuaerixFields()->AddField(db::TFieldKind::fkData, "PartNo",
+                                                            db::TFieldType::ftFloat, 0, false);
+    f->Field()->SetSize(c.size);
+    f->SetSearcheable(true);
+    f->SetTypeSearch(c.typeSearch);
+    rig.panel->Open();
+    f->SetValue1(Variant(std::string(c.value)));
+    rig.panel->Search();
+    EXPECT_TRUE(rig.query->Params().ParamByName("PartNo1")->Value().Identical(Variant(c.pattern)));
+    const auto expected =
+        test::QueryRows(rig.dbPath, std::string("SELECT PartNo FROM parts WHERE ") + c.literal);
+    ASSERT_EQ(expected.size(), 1u);
+    const auto rows = rig.ResultRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "4");
+  }
 }
 
 TEST(Conditions, EmptyOriginRestrictsNothing) {

@@ -73,7 +73,7 @@ TEST_F(SearchTest, WorkedStatementOfTheDemoFields) {
 
   db::TParams& params = rig.query->Params();
   EXPECT_TRUE(params.ParamByName("Description1")->Value().Identical(Variant("bo*")));
-  EXPECT_TRUE(params.ParamByName("VendorNo1")->Value().Identical(Variant("10")));
+  EXPECT_TRUE(params.ParamByName("VendorNo1")->Value().Identical(Variant(10.0)));
   EXPECT_EQ(params.ParamByName("VendorNo1")->DataType(), db::TFieldType::ftFloat);
   EXPECT_EQ(params.ParamByName("FieldDate1")->Value().ToDateTime(), from->DateTime());
   EXPECT_EQ(params.ParamByName("FieldDate2")->Value().ToDateTime(), to->DateTime());
@@ -81,11 +81,11 @@ TEST_F(SearchTest, WorkedStatementOfTheDemoFields) {
 
   const std::string fromIso = vcl::DateTimeToISO(from->DateTime());
   const std::string toIso = vcl::DateTimeToISO(to->DateTime());
-  const auto expected = QueryRows(
-      rig.dbPath,
-      "SELECT PartNo, Description, VendorNo, FieldDate, FieldTrueBool FROM parts WHERE "
-      "Description LIKE 'bo%' AND VendorNo = 10 AND FieldDate BETWEEN '" + fromIso + "' AND '" +
-          toIso + "' AND FieldTrueBool = 0");
+  const auto expected =
+      QueryRows(rig.dbPath,
+                "SELECT PartNo, Description, VendorNo, FieldDate, FieldTrueBool FROM parts WHERE "
+                "Description LIKE 'bo%' AND VendorNo = 10 AND FieldDate BETWEEN '" +
+                    fromIso + "' AND '" + toIso + "' AND FieldTrueBool = 0");
   const auto rows = rig.ResultRows();
   EXPECT_EQ(rows.size(), expected.size());
   ASSERT_FALSE(rows.empty());
@@ -106,14 +106,14 @@ TEST_F(SearchTest, StatementShapes) {
       {"nothing restricted", "", "", false, select},
       {"only SQLWhere", "PartNo < 3", "", false, select + " WHERE PartNo < 3"},
       {"conditions and SQLWhere", "PartNo < 3", "", true,
-       select + " WHERE  Description LIKE  Description1 AND PartNo < 3"},
+       select + " WHERE  Description LIKE  Description1 AND (PartNo < 3)"},
       {"order after where", "", "PartNo DESC", true,
        select + " WHERE  Description LIKE  Description1 ORDER BY PartNo DESC"},
       {"order alone", "", "Description", false, select + " ORDER BY Description"},
   };
   Add("PartNo", db::TFieldType::ftFloat, 0, TTypeSearch::tsEgualTo);
-  TQuaerixField& description = Add("Description", db::TFieldType::ftString, 30,
-                                   TTypeSearch::tsStartingWith);
+  TQuaerixField& description =
+      Add("Description", db::TFieldType::ftString, 30, TTypeSearch::tsStartingWith);
   rig.panel->Open();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,9 +128,32 @@ TEST_F(SearchTest, StatementShapes) {
   }
 }
 
+// The host's condition joined to the panel's is one condition: its OR does not take the
+// panel's conditions apart.
+TEST_F(SearchTest, SQLWhereJoinedToConditionsIsEnclosed) {
+  Add("PartNo", db::TFieldType::ftFloat, 0, TTypeSearch::tsEgualTo);
+  TQuaerixField& description =
+      Add("Description", db::TFieldType::ftString, 30, TTypeSearch::tsEgualTo);
+  rig.panel->Open();
+  rig.panel->SetSQLWhere("PartNo = 1 OR PartNo = 3");
+  description.SetValue1(Variant("Bolt"));
+  rig.panel->Search();
+  ASSERT_EQ(prepared.size(), 1u);
+  EXPECT_EQ(prepared[0],
+            "SELECT PartNo, Description FROM parts WHERE  Description =  Description1 AND "
+            "(PartNo = 1 OR PartNo = 3)");
+  const auto expected = QueryRows(rig.dbPath,
+                                  "SELECT PartNo, Description FROM parts WHERE Description = "
+                                  "'Bolt' AND (PartNo = 1 OR PartNo = 3)");
+  const auto rows = rig.ResultRows();
+  ASSERT_EQ(rows.size(), expected.size());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][1], "Bolt");
+}
+
 TEST_F(SearchTest, QualifiedOriginIsListedWithAlias) {
   TQuaerixField* f = rig.panel->QuaerixFields()->AddField(db::TFieldKind::fkData, "parts.PartNo",
-                                                           db::TFieldType::ftFloat, 0, false);
+                                                          db::TFieldType::ftFloat, 0, false);
   EXPECT_EQ(f->Field()->FieldName(), "PartNo");
   EXPECT_EQ(f->Field()->Origin(), "parts.PartNo");
   f->SetSearcheable(true);
@@ -138,7 +161,8 @@ TEST_F(SearchTest, QualifiedOriginIsListedWithAlias) {
   f->SetValue1(Variant("3"));
   rig.panel->Search();
   ASSERT_EQ(prepared.size(), 1u);
-  EXPECT_EQ(prepared[0], "SELECT parts.PartNo AS PartNo FROM parts WHERE  parts.PartNo =  parts_PartNo1");
+  EXPECT_EQ(prepared[0],
+            "SELECT parts.PartNo AS PartNo FROM parts WHERE  parts.PartNo =  parts_PartNo1");
   EXPECT_TRUE(rig.query->Params().ParamByName("parts_PartNo1")->Value().Identical(Variant("3")));
   ASSERT_EQ(rig.ResultRows().size(), 1u);
 }
@@ -222,8 +246,8 @@ TEST_F(SearchTest, NothingHappensWithoutQueryOrWhileInactive) {
 }
 
 TEST_F(SearchTest, CalculatedAndNullTestFields) {
-  TQuaerixField* calc = rig.panel->QuaerixFields()->AddField(
-      db::TFieldKind::fkCalculated, "Pippo", db::TFieldType::ftString, 10, false);
+  TQuaerixField* calc = rig.panel->QuaerixFields()->AddField(db::TFieldKind::fkCalculated, "Pippo",
+                                                             db::TFieldType::ftString, 10, false);
   calc->SetSearcheable(true);
   TQuaerixField& date = Add("FieldDate", db::TFieldType::ftDateTime, 0, TTypeSearch::tsIsNull);
   rig.panel->Open();

@@ -210,7 +210,7 @@ TEST_F(EditorValueTest, KeyValueOfASingleColumnLookup) {
   TQuaerixField& f = MakeKind("list");
   ASSERT_EQ(Combo(f)->Items().Count(), 4);
   ASSERT_TRUE(vcl::headless::ChooseItem(*Combo(f), 3));
-  EXPECT_TRUE(f.GetKeyValue("VendorNo").Identical(Variant("1234")));
+  EXPECT_TRUE(f.GetKeyValue("VendorNo").Identical(Variant(1234.0)));  // as the list holds it
   EXPECT_TRUE(f.GetKeyValue("PartNo").IsNull());
   EXPECT_TRUE(f.GetKeyValue("Vendor").IsNull());  // a part of the name is not the name
 }
@@ -229,7 +229,7 @@ TEST_F(EditorValueTest, KeyValueOfASeveralColumnKeyIsTheItemAtTheColumnsPosition
   ASSERT_EQ(f.GetLookupList().Count(), 3);
   EXPECT_TRUE(f.GetLookupList().Pairs(0).Key.IsArray());
   ASSERT_TRUE(vcl::headless::ChooseItem(*Combo(f), 1));  // Alpha, key (20, Alpha)
-  EXPECT_TRUE(f.GetKeyValue("VendorNo").Identical(Variant("20")));
+  EXPECT_TRUE(f.GetKeyValue("VendorNo").Identical(Variant(20.0)));
   EXPECT_TRUE(f.GetKeyValue("Description").Identical(Variant("Alpha")));
   EXPECT_TRUE(f.GetKeyValue("description").IsNull());  // the first look is case-sensitive
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <cwctype>
 #include <map>
@@ -229,7 +230,8 @@ std::string JetToLike(const std::string& jet) {
   return out;
 }
 
-// A text read as a number the way a person means it: blanks around it are fine.
+// A text read as a number the way a person means it: blanks around it are fine, and only
+// a finite number is one ("inf", "nan" and "1e400" are not).
 bool ReadsAsNumber(const std::string& text, double& out) {
   std::size_t a = 0;
   std::size_t b = text.size();
@@ -239,7 +241,7 @@ bool ReadsAsNumber(const std::string& text, double& out) {
   if (t.empty()) return false;
   char* end = nullptr;
   out = std::strtod(t.c_str(), &end);
-  return end == t.c_str() + t.size();
+  return end == t.c_str() + t.size() && std::isfinite(out);
 }
 
 struct TBound {
