@@ -117,7 +117,14 @@ void TQuaerix::SetSQLOrder(const std::string& v) {
 // ---- Activation -------------------------------------------------------------------------
 
 void TQuaerix::Activate() {
-  RefreshFields();
+  // An activation that fails on the way (a lookup list that cannot be read from a locked
+  // database) leaves the panel closed, so that the next Open tries again.
+  try {
+    RefreshFields();
+  } catch (...) {
+    active_ = false;
+    throw;
+  }
   VertScrollBar().SetPosition(0);
   HorzScrollBar().SetPosition(0);
   if (firstEditor_ && Showing() && firstEditor_->CanFocus() && !IsDesigning())

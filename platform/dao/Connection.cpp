@@ -74,8 +74,13 @@ void Close(sqlite3* db) {
   if (db != nullptr) sqlite3_close_v2(db);
 }
 
+// OpenFailed's code for a name that names no file.
+constexpr int kNoFileNamed = -1;
+
 [[noreturn]] void OpenFailed(sqlite3* db, const std::string& path, int rc) {
-  const std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  const std::string reason = db != nullptr        ? sqlite3_errmsg(db)
+                             : rc == kNoFileNamed ? "no database file named"
+                                                  : sqlite3_errstr(rc);
   Close(db);
   throw db::EDatabaseError(vcl::FormatMessage("Cannot open database '%s': %s", {path, reason}));
 }
@@ -97,6 +102,9 @@ void RegisterJetFunctions(sqlite3* db) {
 constexpr int kOneThread = SQLITE_OPEN_NOMUTEX;
 
 sqlite3* OpenConnection(const std::string& path, int busyTimeoutMs) {
+  // SQLite makes a new, empty database of its own for these two names (in memory, or in a
+  // temporary file); a database component is always meant to open a file of tables.
+  if (path.empty() || path == ":memory:") OpenFailed(nullptr, path, kNoFileNamed);
   // SQLite takes an empty file for a new, empty database; here it is a database file that
   // lost its contents, and connecting to it must fail like any other broken file.
   struct stat st {};

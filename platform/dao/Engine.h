@@ -14,9 +14,9 @@ struct sqlite3_stmt;
 
 namespace dao::engine {
 
-// Opens an existing database file read-write (never creating one), checks that it is a
-// database, sets defensive mode, trusted_schema=OFF, a busy timeout of BusyTimeoutMs and
-// Jet's LIKE. Fails with EDatabaseError naming the file and carrying SQLite's message.
+// Opens an existing database file read-write (never creating one, and refusing the empty
+// name and ":memory:", which name no file), checks that it is a database, sets defensive
+// mode, trusted_schema=OFF, a busy timeout of BusyTimeoutMs and Jet's LIKE. Fails with EDatabaseError naming the file and carrying SQLite's message.
 sqlite3* OpenConnection(const std::string& Path, int BusyTimeoutMs);
 // Opens (creating) a file for building a database: no defensive mode, Jet's LIKE.
 sqlite3* CreateConnection(const std::string& Path);

@@ -58,6 +58,45 @@ TEST(Connect, AFileThatIsNoDatabaseFailsWithSQLitesMessageAndStaysUnchanged) {
             1);
 }
 
+// SQLite would make a new, empty database of its own for these names, and the table
+// check would then report the program's tables as missing.
+class NoDatabaseFileNamed : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NoDatabaseFileNamed, IsAConnectionErrorAndMakesNoFile) {
+  testdb::TTempDir dir;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  dao::TDAODatabase db(nullptr);
+  db.SetDatabaseName(GetParam());
+  try {
+    db.SetConnected(true);
+    ADD_FAILURE() << "connected to '" << GetParam() << "'";
+  } catch (const db::EDatabaseError& e) {
+    EXPECT_EQ(e.Message(),
+              "Cannot open database '" + std::string(GetParam()) + "': no database file named");
+  }
+  std::filesystem::current_path(before);
+  EXPECT_FALSE(db.Connected());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                          std::filesystem::directory_iterator()),
+            0);
+  // A query on it gives the same error instead of "no such table".
+  dao::TDAOQuery q(nullptr);
+  q.SetDatabase(&db);
+  q.SQL().SetText("SELECT * FROM parts");
+  try {
+    q.Open();
+    ADD_FAILURE() << "a query ran on '" << GetParam() << "'";
+  } catch (const db::EDatabaseError& e) {
+    EXPECT_THAT(e.Message(), HasSubstr("no database file named"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NoDatabaseFileNamed, ::testing::Values("", ":memory:"),
+                         [](const auto& info) {
+                           return std::string(*info.param == 0 ? "Empty" : "Memory");
+                         });
+
 TEST(Connect, ALockedDatabaseFailsWithinTheBusyTimeout) {
   daotest::TSampleDb s;
   // Another connection takes the write lock and keeps it.

@@ -173,6 +173,41 @@ INSTANTIATE_TEST_SUITE_P(Statement, LockedDatabaseTest, ::testing::Values(false,
                            return std::string(info.param ? "Reused" : "Rebuilt");
                          });
 
+// Opening the panel while another program holds the file: the lookup list cannot be
+// read, the error reaches the caller and the panel stays closed, so that once the lock is
+// gone the next Open is accepted and fills the list.
+TEST(FailedActivation, LeavesThePanelClosedAndTheNextOpenTriesAgain) {
+  test::PanelRig rig;
+  rig.database->SetBusyTimeout(50);
+  rig.Bind();
+  rig.AddDemoFields();
+  TQuaerixField& vendor = *rig.panel->QuaerixFields()->Items(3);
+  int opened = 0;
+  rig.panel->OnOpen = [&](vcl::TObject*) { ++opened; };
+
+  TLocker locker(rig.dbPath);
+  ASSERT_TRUE(locker.Locked()) << "the sqlite3 shell could not lock the file";
+  try {
+    rig.panel->Open();
+    ADD_FAILURE() << "opened over a locked database";
+  } catch (const db::EDatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find("database is locked"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(rig.panel->Active());
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(vendor.GetLookupList().Count(), 0);
+
+  locker.Release();
+  ASSERT_NO_THROW(rig.panel->Open());
+  EXPECT_TRUE(rig.panel->Active());
+  EXPECT_EQ(opened, 1);
+  auto* combo = dynamic_cast<vcl::TComboBox*>(vendor.Editor1());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->Items().ToVector(), (std::vector<std::string>{"Beta", "Alpha", "Gamma"}));
+  EXPECT_EQ(vendor.GetLookupList().Count(), 3);
+  EXPECT_EQ(Problems(rig), std::vector<std::string>{});
+}
+
 // A PROVA.MDB that is not a usable database gives the connection error and nothing else:
 // no file is made, none is changed, nothing is shown.
 struct TBrokenFile {
