@@ -27,21 +27,28 @@ std::vector<std::string> TQuaerixField::ColumnList() const {
 std::string TQuaerixField::GetCondition(const std::string& N, const std::string& E, char P) const {
   const std::string B = ParamBaseName(N);
   const std::string p(1, P);
+  // A chosen day on a date-time column: from its start to its last whole second.
+  const std::string onTheDay = E + " >= " + p + B + "0 AND" + E + "<= " + p + B + "1";
   switch (typeSearch_) {
     case TTypeSearch::tsEgualTo:
-      if (wholeDay_) return E + " >= " + p + B + "0 AND" + E + "<= " + p + B + "1";
+      if (wholeDay_) return onTheDay;
       return E + " = " + p + B + "1";
     case TTypeSearch::tsGreaterThen:
       return E + " > " + p + B + "1";
     case TTypeSearch::tsLessThen:
       return E + " < " + p + B + "1";
     case TTypeSearch::tsBetween:
+      // Half filled, it is open on the side left empty: greater than the first value, or
+      // less than the second.
       if (GetValue2().IsNullOrEmpty()) return E + " > " + p + B + "1";
+      if (GetValue1().IsNullOrEmpty()) return E + " < " + p + B + "2";
       return E + " BETWEEN " + p + B + "1" + " AND" + " " + p + B + "2";
     case TTypeSearch::tsStartingWith:
     case TTypeSearch::tsContaining:
       return E + " LIKE " + p + B + "1";
     case TTypeSearch::tsDifferent:
+      // Not on the chosen day: the same bounds as the equality, negated.
+      if (wholeDay_) return " NOT (" + onTheDay + ")";
       return E + " <> " + p + B + "1";
     case TTypeSearch::tsIsNull:
       return " (" + N + " IS NULL)";
@@ -63,6 +70,16 @@ std::string PatternValue(const Variant& value, int size, int wildcards) {
   return Utf8Prefix(text, std::max(size - wildcards, 1));
 }
 
+// A bound of a chosen day: its start, or its last whole second (what the whole-day equality
+// takes as the day's end, so that a value is on the day for every type of search alike).
+// Null stays Null.
+enum class TDayBound { Start, LastSecond };
+Variant DayBound(const Variant& value, TDayBound bound) {
+  if (value.IsNullOrEmpty()) return value;
+  const vcl::TDateTime day = value.ToDateTime();
+  return Variant::FromDateTime(bound == TDayBound::Start ? DayStart(day) : DayLastSecond(day));
+}
+
 }  // namespace
 
 void TQuaerixField::AssignParams(const std::string& N, int S) const {
@@ -74,25 +91,38 @@ void TQuaerixField::AssignParams(const std::string& N, int S) const {
   };
   const std::string wildcard(1, panel_->WildcardChar());
 
+  // On a date-time column a value is a whole day (the date picker keeps the time of day
+  // it was made with, which means nothing here): each bound is the day's start or its last
+  // whole second, as the side of the day that the comparison leaves out requires.
+  auto bound = [&](const char* digit, const Variant& value, TDayBound dayBound) {
+    param(digit).AssignFieldValue(columnField, wholeDay_ ? DayBound(value, dayBound) : value);
+  };
   switch (typeSearch_) {
     case TTypeSearch::tsEgualTo:
+    case TTypeSearch::tsDifferent:
       if (wholeDay_) {
-        const vcl::TDateTime day = GetValue1().ToDateTime();
-        param("0").AssignFieldValue(columnField, Variant::FromDateTime(DayStart(day)));
-        param("1").AssignFieldValue(columnField, Variant::FromDateTime(DayLastSecond(day)));
+        bound("0", GetKeyValue(B), TDayBound::Start);
+        bound("1", GetKeyValue(B), TDayBound::LastSecond);
         return;
       }
       param("1").AssignFieldValue(columnField, GetKeyValue(B));
       return;
-    case TTypeSearch::tsGreaterThen:
-    case TTypeSearch::tsLessThen:
-    case TTypeSearch::tsDifferent:
-      param("1").AssignFieldValue(columnField, GetKeyValue(B));
+    case TTypeSearch::tsGreaterThen:  // after the whole day
+      bound("1", GetKeyValue(B), TDayBound::LastSecond);
+      return;
+    case TTypeSearch::tsLessThen:  // before the day starts
+      bound("1", GetKeyValue(B), TDayBound::Start);
       return;
     case TTypeSearch::tsBetween: {
-      param("1").AssignFieldValue(columnField, GetKeyValue(B));
+      // Both values: from the first day's start to the second day's end. One value: after
+      // the first day, or before the second.
+      const bool hasFirst = !GetValue1().IsNullOrEmpty();
       const Variant second = GetValue2();
-      if (!second.IsNullOrEmpty()) param("2").AssignFieldValue(columnField, second);
+      if (hasFirst)
+        bound("1", GetKeyValue(B),
+              second.IsNullOrEmpty() ? TDayBound::LastSecond : TDayBound::Start);
+      if (!second.IsNullOrEmpty())
+        bound("2", second, hasFirst ? TDayBound::LastSecond : TDayBound::Start);
       return;
     }
     case TTypeSearch::tsStartingWith:

@@ -5,6 +5,7 @@
 #include "filter/QuaerixField.h"
 #include "panel/Quaerix.h"
 #include "vcl/Buttons.h"
+#include "vcl/Menus.h"
 #include "vcl/SysUtils.h"
 
 namespace quaerix {
@@ -17,12 +18,16 @@ std::string ValueText(const vcl::Variant& v) {
   return v.ToString();
 }
 
-// The condition button's hint in small letters (A to Z only).
-std::string TypeWords(const TQuaerixField& f) {
-  std::string words = f.ConditionButton()->Hint();
+// A caption in small letters (A to Z only).
+std::string Lowered(std::string words) {
   for (char& c : words)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return words;
+}
+
+// The condition button's hint in small letters.
+std::string TypeWords(const TQuaerixField& f) {
+  return Lowered(f.ConditionButton()->Hint());
 }
 
 }  // namespace
@@ -36,8 +41,19 @@ std::string TQuaerixField::GetDescription() {
   const vcl::Variant first = GetValue1();
   if (typeSearch_ == TTypeSearch::tsBetween) {
     const vcl::Variant second = GetValue2();
-    if (first.IsNullOrEmpty() || second.IsNullOrEmpty()) return {};
-    return head + " " + ValueText(first) + ", " + ValueText(second);
+    if (first.IsNullOrEmpty() && second.IsNullOrEmpty()) return {};
+    if (!first.IsNullOrEmpty() && !second.IsNullOrEmpty())
+      return head + " " + ValueText(first) + ", " + ValueText(second);
+    // Half filled, the range searches as "greater than" the first value or "less than" the
+    // second, and is described so.
+    const bool onlyFirst = second.IsNullOrEmpty();
+    std::string halfHead = GetDisplayName();
+    if (conditionButton_) {
+      const auto t = onlyFirst ? TTypeSearch::tsGreaterThen : TTypeSearch::tsLessThen;
+      halfHead +=
+          " " + Lowered(panel_->ConditionMenu()->Items().Items(static_cast<int>(t))->Caption());
+    }
+    return halfHead + " " + ValueText(onlyFirst ? first : second);
   }
   if (first.IsNullOrEmpty()) return {};
   if (field_ && field_->Lookup()) return head + " " + GetLookupList().FindValue(first).ToString();

@@ -20,18 +20,21 @@ bool IsTextType(db::TFieldType t) {
          t == db::TFieldType::ftMemo || t == db::TFieldType::ftFmtMemo;
 }
 
-// An equality or range on a date-time column covers whole days.
+// On a date-time column every comparison with a chosen date is one with the whole day.
 bool IsWholeDay(db::TFieldType type, TTypeSearch t) {
   return type == db::TFieldType::ftDateTime &&
-         (t == TTypeSearch::tsEgualTo || t == TTypeSearch::tsBetween);
+         (t == TTypeSearch::tsEgualTo || t == TTypeSearch::tsBetween ||
+          t == TTypeSearch::tsGreaterThen || t == TTypeSearch::tsLessThen ||
+          t == TTypeSearch::tsDifferent);
 }
 
 // The fields whose conditions take part: searchable, bound to a data (or lookup) field,
-// and holding a value unless the type of search needs none.
+// and holding a value unless the type of search needs none (a range, either of its two).
 bool Restricts(const TQuaerixField& f) {
   if (!f.Field() || f.Field()->FieldKind() == db::TFieldKind::fkCalculated || !f.Searcheable())
     return false;
-  return !f.GetValue1().IsNullOrEmpty() || IsNullTest(f.TypeSearch());
+  if (IsNullTest(f.TypeSearch()) || !f.GetValue1().IsNullOrEmpty()) return true;
+  return f.TypeSearch() == TTypeSearch::tsBetween && !f.GetValue2().IsNullOrEmpty();
 }
 
 // Shows the wait cursor for the life of the guard, whatever ends the operation.

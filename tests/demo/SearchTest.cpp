@@ -103,15 +103,16 @@ class DemoSearchTest : public DemoWindowTest {
     if (!part.Flag) ClickAt(box, square);
   }
 
-  // The same query as the window's, with the values written into it.
+  // The same query as the window's, with the values written into it: the chosen dates are
+  // whole days, from the first one's start to the second one's last second.
   std::string LiteralQuery(const std::string& prefix) const {
     auto* from = static_cast<vcl::TDateTimePicker*>(Field("FieldDate").Editor1());
     auto* to = static_cast<vcl::TDateTimePicker*>(Field("FieldDate").Editor2());
     std::string sql = "SELECT PartNo FROM parts WHERE ";
     if (!prefix.empty()) sql += "Description LIKE " + Quote(prefix + "%") + " AND ";
     sql += "VendorNo = " + Number(part.VendorNo) + " AND FieldDate BETWEEN " +
-           Quote(vcl::DateTimeToISO(from->DateTime())) + " AND " +
-           Quote(vcl::DateTimeToISO(to->DateTime())) +
+           Quote(vcl::DateToISO(from->DateTime()) + " 00:00:00") + " AND " +
+           Quote(vcl::DateToISO(to->DateTime()) + " 23:59:59") +
            " AND FieldTrueBool = " + (part.Flag ? "1" : "0");
     return sql;
   }

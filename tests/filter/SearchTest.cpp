@@ -75,17 +75,21 @@ TEST_F(SearchTest, WorkedStatementOfTheDemoFields) {
   EXPECT_TRUE(params.ParamByName("Description1")->Value().Identical(Variant("bo*")));
   EXPECT_TRUE(params.ParamByName("VendorNo1")->Value().Identical(Variant(10.0)));
   EXPECT_EQ(params.ParamByName("VendorNo1")->DataType(), db::TFieldType::ftFloat);
-  EXPECT_EQ(params.ParamByName("FieldDate1")->Value().ToDateTime(), from->DateTime());
-  EXPECT_EQ(params.ParamByName("FieldDate2")->Value().ToDateTime(), to->DateTime());
+  // The two chosen dates as whole days, whatever time of day the pickers hold.
+  EXPECT_TRUE(params.ParamByName("FieldDate1")
+                  ->Value()
+                  .Identical(Variant::FromDateTime(vcl::EncodeDate(2001, 3, 1))));
+  EXPECT_TRUE(params.ParamByName("FieldDate2")
+                  ->Value()
+                  .Identical(Variant::FromDateTime(vcl::EncodeDate(2001, 3, 31) +
+                                                   vcl::EncodeTime(23, 59, 59, 0))));
   EXPECT_TRUE(params.ParamByName("FieldTrueBool1")->Value().Identical(Variant(false)));
 
-  const std::string fromIso = vcl::DateTimeToISO(from->DateTime());
-  const std::string toIso = vcl::DateTimeToISO(to->DateTime());
-  const auto expected =
-      QueryRows(rig.dbPath,
-                "SELECT PartNo, Description, VendorNo, FieldDate, FieldTrueBool FROM parts WHERE "
-                "Description LIKE 'bo%' AND VendorNo = 10 AND FieldDate BETWEEN '" +
-                    fromIso + "' AND '" + toIso + "' AND FieldTrueBool = 0");
+  const auto expected = QueryRows(
+      rig.dbPath,
+      "SELECT PartNo, Description, VendorNo, FieldDate, FieldTrueBool FROM parts WHERE "
+      "Description LIKE 'bo%' AND VendorNo = 10 AND FieldDate BETWEEN '2001-03-01 00:00:00' "
+      "AND '2001-03-31 23:59:59' AND FieldTrueBool = 0");
   const auto rows = rig.ResultRows();
   EXPECT_EQ(rows.size(), expected.size());
   ASSERT_FALSE(rows.empty());

@@ -94,13 +94,13 @@ TEST(Description, EdgeCases) {
          r.Picker(FieldDate).UserSetDateTime(march1);
          r.Picker(FieldDate).UserSetChecked(true);
        },
-       ""},
+       "Field Date maggiore di 01/03/2001\r\n"},
       {"between with the second value only",
        [&](DescriptionRig& r) {
          r.Picker(FieldDate, 2).UserSetDateTime(march31);
          r.Picker(FieldDate, 2).UserSetChecked(true);
        },
-       ""},
+       "Field Date minore di 31/03/2001\r\n"},
       {"between with both values",
        [&](DescriptionRig& r) {
          r.F(FieldDate).SetValue1(Variant::FromDateTime(march1));
