@@ -55,16 +55,24 @@ bool FocusIfPossible(vcl::TWinControl* editor) {
   return false;
 }
 
-// Shows the button pressed for as long as the menu is open, whatever ends it.
+// Shows the button pressed for as long as the menu is open, whatever ends it. The menu
+// hears of the button's destruction (it is the menu's popup component), so a button that
+// went while the menu was open is not let up.
 class TPressedLook {
  public:
-  explicit TPressedLook(vcl::TSpeedButton& button) : button_(button) { button_.SetDown(true); }
-  ~TPressedLook() { button_.SetDown(false); }
+  TPressedLook(vcl::TSpeedButton& button, const vcl::TPopupMenu& menu)
+      : button_(&button), menu_(menu) {
+    button_->SetDown(true);
+  }
+  ~TPressedLook() {
+    if (menu_.PopupComponent() == button_) button_->SetDown(false);
+  }
   TPressedLook(const TPressedLook&) = delete;
   TPressedLook& operator=(const TPressedLook&) = delete;
 
  private:
-  vcl::TSpeedButton& button_;
+  vcl::TSpeedButton* button_;
+  const vcl::TPopupMenu& menu_;
 };
 
 }  // namespace
@@ -130,11 +138,17 @@ void TQuaerix::ConditionButtonClick(vcl::TObject* Sender) {
       if (item.Tag() == static_cast<int>(F->TypeSearch())) item.SetChecked(true);
     }
   }
-  TPressedLook pressed(*button);
   conditionMenu_->SetPopupComponent(button);
   const vcl::TPoint corner =
       ClientToScreen(vcl::TPoint{button->Left(), button->Top() + button->Height()});
-  conditionMenu_->Popup(corner.X, corner.Y);
+  vcl::TMenuItem* chosen = nullptr;
+  {
+    TPressedLook pressed(*button, *conditionMenu_);
+    chosen = conditionMenu_->Choose(corner.X, corner.Y);
+  }
+  // The choice runs once the button is up: what it sets off (focusing an editor, and the
+  // host's enter and exit handlers) may destroy the button and its field.
+  if (chosen) chosen->Click();
 }
 
 void TQuaerix::ConditionItemClick(vcl::TObject* Sender) {
@@ -143,30 +157,38 @@ void TQuaerix::ConditionItemClick(vcl::TObject* Sender) {
   const int tag = static_cast<int>(item->Tag());
   vcl::TComponent* popup = conditionMenu_->PopupComponent();
   TQuaerixField* F = popup ? FieldOf(popup) : nullptr;
+  // The host's editor events (enter, exit, change) may rebuild the filter fields while the
+  // choice runs. F goes with its button, and the menu hears of the button's end: from
+  // then on F is not touched.
+  auto fieldGone = [this, popup] { return conditionMenu_->PopupComponent() != popup; };
 
   if (tag >= 0) {
     item->SetChecked(true);
     if (!F) return;
     const auto t = static_cast<TTypeSearch>(tag);
     F->SetTypeSearch(t);
+    if (fieldGone()) return;
     if (vcl::TWinControl* e = F->Editor1()) {
       e->SetVisible(!IsNullTest(t));
-      FocusIfPossible(e);
+      if (!fieldGone()) FocusIfPossible(e);
     }
   } else if (tag == TagCaseSensitive) {
     item->SetChecked(!item->Checked());
     if (!F) return;
     F->SetCaseSensitive(item->Checked());
-    FocusIfPossible(F->Editor1());
+    if (!fieldGone()) FocusIfPossible(F->Editor1());
   } else if (tag == TagClearField && F) {
     if (FocusIfPossible(F->Editor1())) {
+      if (fieldGone()) return;
       if (!F->LastValue1().IsNullOrEmpty()) prepared_ = false;
       F->SetValue1(vcl::Variant::Null());
+      if (fieldGone()) return;
       F->SetLastValue1(F->GetValue1());
     }
     if (F->Editor2() && F->Editor2()->Visible()) {
       if (!F->LastValue2().IsNullOrEmpty()) prepared_ = false;
       F->SetValue2(vcl::Variant::Null());
+      if (fieldGone()) return;
       F->SetLastValue2(F->GetValue2());
     }
   }

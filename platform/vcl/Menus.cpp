@@ -144,16 +144,21 @@ void TPopupMenu::SetPopupComponent(TComponent* v) {
   if (popupComponent_ != nullptr) popupComponent_->FreeNotification(this);
 }
 
-TMenuItem* TPopupMenu::Popup(int X, int Y) {
+TMenuItem* TPopupMenu::Choose(int X, int Y) {
   popupPoint_ = TPoint{X, Y};
   if (OnPopup) OnPopup(this);
   TMenuItem* chosen = Services().Popup(*this, X, Y);
   // The menu may have changed while it was open: only an item that still belongs to it,
-  // and is a real choice, is clicked.
+  // and is a real choice, counts.
   if (chosen == nullptr || items_ == nullptr || chosen == items_ || !items_->Contains(chosen) ||
       chosen->IsLine())
     return nullptr;
-  chosen->Click();
+  return chosen;
+}
+
+TMenuItem* TPopupMenu::Popup(int X, int Y) {
+  TMenuItem* chosen = Choose(X, Y);
+  if (chosen != nullptr) chosen->Click();
   return chosen;
 }
 

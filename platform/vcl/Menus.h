@@ -76,9 +76,11 @@ class TMenuItem : public TComponent {
   TMenuItem* parent_ = nullptr;
 };
 
-// A menu shown at a point. Popup fires OnPopup, then the services' pop-up seam shows the
-// visible items and waits for a choice; the chosen item's Click runs after the seam has
-// returned (if the item still belongs to the menu).
+// A menu shown at a point. Choose fires OnPopup, then the services' pop-up seam shows the
+// visible items and waits for a choice; it returns the chosen item (if it still belongs to
+// the menu) without running it. Popup is Choose followed by the chosen item's Click: a
+// caller that holds something for as long as the menu is open (a button shown pressed)
+// uses Choose, lets go of it, and then clicks, since the click may destroy what it held.
 class TPopupMenu : public TComponent {
   VCL_CLASS(TPopupMenu)
  public:
@@ -93,6 +95,8 @@ class TPopupMenu : public TComponent {
   void SetPopupComponent(TComponent* v);
   // Screen coordinates. Returns the chosen item (already clicked), or nullptr.
   TMenuItem* Popup(int X, int Y);
+  // Screen coordinates. Returns the chosen item, not clicked, or nullptr.
+  TMenuItem* Choose(int X, int Y);
   TPoint PopupPoint() const { return popupPoint_; }
 
   TNotifyEvent OnPopup;

@@ -42,6 +42,16 @@ TEST_F(PopupMenuTest, TheChosenItemIsClickedAfterTheSeamReturns) {
   EXPECT_EQ(clicked, (std::vector<std::string>{"Three"}));
 }
 
+TEST_F(PopupMenuTest, ChooseReturnsTheChoiceWithoutClickingIt) {
+  services.PopupChoice = [](const std::vector<TMenuItem*>& items) { return items[1]; };
+  EXPECT_EQ(menu->Choose(5, 6), Item(1));
+  EXPECT_TRUE(clicked.empty());
+  ASSERT_EQ(services.Popups.size(), 1u);
+  EXPECT_EQ(menu->PopupPoint().X, 5);
+  services.PopupChoice = [](const std::vector<TMenuItem*>& items) { return items[2]; };
+  EXPECT_EQ(menu->Choose(0, 0), nullptr);  // a separator is no choice
+}
+
 TEST_F(PopupMenuTest, DismissingClicksNothing) {
   EXPECT_EQ(menu->Popup(0, 0), nullptr);
   EXPECT_TRUE(clicked.empty());
