@@ -75,6 +75,16 @@ void TQuaerixField::AssignTo(vcl::TPersistent* Dest) {
   dest->SetSearcheable(searcheable_);
   dest->SetCaseSensitive(caseSensitive_);
   dest->SetTypeSearch(typeSearch_);
+  // A lookup field's value is a key of its pairs: the copy needs them, and the drop-down
+  // items that go with them, before the key can be chosen in it.
+  if (dest != this && lookupList_ && lookupList_->Count() > 0 && lookupListField_ == field_) {
+    TQFLookupList& pairs = dest->GetLookupList();
+    pairs.Clear();
+    for (int i = 0; i < lookupList_->Count(); ++i)
+      pairs.Add(lookupList_->Pairs(i).Key, lookupList_->Pairs(i).Value);
+    dest->lookupListField_ = field_;
+    dest->RefillLookupItems();
+  }
   dest->SetValue1(GetValue1());
   dest->SetValue2(GetValue2());
   dest->SetTag(tag_);

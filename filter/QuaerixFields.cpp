@@ -82,6 +82,8 @@ void TQuaerixFields::Assign(vcl::TPersistent* Source) {
     vcl::TCollection::Assign(Source);
     return;
   }
+  // Emptying the collection first would empty the source as well.
+  if (source == this) return;
   Clear();
   for (int i = 0; i < source->Count(); ++i) {
     TQuaerixField* from = source->Items(i);

@@ -288,6 +288,8 @@ void TQuaerix::Assign(vcl::TPersistent* Source) {
     vcl::TScrollBox::Assign(Source);
     return;
   }
+  // Clearing first would lose the very fields to be copied.
+  if (source == this) return;
   Clear();
   SetFieldAlignment(source->FieldAlignment());
   SetQuery(source->Query());

@@ -374,6 +374,59 @@ TEST_F(ComponentTest, AssignCopiesLayoutBindingAndFieldsButNotKeysTextsOrEvents)
   EXPECT_EQ(copyOpens, 0);
 }
 
+// Copying a panel or its collection onto itself leaves them as they were; emptying the
+// destination first used to empty the source too.
+TEST_F(ComponentTest, AssigningThePanelOrItsFieldsToThemselvesChangesNothing) {
+  TQuaerixField& description =
+      AddData("Description", db::TFieldType::ftString, 0, TTypeSearch::tsContaining);
+  description.SetTag(7);
+  description.SetValue1(vcl::Variant("BOLT"));
+  AddData("PartNo", db::TFieldType::ftFloat);
+  Panel().SetFieldAlignment(TFieldAlignment::faReport);
+  const std::function<void()> selfCopies[] = {[this] { Panel().Assign(rig.panel); },
+                                              [this] { Fields().Assign(&Fields()); }};
+  for (const auto& copyOntoItself : selfCopies) {
+    copyOntoItself();
+    ASSERT_EQ(Fields().Count(), 2);
+    EXPECT_EQ(Fields().Items(0), &description);
+    EXPECT_EQ(description.TypeSearch(), TTypeSearch::tsContaining);
+    EXPECT_EQ(description.Tag(), 7);
+    EXPECT_TRUE(description.GetValue1().Identical(vcl::Variant("BOLT")));
+    EXPECT_EQ(Fields().Items(1)->Field()->FieldName(), "PartNo");
+    EXPECT_EQ(Panel().FieldAlignment(), TFieldAlignment::faReport);
+    EXPECT_EQ(Panel().Query(), rig.query);
+    EXPECT_EQ(Panel().TableName(), "parts");
+  }
+}
+
+// A lookup field's value is a key of its pairs: the copy gets the pairs and the drop-down
+// items with them, so the chosen vendor survives the copy and the copy searches for it.
+TEST_F(ComponentTest, AssignKeepsTheChosenValueOfALookupField) {
+  AddData("VendorNo", db::TFieldType::ftFloat, 0, TTypeSearch::tsEgualTo, false);
+  TQuaerixField& vendor = AddVendorLookup();
+  Panel().Open();
+  vendor.SetValue1(vcl::Variant(20));
+  ASSERT_TRUE(vendor.GetValue1().Identical(vcl::Variant(20.0)));
+
+  auto* copy = new TQuaerix(rig.form);
+  copy->SetParent(rig.form);
+  copy->Assign(rig.panel);
+  ASSERT_EQ(copy->QuaerixFields()->Count(), 2);
+  TQuaerixField& copied = *copy->QuaerixFields()->Items(1);
+  EXPECT_TRUE(copied.GetValue1().Identical(vcl::Variant(20.0)));
+  EXPECT_EQ(Combo(copied)->Items().ToVector(),
+            (std::vector<std::string>{"Beta", "Alpha", "Gamma"}));
+  EXPECT_EQ(Combo(copied)->ItemIndex(), 1);
+  ASSERT_EQ(copied.GetLookupList().Count(), 3);
+
+  // Opening the copy does not load the pairs a second time.
+  copy->Open();
+  EXPECT_EQ(copied.GetLookupList().Count(), 3);
+  EXPECT_EQ(Combo(copied)->Items().Count(), 3);
+  copy->Search();
+  EXPECT_EQ(rig.ResultRows().size(), 2u);  // Screw, Nut_big
+}
+
 TEST_F(ComponentTest, AssignFromAnotherKindIsRefused) {
   vcl::TStringList list;
   EXPECT_EQ(ErrorOf([&] { Panel().Assign(&list); }), "Cannot assign a TStringList to a TQuaerix");
