@@ -14,16 +14,28 @@
 
 namespace quaerix::bench {
 
-std::string LargeDatabasePath() {
-  const char* env = std::getenv("QUAERIX_BENCH_DB");
-  const std::string path = env != nullptr && *env != '\0' ? env : "build/bench-data/large.db";
+namespace {
+
+std::string ExistingDatabase(const char* variable, const char* fallback, const char* made) {
+  const char* env = std::getenv(variable);
+  const std::string path = env != nullptr && *env != '\0' ? env : fallback;
   if (!std::filesystem::exists(path)) {
-    std::cerr << "The large sample database " << path
-              << " is missing: run scripts/bench.sh, or set QUAERIX_BENCH_DB to a file made "
-                 "with quaerix_sampledb <path> --large\n";
+    std::cerr << "The sample database " << path << " is missing: run scripts/bench.sh, or set "
+              << variable << " to a file made with quaerix_sampledb <path> " << made << "\n";
     std::exit(2);
   }
   return path;
+}
+
+}  // namespace
+
+std::string LargeDatabasePath() {
+  return ExistingDatabase("QUAERIX_BENCH_DB", "build/bench-data/large.db", "--large");
+}
+
+std::string MediumDatabasePath() {
+  return ExistingDatabase("QUAERIX_BENCH_MEDIUM_DB", "build/bench-data/medium.db",
+                          "--large --parts 100000");
 }
 
 TBenchPanel::TBenchPanel(const std::string& dbPath, TRigFields which) {
@@ -97,6 +109,7 @@ TQuaerixField& TBenchPanel::Field(const std::string& name) const {
 }
 
 benchmark::internal::Benchmark* Tuned(benchmark::internal::Benchmark* b) {
+  b->UseManualTime();
   const char* env = std::getenv("QUAERIX_BENCH_ITERATIONS");
   if (env != nullptr && std::atoi(env) > 0) b->Iterations(std::atoi(env));
   return b;

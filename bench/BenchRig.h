@@ -2,6 +2,10 @@
 // What the benchmark programs share: where the large sample database is, a panel bound to
 // its parts table as the demo binds it, and reading this process's memory figures.
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define QUAERIX_BENCH_CALLGRIND 1
+#endif
 
 #include <chrono>
 #include <cstdint>
@@ -20,11 +24,41 @@ namespace quaerix::bench {
 // Exits the program with a message when the file is not there.
 std::string LargeDatabasePath();
 inline constexpr int kLargeDatabaseVendors = 100000;
+// The same sample with a tenth of the parts (100,000), for figures that must not follow
+// the table's size: $QUAERIX_BENCH_MEDIUM_DB, else build/bench-data/medium.db.
+std::string MediumDatabasePath();
 
 // Seconds since From, for benchmarks that time part of an iteration themselves.
 inline double SecondsSince(std::chrono::steady_clock::time_point From) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - From).count();
 }
+
+// The measured part of one iteration, from construction to destruction: its time becomes
+// the iteration's time (the benchmark is registered with UseManualTime), and under
+// callgrind started with --collect-atstart=no only its instructions are counted, so that
+// the instruction counts cover the same steps as the times. Everything a benchmark times
+// goes through this one scope.
+class TMeasured {
+ public:
+  explicit TMeasured(benchmark::State& state)
+      : state_(state), start_(std::chrono::steady_clock::now()) {
+#ifdef QUAERIX_BENCH_CALLGRIND
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+  }
+  ~TMeasured() {
+#ifdef QUAERIX_BENCH_CALLGRIND
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+    state_.SetIterationTime(SecondsSince(start_));
+  }
+  TMeasured(const TMeasured&) = delete;
+  TMeasured& operator=(const TMeasured&) = delete;
+
+ private:
+  benchmark::State& state_;
+  std::chrono::steady_clock::time_point start_;
+};
 
 // Which filter fields a bench panel gets: the demo's five data fields (PartNo,
 // Description, VendorNo, FieldDate, FieldTrueBool), all searchable and empty, and a lookup
@@ -50,8 +84,10 @@ class TBenchPanel {
   TQuaerix* panel = nullptr;
 };
 
-// Fixes the iteration count when $QUAERIX_BENCH_ITERATIONS is set, so that a profiler
-// (valgrind --tool=callgrind) sees the same work on every run; otherwise leaves it to the
+// Registers the benchmark's time as the one its TMeasured scopes give, and fixes the
+// iteration count when $QUAERIX_BENCH_ITERATIONS is set, so that a profiler (valgrind
+// --tool=callgrind) sees the same work on every run (scripts/bench.sh counts instructions
+// at two iteration counts and takes the difference); otherwise leaves the count to the
 // library. Returns the benchmark for chaining.
 benchmark::internal::Benchmark* Tuned(benchmark::internal::Benchmark* b);
 

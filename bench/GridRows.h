@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "BenchRig.h"
@@ -44,16 +45,15 @@ inline void ShowFirstScreen(QAbstractItemView& view) {
 // set grew at its peak.
 class TOpenMeter {
  public:
-  void Before() {
+  void Before(benchmark::State& state) {
     if (!First().measured) {
       First().before = ReadMemory();
       First().peakReset = ResetPeakMemory();
     }
-    start_ = std::chrono::steady_clock::now();
+    measured_.emplace(state);
   }
-  void After(benchmark::State& state) {
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count());
+  void After() {
+    measured_.reset();
     TFirst& first = First();
     if (!first.measured) {
       const TMemory after = ReadMemory();
@@ -79,7 +79,7 @@ class TOpenMeter {
     static TFirst first;
     return first;
   }
-  std::chrono::steady_clock::time_point start_;
+  std::optional<TMeasured> measured_;
 };
 
 inline std::string GridBenchmarkName(const std::string& path, const char* side) {

@@ -11,16 +11,37 @@
 
 namespace quaerix::bench {
 
+// How the plain program lets SQLite treat a statement whose plan depends on a bound value
+// (a LIKE whose pattern could use an index): SQLite's default recompiles the statement
+// when such a value changes, for the plan the new value allows; Stable turns that off
+// (SQLITE_DBCONFIG_ENABLE_QPSG), so the statement keeps the plan made without the value.
+enum class TReprepare { Allowed, Stable };
+
 class TPlainDb {
  public:
-  // ExtraFlags: SQLITE_OPEN_NOMUTEX opens the connection as the DAO opens its own, without
-  // SQLite's locking (one thread only).
-  explicit TPlainDb(const std::string& path, int extraFlags = 0) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | extraFlags, nullptr) !=
+  // Opens the connection exactly as the DAO opens its own (platform/dao/Connection.cpp):
+  // without SQLite's locking (one thread), extended result codes, defensive, no trusted
+  // schema, no extensions, the same busy timeout, the schema read once. Only the DAO's
+  // own functions (Jet's LIKE) are not there: the plain program uses SQLite's.
+  explicit TPlainDb(const std::string& path, TReprepare reprepare = TReprepare::Allowed) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
       const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
       sqlite3_close(db_);
       throw std::runtime_error("cannot open " + path + ": " + message);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_QPSG, reprepare == TReprepare::Stable ? 1 : 0,
+                      nullptr);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    const char* check = "PRAGMA trusted_schema=OFF; SELECT count(*) FROM sqlite_schema;";
+    if (sqlite3_exec(db_, check, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      const std::string message = sqlite3_errmsg(db_);
+      sqlite3_close(db_);
+      throw std::runtime_error("cannot read " + path + ": " + message);
     }
   }
   ~TPlainDb() { sqlite3_close(db_); }
@@ -37,6 +58,8 @@ class TPlainDb {
   }
 
  private:
+  // TDAODatabase's default BusyTimeout.
+  static constexpr int kBusyTimeoutMs = 2000;
   sqlite3* db_ = nullptr;
 };
 

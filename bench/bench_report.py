@@ -4,29 +4,60 @@
 usage: bench_report.py RESULTS_DIR
 
 Benchmarks named <case>/<side> are compared within their case: the "Quaerix" side against
-each other side (Plain, PlainNoMutex, QtSqlModel), the ratio being Quaerix's time divided
-by the other's. Benchmarks with the arguments 10, 100 and 1000 (the filter file and the
-activation) are shown with their growth from one size to the next (10 means linear).
+each other side (Plain, PlainStable, QtSqlModel). Two ratios are shown: of the times (the
+fastest repetition of each side) and of the instructions per iteration that callgrind
+counted (RESULTS_DIR/callgrind.json, from callgrind_counts.py). Targets are judged on the
+instructions, which the machine's load does not move; on the times where there is no
+count. Benchmarks whose last name part is a number of fields (10, 100, 1000, ...) are
+shown with their growth from one size to the next (x10 for ten times the size is linear).
 """
 import json
 import os
 import platform
 import re
-import subprocess
 import sys
 
 UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
-# Targets: (case prefix, other side) -> (highest ratio allowed, what the target says).
+# Ratio targets: (case, other side) -> highest ratio allowed. Every plain program opens its
+# connection as the DAO opens its own; "Plain" lets SQLite recompile a LIKE for a new
+# pattern (counted), as a program written for SQLite alone would.
 RATIO_TARGETS = [
-    (r"^SearchAgain/", "Plain", 1.10),
-    (r"^FirstSearch/", "Plain", 1.25),
-    (r"^LookupActivation", "Plain", 1.5),
+    (r"^SearchAgain/", "Plain", 1.05),
+    (r"^FirstSearch/", "Plain", 1.15),
+    (r"^StartsWith/Selective$", "Plain", 1.5),
+    (r"^StartsWith/NoMatch/", "Plain", 1.5),
+    (r"^Equal/Text$", "Plain", 1.10),
+    (r"^LookupActivation$", "Plain", 1.3),
+    (r"^LookupActivationQt$", "Plain", 1.5),
     (r"^GridOpen/", "QtSqlModel", 1.0),
 ]
+# A search for a pattern that starts with a star must be no slower than it was before the
+# starting-with searches used the index: the panel's figures then (same machine and build
+# type, 2026-12-24), instructions per search and time.
+LEADING_BEFORE = {"instructions": 6.14e6, "seconds": 499e-6}
+# The search for a prefix that matches nothing must not follow the table's size: from
+# 100,000 to 1,000,000 parts at most this growth (linear would be x10).
+NO_MATCH_GROWTH_LIMIT = 1.5
+# Growth targets of the series: (benchmark, from size, to size, highest growth, judged on).
+SERIES_TARGETS = [
+    ("BM_OpenPanel", 100, 1000, 11.0, "time"),
+    ("FilterFile/Load", 1000, 10000, 11.0, "time"),
+    ("AddFields", 1000, 10000, 11.0, "time"),
+]
 GRID_MEMORY_LIMIT_KB = 5 * 1024
-ACTIVATION_GROWTH_LIMIT = 12.0
 FILTER_LOAD_LIMIT_MS = 100.0
+
+KNOWN_KEYS = {
+    "name", "family_index", "per_family_instance_index", "run_name", "run_type",
+    "repetitions", "repetition_index", "threads", "iterations", "real_time", "cpu_time",
+    "time_unit", "aggregate_name", "aggregate_unit", "error_occurred", "error_message",
+    "big_o", "rms", "complexity_n",
+}
+
+
+def clean(name):
+    return re.sub(r"/(manual_time|real_time|iterations:\d+)", "", name)
 
 
 def load(results_dir):
@@ -37,7 +68,7 @@ def load(results_dir):
     comparison are taken the same way."""
     runs = {}
     for file in sorted(os.listdir(results_dir)):
-        if not file.endswith(".json"):
+        if not file.endswith(".json") or file == "callgrind.json":
             continue
         with open(os.path.join(results_dir, file)) as f:
             data = json.load(f)
@@ -55,16 +86,12 @@ def load(results_dir):
     return runs
 
 
-KNOWN_KEYS = {
-    "name", "family_index", "per_family_instance_index", "run_name", "run_type",
-    "repetitions", "repetition_index", "threads", "iterations", "real_time", "cpu_time",
-    "time_unit", "aggregate_name", "aggregate_unit", "error_occurred", "error_message",
-    "big_o", "rms", "complexity_n",
-}
-
-
-def clean(name):
-    return re.sub(r"/(manual_time|real_time|iterations:\d+)", "", name)
+def load_counts(results_dir):
+    path = os.path.join(results_dir, "callgrind.json")
+    if not os.path.exists(path):
+        return {}
+    with open(path) as f:
+        return {k: v["instructions"] for k, v in json.load(f).items()}
 
 
 def fmt_time(seconds):
@@ -76,11 +103,35 @@ def fmt_time(seconds):
     return f"{seconds / 1e-9:.3g} ns"
 
 
+def fmt_count(n):
+    if n is None:
+        return "-"
+    if n >= 10e6:
+        return f"{n / 1e6:,.1f}M"
+    if n >= 10e3:
+        return f"{n / 1e3:,.1f}k"
+    return f"{n:,.0f}"
+
+
+def ratio(a, b):
+    return a / b if a and b else None
+
+
+def fmt_ratio(r):
+    return f"{r:.2f}" if r is not None else "-"
+
+
 def target_for(case, other):
     for pattern, side, limit in RATIO_TARGETS:
         if re.search(pattern, case) and side == other:
             return limit
     return None
+
+
+def judged(value, limit, on, strict=False):
+    ok = value < limit if strict else value <= limit
+    sign = "<" if strict else "<="
+    return f"{'met' if ok else 'missed'} ({on} {sign} {limit:g})"
 
 
 def machine():
@@ -108,17 +159,8 @@ def machine():
     return f"{os.cpu_count()} CPUs ({cpu}), {mem} memory, load average {load}"
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    runs = load(sys.argv[1])
-    print(f"Machine: {machine()}")
-    print()
+def comparisons(runs, counts, used):
     rows = []
-    used = set()
-
-    # Comparisons within a case.
     cases = {}
     for name in runs:
         case, _, side = name.rpartition("/")
@@ -128,68 +170,104 @@ def main():
         if "Quaerix" not in sides or len(sides) < 2:
             continue
         mine, counters = runs[sides["Quaerix"]]
+        my_count = counts.get(sides["Quaerix"])
         used.add(sides["Quaerix"])
         for side in sorted(s for s in sides if s != "Quaerix"):
             theirs, their_counters = runs[sides[side]]
+            their_count = counts.get(sides[side])
             used.add(sides[side])
-            ratio = mine / theirs if mine and theirs else None
+            time_ratio = ratio(mine, theirs)
+            count_ratio = ratio(my_count, their_count)
             limit = target_for(case, side)
             verdict = ""
-            if limit is not None and ratio is not None:
-                verdict = ("met" if ratio <= limit else "missed") + (
-                    f" (< {limit:g})" if limit == 1.0 else f" (<= {limit:g})")
-            note = notes(case, counters, their_counters)
-            rows.append((case, fmt_time(mine), side, fmt_time(theirs),
-                         f"{ratio:.2f}" if ratio else "-", verdict, note))
+            if limit is not None:
+                strict = limit == 1.0
+                if count_ratio is not None:
+                    verdict = judged(count_ratio, limit, "instructions", strict)
+                elif time_ratio is not None:
+                    verdict = judged(time_ratio, limit, "time", strict)
+            if case == "StartsWith/Leading" and side == "Plain":
+                verdict = leading_verdict(mine, my_count)
+            rows.append((case, side, fmt_time(mine), fmt_time(theirs), fmt_ratio(time_ratio),
+                         fmt_count(my_count), fmt_count(their_count), fmt_ratio(count_ratio),
+                         verdict, notes(case, counters, their_counters)))
+    return rows
 
-    # Sizes 10, 100, 1000 of one benchmark.
-    series = {}
+
+def leading_verdict(seconds, count):
+    before = LEADING_BEFORE
+    if before["instructions"] and count:
+        return judged(count / before["instructions"], 1.0, "instructions against before", False)
+    if before["seconds"] and seconds:
+        return judged(seconds / before["seconds"], 1.0, "time against before", False)
+    return ""
+
+
+def no_match_growth(runs, counts):
+    small = "StartsWith/NoMatch/rows:100000/Quaerix"
+    large = "StartsWith/NoMatch/rows:1000000/Quaerix"
+    if small not in runs or large not in runs:
+        return None
+    time_growth = ratio(runs[large][0], runs[small][0])
+    count_growth = ratio(counts.get(large), counts.get(small))
+    verdict = ""
+    if count_growth is not None:
+        verdict = judged(count_growth, NO_MATCH_GROWTH_LIMIT, "growth in instructions")
+    elif time_growth is not None:
+        verdict = judged(time_growth, NO_MATCH_GROWTH_LIMIT, "growth in time")
+    return ("StartsWith/NoMatch", "100,000 / 1,000,000 parts",
+            f"{fmt_time(runs[small][0])} / {fmt_time(runs[large][0])}",
+            "", "x" + fmt_ratio(time_growth),
+            f"{fmt_count(counts.get(small))} / {fmt_count(counts.get(large))}", "",
+            "x" + fmt_ratio(count_growth), verdict, "the panel's search, 1,000,000 against 100,000")
+
+
+def series(runs, counts, used):
+    rows = []
+    groups = {}
     for name in runs:
-        m = re.match(r"^(.*)/(10|100|1000)$", name)
-        if m:
-            series.setdefault(m.group(1), {})[int(m.group(2))] = name
-    for base in sorted(series):
-        sizes = series[base]
-        times = {n: runs[sizes[n]][0] for n in sizes}
+        m = re.match(r"^(.*)/(\d+)$", name)
+        if m and not m.group(1).endswith(("rows:", "Quaerix", "Plain")):
+            groups.setdefault(m.group(1), {})[int(m.group(2))] = name
+    for base in sorted(groups):
+        sizes = groups[base]
         for n in sizes:
             used.add(sizes[n])
-        growth = []
-        for a, b in ((10, 100), (100, 1000)):
-            if times.get(a) and times.get(b):
-                growth.append(f"x{times[b] / times[a]:.1f}")
-        verdict = ""
-        if base == "BM_OpenPanel" and times.get(100) and times.get(1000):
-            g = times[1000] / times[100]
-            ok = "met" if g <= ACTIVATION_GROWTH_LIMIT else "missed"
-            verdict = f"{ok} (x{ACTIVATION_GROWTH_LIMIT:g} at most, 100 to 1,000: x{g:.2f})"
+        ordered = sorted(sizes)
+        times = {n: runs[sizes[n]][0] for n in ordered}
+        cnt = {n: counts.get(sizes[n]) for n in ordered}
+        time_growth = []
+        count_growth = []
+        for a, b in zip(ordered, ordered[1:]):
+            time_growth.append("x" + fmt_ratio(ratio(times[b], times[a])))
+            count_growth.append("x" + fmt_ratio(ratio(cnt[b], cnt[a])))
+        verdicts = []
+        for name, lo, hi, limit, on in SERIES_TARGETS:
+            if name != base or lo not in sizes or hi not in sizes:
+                continue
+            g = ratio(times[hi], times[lo]) if on == "time" else ratio(cnt[hi], cnt[lo])
+            if g is not None:
+                verdicts.append(f"{lo:,} to {hi:,}: x{g:.2f}, " + judged(g, limit, on))
         if base == "FilterFile/Load" and times.get(1000):
             ms = times[1000] * 1e3
-            verdict = f"1,000 fields {'met' if ms < FILTER_LOAD_LIMIT_MS else 'missed'} (< 100 ms)"
-        rows.append((base, " / ".join(fmt_time(times.get(n)) for n in (10, 100, 1000)),
-                     "10 / 100 / 1000 fields", "growth " + " ".join(growth), "", verdict, ""))
-
-    for name in sorted(set(runs) - used):
-        seconds, counters = runs[name]
-        rows.append((name, fmt_time(seconds), "", "", "", "", counters.get("error", "")))
-
-    header = ("benchmark", "Quaerix", "against", "baseline", "ratio", "target", "notes")
-    widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
-    line = lambda r: "| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |"
-    print(line(header))
-    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
-    for r in rows:
-        print(line(r))
-    return 0
+            verdicts.append(f"1,000 fields {'met' if ms < FILTER_LOAD_LIMIT_MS else 'missed'} "
+                            "(< 100 ms)")
+        rows.append((base, " / ".join(f"{n:,}" for n in ordered) + " fields",
+                     " / ".join(fmt_time(times[n]) for n in ordered), "",
+                     " ".join(time_growth), " / ".join(fmt_count(cnt[n]) for n in ordered), "",
+                     " ".join(count_growth), "; ".join(verdicts), ""))
+    return rows
 
 
 def notes(case, mine, theirs):
     out = []
-    if case.startswith(("SearchAgain/", "FirstSearch/")):
-        if "reprepares" in mine or "reprepares" in theirs:
-            out.append(f"re-prepares per search {mine.get('reprepares', 0):.2f} vs "
-                       f"{theirs.get('reprepares', 0):.2f}")
-        if "prepares" in mine:
-            out.append(f"prepares/search {mine['prepares']:g}")
+    if "reprepares" in mine or "reprepares" in theirs:
+        out.append(f"re-prepares per search {mine.get('reprepares', 0):.2f} vs "
+                   f"{theirs.get('reprepares', 0):.2f}")
+    if "prepares" in mine:
+        out.append(f"prepares/search {mine['prepares']:g}")
+    if "matches" in theirs:
+        out.append(f"rows matching {theirs['matches']:.0f}")
     if case.startswith("GridOpen/"):
         kb = mine.get("rss_growth_kb")
         their_kb = theirs.get("rss_growth_kb")
@@ -201,6 +279,36 @@ def notes(case, mine, theirs):
                        f"{theirs.get('rows_visible', 0):.0f}, read {mine.get('rows_read', 0):.0f} "
                        f"vs {theirs.get('rows_read', 0):.0f}")
     return "; ".join(out)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    runs = load(sys.argv[1])
+    counts = load_counts(sys.argv[1])
+    print(f"Machine: {machine()}")
+    print()
+    used = set()
+    rows = comparisons(runs, counts, used)
+    growth = no_match_growth(runs, counts)
+    if growth:
+        rows.append(growth)
+    rows += series(runs, counts, used)
+    for name in sorted(set(runs) - used):
+        seconds, counters = runs[name]
+        rows.append((name, "", fmt_time(seconds), "", "", fmt_count(counts.get(name)), "", "",
+                     "", counters.get("error", "")))
+
+    header = ("benchmark", "against", "Quaerix", "baseline", "time ratio", "Quaerix instr.",
+              "baseline instr.", "instr. ratio", "target", "notes")
+    widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
+    line = lambda r: "| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |"
+    print(line(header))
+    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    for r in rows:
+        print(line(r))
+    return 0
 
 
 if __name__ == "__main__":

@@ -83,7 +83,10 @@ void Save(benchmark::State& state) {
   TBenchPanel rig(LargeDatabasePath(), TRigFields::Data);
   rig.panel->QuaerixFields()->Clear();
   AddFields(rig, n);
-  for (auto _ : state) rig.panel->SaveToFile(file);
+  for (auto _ : state) {
+    TMeasured measured(state);
+    rig.panel->SaveToFile(file);
+  }
   Report(state, n, file);
 }
 
@@ -95,7 +98,10 @@ void Load(benchmark::State& state) {
   rig.panel->QuaerixFields()->Clear();
   AddFields(rig, n);
   rig.panel->SaveToFile(file);
-  for (auto _ : state) rig.panel->LoadFromFile(file);
+  for (auto _ : state) {
+    TMeasured measured(state);
+    rig.panel->LoadFromFile(file);
+  }
   if (rig.panel->QuaerixFields()->Count() != n)
     state.SkipWithError("loading gave another number of filter fields");
   Report(state, n, file);

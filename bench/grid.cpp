@@ -46,10 +46,10 @@ void GridOpen_Quaerix(benchmark::State& state, std::string path) {
   for (auto _ : state) {
     query->Close();
     ShowFirstScreen(*view);
-    meter.Before();
+    meter.Before(state);
     query->Open();
     ShowFirstScreen(*view);
-    meter.After(state);
+    meter.After();
   }
   meter.Report(state);
   state.counters["rows_read"] = grid->RowCount();
@@ -73,7 +73,6 @@ int main(int argc, char** argv) {
   const std::string path = LargeDatabasePath();
   Tuned(benchmark::RegisterBenchmark(GridBenchmarkName(path, "Quaerix").c_str(), GridOpen_Quaerix,
                                      path))
-      ->UseManualTime()
       ->Unit(benchmark::kMicrosecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

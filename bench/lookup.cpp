@@ -7,7 +7,6 @@
 // making and destroying the panel is not timed. Counter: items = entries of the list.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <utility>
 
 #include "BenchRig.h"
@@ -22,9 +21,10 @@ void Activate_Quaerix(benchmark::State& state) {
   int items = 0;
   for (auto _ : state) {
     TBenchPanel rig(path, TRigFields::VendorOnly);
-    const auto start = std::chrono::steady_clock::now();
-    rig.panel->Open();
-    state.SetIterationTime(SecondsSince(start));
+    {
+      TMeasured measured(state);
+      rig.panel->Open();
+    }
     auto* box = dynamic_cast<vcl::TComboBox*>(rig.Field("Vendor").Editor1());
     items = box != nullptr ? box->Items().Count() : 0;
   }
@@ -43,12 +43,13 @@ void Activate_Plain(benchmark::State& state) {
     auto* box = new vcl::TComboBox(&form);
     box->SetParent(&form);
     box->SetStyle(vcl::TComboBoxStyle::csDropDownList);
-    const auto start = std::chrono::steady_clock::now();
-    // The keys stay with the program (a choice is found by index); the names go to the
-    // list as they are.
-    TVendorList vendors = ScanVendors(db);
-    box->Items().SetStrings(std::move(vendors.Names));
-    state.SetIterationTime(SecondsSince(start));
+    {
+      TMeasured measured(state);
+      // The keys stay with the program (a choice is found by index); the names go to the
+      // list as they are.
+      TVendorList vendors = ScanVendors(db);
+      box->Items().SetStrings(std::move(vendors.Names));
+    }
     items = box->Items().Count();
     delete box;
   }
@@ -65,10 +66,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   KeepFreedMemory();
   Tuned(benchmark::RegisterBenchmark("LookupActivation/Quaerix", Activate_Quaerix))
-      ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
   Tuned(benchmark::RegisterBenchmark("LookupActivation/Plain", Activate_Plain))
-      ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -10,8 +10,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <chrono>
-
 #include "BenchRig.h"
 #include "PlainSqlite.h"
 #include "vcl/StdCtrls.h"
@@ -26,10 +24,11 @@ void Activate_Quaerix(benchmark::State& state) {
   for (auto _ : state) {
     TBenchPanel rig(path, TRigFields::VendorOnly);
     QCoreApplication::processEvents();
-    const auto start = std::chrono::steady_clock::now();
-    rig.panel->Open();
-    QCoreApplication::processEvents();
-    state.SetIterationTime(SecondsSince(start));
+    {
+      TMeasured measured(state);
+      rig.panel->Open();
+      QCoreApplication::processEvents();
+    }
     auto* box = qobject_cast<QComboBox*>(vcl::qt::NativeWidget(rig.Field("Vendor").Editor1()));
     items = box != nullptr ? box->count() : 0;
   }
@@ -48,15 +47,16 @@ void Activate_Plain(benchmark::State& state) {
     auto* box = new QComboBox(&window);
     box->show();
     QCoreApplication::processEvents();
-    const auto start = std::chrono::steady_clock::now();
-    const TVendorList vendors = ScanVendors(db);
-    QStringList names;
-    names.reserve(static_cast<qsizetype>(vendors.Names.size()));
-    for (const std::string& n : vendors.Names)
-      names.append(QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size())));
-    box->addItems(names);
-    QCoreApplication::processEvents();
-    state.SetIterationTime(SecondsSince(start));
+    {
+      TMeasured measured(state);
+      const TVendorList vendors = ScanVendors(db);
+      QStringList names;
+      names.reserve(static_cast<qsizetype>(vendors.Names.size()));
+      for (const std::string& n : vendors.Names)
+        names.append(QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size())));
+      box->addItems(names);
+      QCoreApplication::processEvents();
+    }
     items = box->count();
     delete box;
   }
@@ -77,10 +77,8 @@ int main(int argc, char** argv) {
   static char* qtArgv[] = {argv[0], nullptr};
   vcl::qt::StartQtWidgetSet(qtArgc, qtArgv);
   Tuned(benchmark::RegisterBenchmark("LookupActivationQt/Quaerix", Activate_Quaerix))
-      ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
   Tuned(benchmark::RegisterBenchmark("LookupActivationQt/Plain", Activate_Plain))
-      ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,4 +1,4 @@
 # Opening a panel with 10, 100 and 1,000 searchable filter fields.
 quaerix_add_benchmark(bench_panel_activation
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/panel_activation.cpp
-  LIBS Quaerix::quaerix SQLite::SQLite3)
+  LIBS quaerix_bench_rig SQLite::SQLite3)

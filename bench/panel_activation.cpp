@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "BenchRig.h"
 #include "dao/DAODatabase.h"
 #include "dao/DAOQuery.h"
 #include "db/Field.h"
@@ -79,14 +80,14 @@ class TPanelHost {
 void BM_OpenPanel(benchmark::State& state) {
   TPanelHost host(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    host.Panel().Open();
-    state.PauseTiming();
+    {
+      quaerix::bench::TMeasured measured(state);
+      host.Panel().Open();
+    }
     host.Panel().Close();
-    state.ResumeTiming();
   }
   state.counters["fields"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_OpenPanel)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The reference: the same refresh of every field's caption and editors that activation
 // runs, with the layout run once at the end instead of once per field.
@@ -94,6 +95,7 @@ void BM_RefreshFieldsOnce(benchmark::State& state) {
   TPanelHost host(static_cast<int>(state.range(0)));
   quaerix::TQuaerixFields& fields = *host.Panel().QuaerixFields();
   for (auto _ : state) {
+    quaerix::bench::TMeasured measured(state);
     for (int i = 0; i < fields.Count(); ++i) {
       fields.Items(i)->UpdateEditor1();
       fields.Items(i)->UpdateEditor2();
@@ -102,8 +104,19 @@ void BM_RefreshFieldsOnce(benchmark::State& state) {
   }
   state.counters["fields"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_RefreshFieldsOnce)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  for (auto* fn : {&BM_OpenPanel, &BM_RefreshFieldsOnce})
+    quaerix::bench::Tuned(benchmark::RegisterBenchmark(
+                              fn == &BM_OpenPanel ? "BM_OpenPanel" : "BM_RefreshFieldsOnce", fn))
+        ->Arg(10)
+        ->Arg(100)
+        ->Arg(1000)
+        ->Unit(benchmark::kMillisecond);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

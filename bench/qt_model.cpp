@@ -36,10 +36,10 @@ void GridOpen_Qt(benchmark::State& state, std::string path) {
   for (auto _ : state) {
     model.clear();
     ShowFirstScreen(view);
-    meter.Before();
+    meter.Before(state);
     model.setQuery(kGridSql, db);
     ShowFirstScreen(view);
-    meter.After(state);
+    meter.After();
   }
   meter.Report(state);
   state.counters["rows_read"] = model.rowCount();
@@ -64,7 +64,6 @@ int main(int argc, char** argv) {
   const std::string path = LargeDatabasePath();
   Tuned(benchmark::RegisterBenchmark(GridBenchmarkName(path, "QtSqlModel").c_str(), GridOpen_Qt,
                                      path))
-      ->UseManualTime()
       ->Unit(benchmark::kMicrosecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,21 +1,23 @@
-// Searching the 1,000,000 parts and fetching the first 50 rows: the panel against a plain
-// SQLite program running the same query, for a text "containing" condition and a numeric
-// "between" condition.
+// Searching the parts and fetching the first 50 rows: the panel against a plain SQLite
+// program running the same query on a connection opened as the DAO opens its own.
 //
-//   SearchAgain: the value changes, the statement stays (the panel's Prepared is set, no
-//                new SQL text); the plain side resets, rebinds and steps one statement
-//                prepared once.
-//   FirstSearch: the statement is built and prepared each time; the plain side prepares,
-//                binds, steps and finalizes.
+//   <case>/Quaerix:   the panel; its one filled field's value changes before every search,
+//                     so the statement stays (Prepared set, no new SQL text).
+//   <case>/Plain:     one statement prepared once; reset, rebind, step. SQLite's own LIKE
+//                     with "%" wildcards: a new pattern may make SQLite recompile the
+//                     statement (for the plan the pattern allows), which is counted.
+//   <case>/PlainStable: the same with those recompilations turned off, for the LIKE cases,
+//                     so that the engine's own cost of them shows.
+//   FirstSearch/...:  the statement is built and prepared for every search: the panel
+//                     forgets it (its text emptied) and searches; the plain side prepares,
+//                     binds, steps and finalizes. Both sides time every step.
 //
-// Counters, per search: prepares = statements compiled (after the first search, for
-// SearchAgain); reprepares = SQLite's own recompilations of the statement
-// (SQLITE_STMTSTATUS_REPREPARE; a LIKE with a bound pattern makes SQLite's built-in like()
-// recompile when the value changes); rows = rows fetched.
+// Counters, per search: prepares = statements compiled (after the first search, for the
+// searches again); reprepares = SQLite's own recompilations (SQLITE_STMTSTATUS_REPREPARE);
+// rows = rows fetched; matches = rows the condition matches, for the first values.
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -33,36 +35,108 @@ constexpr int kRows = 50;
 const std::string kSelect =
     "SELECT PartNo, Description, VendorNo, FieldDate, FieldTrueBool FROM parts WHERE ";
 
-// Words of the descriptions, taken in turn so that every search has another value.
-constexpr std::array<const char*, 8> kWords = {"bolt", "nut",  "gear",  "valve",
-                                               "hose", "pump", "clamp", "relay"};
+// Words of the sample's descriptions ("<kind> <item> M<n>" or "D<n>", n from 2 to 41),
+// taken in turn so that every search has another value.
+constexpr std::array<const char*, 8> kKinds = {"Hex",    "Steel", "Brass", "Nylon",
+                                               "Copper", "Heavy", "Mini",  "Double"};
+constexpr std::array<const char*, 8> kItems = {"Bolt", "Nut",  "Gear",  "Valve",
+                                               "Hose", "Pump", "Clamp", "Relay"};
+
+std::string Kind(std::size_t i) {
+  return kKinds[i % kKinds.size()];
+}
+// The typed value of the i-th search, per case.
+std::string Word(std::size_t i) {
+  std::string s = kItems[i % kItems.size()];
+  s[0] = static_cast<char>(s[0] - 'A' + 'a');
+  return s;
+}
+// "Hex Bolt M1": the sizes M1x (and D1x, M2x, ...) of one kind of one item, a few hundred
+// of the million parts.
+std::string SelectivePrefix(std::size_t i) {
+  const std::size_t n = kKinds.size() * kItems.size();
+  return Kind(i) + " " + kItems[(i / kKinds.size()) % kItems.size()] + " " +
+         ((i / n) % 2 == 0 ? "M" : "D") + std::to_string(1 + (i / (2 * n)) % 3);
+}
+// No size is written with an X.
+std::string MissingPrefix(std::size_t i) {
+  return Kind(i) + " " + kItems[(i / kKinds.size()) % kItems.size()] + " X" +
+         std::to_string(i % 100);
+}
+// "*Bolt M1": the same sizes of an item, of any kind.
+std::string LeadingStar(std::size_t i) {
+  return std::string("*") + kItems[i % kItems.size()] + " " + ((i / 8) % 2 == 0 ? "M" : "D") +
+         std::to_string(1 + (i / 16) % 3);
+}
+// One whole description, "Hex Bolt M12": about fifty parts.
+std::string WholeDescription(std::size_t i) {
+  const std::size_t n = kKinds.size() * kItems.size();
+  return Kind(i) + " " + kItems[(i / kKinds.size()) % kItems.size()] + " M" +
+         std::to_string(2 + (i / n) % 40);
+}
 
 // A range of 1,000 part numbers starting at a place that moves with every search.
 double RangeStart(std::size_t i) {
   return 1000.0 + static_cast<double>((i * 7919) % 990000);
 }
 
-enum class TCondition { Containing, Between };
+// One row of the table: which field the panel fills and how, and the plain program's
+// condition and value for the same search.
+struct TCase {
+  std::string name;
+  const char* field;
+  TTypeSearch search;
+  std::string (*text)(std::size_t);  // null for the numeric range
+  const char* plainCondition;
+  const char* before;  // put around the text for the plain program's LIKE
+  const char* after;
+  bool medium = false;  // the 100,000 parts instead of the million
+  bool like() const { return std::string(plainCondition).find("LIKE") != std::string::npos; }
+  std::string Path() const { return medium ? MediumDatabasePath() : LargeDatabasePath(); }
+};
 
-const char* Name(TCondition c) {
-  return c == TCondition::Containing ? "Containing" : "Between";
+const std::vector<TCase>& Cases() {
+  static const std::vector<TCase> cases = {
+      {"Containing", "Description", TTypeSearch::tsContaining, Word, "Description LIKE ?", "%",
+       "%"},
+      {"Between", "PartNo", TTypeSearch::tsBetween, nullptr, "PartNo BETWEEN ? AND ?", "", ""},
+      {"StartsWith/Selective", "Description", TTypeSearch::tsStartingWith, SelectivePrefix,
+       "Description LIKE ?", "", "%"},
+      {"StartsWith/NoMatch/rows:1000000", "Description", TTypeSearch::tsStartingWith, MissingPrefix,
+       "Description LIKE ?", "", "%"},
+      {"StartsWith/NoMatch/rows:100000", "Description", TTypeSearch::tsStartingWith, MissingPrefix,
+       "Description LIKE ?", "", "%", true},
+      {"StartsWith/Leading", "Description", TTypeSearch::tsStartingWith, LeadingStar,
+       "Description LIKE ?", "%", "%"},
+      {"Equal/Text", "Description", TTypeSearch::tsEgualTo, WholeDescription, "Description = ?", "",
+       ""},
+  };
+  return cases;
+}
+
+// The plain program's pattern for a typed text: a star the person typed is SQLite's "%".
+std::string PlainText(const TCase& c, std::size_t i) {
+  std::string s = c.text(i);
+  for (char& ch : s)
+    if (ch == '*') ch = '%';
+  if (!s.empty() && s[0] == '%' && c.before[0] == '%') s.erase(0, 1);
+  return c.before + s + c.after;
 }
 
 // ---- The panel side ------------------------------------------------------------------------
 
 class TPanelSearch {
  public:
-  explicit TPanelSearch(TCondition c) : rig_(LargeDatabasePath()), condition_(c) {
-    field_ = &rig_.Field(c == TCondition::Containing ? "Description" : "PartNo");
-    field_->SetTypeSearch(c == TCondition::Containing ? TTypeSearch::tsContaining
-                                                      : TTypeSearch::tsBetween);
+  explicit TPanelSearch(const TCase& c) : rig_(c.Path()), case_(c) {
+    field_ = &rig_.Field(c.field);
+    field_->SetTypeSearch(c.search);
     rig_.panel->Open();
   }
 
   // Puts the i-th value into the editors as a person would type it.
   void SetValue(std::size_t i) {
-    if (condition_ == TCondition::Containing) {
-      field_->SetValue1(Variant(kWords[i % kWords.size()]));
+    if (case_.text != nullptr) {
+      field_->SetValue1(Variant(case_.text(i)));
     } else {
       field_->SetValue1(Variant(RangeStart(i)));
       field_->SetValue2(Variant(RangeStart(i) + 1000));
@@ -97,7 +171,7 @@ class TPanelSearch {
 
  private:
   TBenchPanel rig_;
-  TCondition condition_;
+  const TCase& case_;
   TQuaerixField* field_ = nullptr;
 };
 
@@ -105,11 +179,8 @@ class TPanelSearch {
 
 class TPlainSearch {
  public:
-  TPlainSearch(TCondition c, int openFlags)
-      : db_(LargeDatabasePath(), openFlags),
-        condition_(c),
-        sql_(kSelect +
-             (c == TCondition::Containing ? "Description LIKE ?" : "PartNo BETWEEN ? AND ?")) {}
+  TPlainSearch(const TCase& c, TReprepare reprepare)
+      : db_(c.Path(), reprepare), case_(c), sql_(kSelect + c.plainCondition) {}
   ~TPlainSearch() { sqlite3_finalize(stmt_); }
 
   void Prepare() { stmt_ = db_.Prepare(sql_); }
@@ -117,16 +188,7 @@ class TPlainSearch {
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;
   }
-  void Bind(std::size_t i) {
-    if (condition_ == TCondition::Containing) {
-      const std::string pattern = std::string("%") + kWords[i % kWords.size()] + "%";
-      sqlite3_bind_text(stmt_, 1, pattern.c_str(), static_cast<int>(pattern.size()),
-                        SQLITE_TRANSIENT);
-    } else {
-      sqlite3_bind_double(stmt_, 1, RangeStart(i));
-      sqlite3_bind_double(stmt_, 2, RangeStart(i) + 1000);
-    }
-  }
+  void Bind(std::size_t i) { Bind(stmt_, i); }
   int Step() { return StepRows(stmt_, kRows); }
   std::vector<double> PartNumbers(std::size_t i) {
     sqlite3_reset(stmt_);
@@ -137,21 +199,42 @@ class TPlainSearch {
                                                                  : sqlite3_column_double(stmt_, 0));
     return out;
   }
+  // How many rows the condition matches for the i-th value.
+  double Matches(std::size_t i) {
+    sqlite3_stmt* count =
+        db_.Prepare("SELECT count(*) FROM parts WHERE " + std::string(case_.plainCondition));
+    Bind(count, i);
+    const double n = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_double(count, 0) : -1;
+    sqlite3_finalize(count);
+    return n;
+  }
   sqlite3_stmt* Stmt() const { return stmt_; }
 
  private:
+  void Bind(sqlite3_stmt* stmt, std::size_t i) const {
+    if (case_.text != nullptr) {
+      const std::string value = PlainText(case_, i);
+      sqlite3_bind_text(stmt, 1, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    } else {
+      sqlite3_bind_double(stmt, 1, RangeStart(i));
+      sqlite3_bind_double(stmt, 2, RangeStart(i) + 1000);
+    }
+  }
+
   TPlainDb db_;
-  TCondition condition_;
+  const TCase& case_;
   std::string sql_;
   sqlite3_stmt* stmt_ = nullptr;
 };
 
+constexpr std::size_t kChecked = 3;
+
 // Both sides must find the same rows, or the figures compare different work.
-bool SameRows(TCondition c, benchmark::State& state) {
+bool SameRows(const TCase& c, benchmark::State& state) {
   TPanelSearch panel(c);
-  TPlainSearch plain(c, 0);
+  TPlainSearch plain(c, TReprepare::Allowed);
   plain.Prepare();
-  for (std::size_t i = 0; i < 3; ++i) {
+  for (std::size_t i = 1; i <= kChecked; ++i) {
     panel.SetValue(i);
     if (panel.PartNumbers() != plain.PartNumbers(i)) {
       state.SkipWithError("the panel and the plain query found different rows");
@@ -161,7 +244,14 @@ bool SameRows(TCondition c, benchmark::State& state) {
   return true;
 }
 
-void SearchAgain_Quaerix(benchmark::State& state, TCondition c) {
+void CountMatches(const TCase& c, benchmark::State& state) {
+  TPlainSearch plain(c, TReprepare::Allowed);
+  double total = 0;
+  for (std::size_t i = 1; i <= kChecked; ++i) total += plain.Matches(i);
+  state.counters["matches"] = total / kChecked;
+}
+
+void SearchAgain_Quaerix(benchmark::State& state, const TCase& c) {
   if (!SameRows(c, state)) return;
   TPanelSearch s(c);
   s.SetValue(0);
@@ -170,6 +260,7 @@ void SearchAgain_Quaerix(benchmark::State& state, TCondition c) {
   std::size_t i = 0;
   std::int64_t rows = 0;
   for (auto _ : state) {
+    TMeasured measured(state);
     s.SetValue(++i);
     rows += s.SearchAndFetch();
   }
@@ -181,12 +272,14 @@ void SearchAgain_Quaerix(benchmark::State& state, TCondition c) {
       benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
 }
 
-void SearchAgain_Plain(benchmark::State& state, TCondition c, int openFlags) {
-  TPlainSearch s(c, openFlags);
+void SearchAgain_Plain(benchmark::State& state, const TCase& c, TReprepare reprepare) {
+  CountMatches(c, state);
+  TPlainSearch s(c, reprepare);
   s.Prepare();
   std::size_t i = 0;
   std::int64_t rows = 0;
   for (auto _ : state) {
+    TMeasured measured(state);
     sqlite3_reset(s.Stmt());
     s.Bind(++i);
     rows += s.Step();
@@ -198,21 +291,17 @@ void SearchAgain_Plain(benchmark::State& state, TCondition c, int openFlags) {
       benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
 }
 
-// The first search is timed by hand: forgetting the statement between two searches is
-// not part of it.
-void FirstSearch_Quaerix(benchmark::State& state, TCondition c) {
+void FirstSearch_Quaerix(benchmark::State& state, const TCase& c) {
   if (!SameRows(c, state)) return;
   TPanelSearch s(c);
   std::size_t i = 0;
   std::int64_t rows = 0;
   const int prepares = s.Query().PrepareCount();
   for (auto _ : state) {
+    TMeasured measured(state);
     s.Forget();
-    const auto start = std::chrono::steady_clock::now();
     s.SetValue(++i);
     rows += s.SearchAndFetch();
-    const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
   state.counters["prepares"] =
       benchmark::Counter(s.Query().PrepareCount() - prepares, benchmark::Counter::kAvgIterations);
@@ -220,50 +309,44 @@ void FirstSearch_Quaerix(benchmark::State& state, TCondition c) {
       benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
 }
 
-void FirstSearch_Plain(benchmark::State& state, TCondition c, int openFlags) {
-  TPlainSearch s(c, openFlags);
+void FirstSearch_Plain(benchmark::State& state, const TCase& c, TReprepare reprepare) {
+  TPlainSearch s(c, reprepare);
   std::size_t i = 0;
   std::int64_t rows = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    TMeasured measured(state);
     s.Prepare();
     s.Bind(++i);
     rows += s.Step();
     s.Finalize();
-    const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
   state.counters["prepares"] = 1;
   state.counters["rows"] =
       benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
 }
 
-// "Plain" opens its connection as a program written for SQLite alone would, with SQLite's
-// defaults; "PlainNoMutex" as the DAO opens its own (no locking, one thread).
 void Register() {
-  struct TPlainKind {
-    const char* name;
-    int flags;
-  };
-  const TPlainKind plains[] = {{"Plain", 0}, {"PlainNoMutex", SQLITE_OPEN_NOMUTEX}};
-  for (TCondition c : {TCondition::Containing, TCondition::Between}) {
-    const std::string n = Name(c);
-    Tuned(benchmark::RegisterBenchmark(("SearchAgain/" + n + "/Quaerix").c_str(),
-                                       SearchAgain_Quaerix, c))
+  for (const TCase& c : Cases()) {
+    const bool first = c.name == "Containing" || c.name == "Between";
+    // The two older rows keep their names (SearchAgain/...); the others are named after
+    // their case alone.
+    const std::string again = first ? "SearchAgain/" + c.name : c.name;
+    Tuned(benchmark::RegisterBenchmark((again + "/Quaerix").c_str(), SearchAgain_Quaerix, c))
         ->Unit(benchmark::kMicrosecond);
-    for (const TPlainKind& p : plains)
-      Tuned(benchmark::RegisterBenchmark(("SearchAgain/" + n + "/" + p.name).c_str(),
-                                         SearchAgain_Plain, c, p.flags))
+    Tuned(benchmark::RegisterBenchmark((again + "/Plain").c_str(), SearchAgain_Plain, c,
+                                       TReprepare::Allowed))
+        ->Unit(benchmark::kMicrosecond);
+    if (c.like())
+      Tuned(benchmark::RegisterBenchmark((again + "/PlainStable").c_str(), SearchAgain_Plain, c,
+                                         TReprepare::Stable))
           ->Unit(benchmark::kMicrosecond);
-    Tuned(benchmark::RegisterBenchmark(("FirstSearch/" + n + "/Quaerix").c_str(),
+    if (!first) continue;
+    Tuned(benchmark::RegisterBenchmark(("FirstSearch/" + c.name + "/Quaerix").c_str(),
                                        FirstSearch_Quaerix, c))
-        ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
-    for (const TPlainKind& p : plains)
-      Tuned(benchmark::RegisterBenchmark(("FirstSearch/" + n + "/" + p.name).c_str(),
-                                         FirstSearch_Plain, c, p.flags))
-          ->UseManualTime()
-          ->Unit(benchmark::kMicrosecond);
+    Tuned(benchmark::RegisterBenchmark(("FirstSearch/" + c.name + "/Plain").c_str(),
+                                       FirstSearch_Plain, c, TReprepare::Allowed))
+        ->Unit(benchmark::kMicrosecond);
   }
 }
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in the normal build (build/default), makes the large sample
-# database once (build/bench-data/large.db, a million parts and 100,000 vendors, kept for
-# later runs) and the normal one, runs every benchmark program, each in a process of its
-# own, and prints one table of figures and ratios. The programs' JSON output stays in
+# Builds the benchmarks in the normal build (build/default), makes the sample databases
+# (build/bench-data: large.db with a million parts and 100,000 vendors, medium.db with
+# 100,000 parts, normal.db; a few seconds, made again every run so that they follow the
+# builder), runs every benchmark program, each in a process of its own, then counts each
+# benchmark's instructions per iteration under callgrind, and prints one table of times,
+# instruction counts and ratios. The programs' JSON output and the counts stay in
 # build/bench-data/results.
 #   scripts/bench.sh              everything
 #   scripts/bench.sh FILTER       only the benchmarks whose names match FILTER (a regex)
@@ -21,6 +23,16 @@ if ! dpkg-query -W -f='${Status}' libqt6sql6-sqlite 2>/dev/null | grep -q "insta
     echo "libqt6sql6-sqlite is missing: the Qt model comparison will report an error" >&2
   fi
 fi
+# valgrind, for the instruction counts.
+if ! command -v valgrind >/dev/null; then
+  if [ "$(id -u)" -eq 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends valgrind
+  else
+    echo "valgrind is missing: the table will have no instruction counts" >&2
+  fi
+fi
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
 cmake --preset default >/dev/null
@@ -32,16 +44,18 @@ mkdir -p "$data"
 rm -rf "$results"
 mkdir -p "$results"
 builder=build/default/demo/sampledb/quaerix_sampledb
-if [ ! -s "$data/large.db" ]; then
-  echo "Making the large sample database (once)..."
-  "$builder" "$data/large.db.new" --large
-  mv "$data/large.db.new" "$data/large.db"
-fi
-if [ ! -s "$data/normal.db" ]; then
-  "$builder" "$data/normal.db.new"
-  mv "$data/normal.db.new" "$data/normal.db"
-fi
+make_db() {
+  local name=$1
+  shift
+  "$builder" "$data/$name.new" "$@"
+  mv "$data/$name.new" "$data/$name"
+}
+echo "Making the sample databases..."
+make_db large.db --large
+make_db medium.db --large --parts 100000
+make_db normal.db
 export QUAERIX_BENCH_DB="$PWD/$data/large.db"
+export QUAERIX_BENCH_MEDIUM_DB="$PWD/$data/medium.db"
 export QUAERIX_BENCH_TMP="$PWD/$data"
 
 # Each program in turn, repeated and interleaved so that a passing load on the machine
@@ -60,10 +74,11 @@ run() {
   fi
 }
 
+programs=()
 for program in build/default/bench/*; do
   [ -f "$program" ] && [ -x "$program" ] || continue
-  name=$(basename "$program")
-  run "$program" "$results/$name.json"
+  programs+=("$program")
+  run "$program" "$results/$(basename "$program").json"
 done
 # The grids once more on the small sample, to show their memory does not follow the table.
 for name in quaerix_bench_grid quaerix_bench_qt_model; do
@@ -71,6 +86,13 @@ for name in quaerix_bench_grid quaerix_bench_qt_model; do
   [ -x "$program" ] || continue
   QUAERIX_BENCH_DB="$PWD/$data/normal.db" run "$program" "$results/$name.normal.json"
 done
+
+# Instructions per iteration of every benchmark timed above (the machine's load does not
+# move them: the targets are judged on them).
+if command -v valgrind >/dev/null; then
+  echo "counting instructions (callgrind)"
+  python3 bench/callgrind_counts.py "$results" "${programs[@]}"
+fi
 
 echo
 python3 bench/bench_report.py "$results"

@@ -1,4 +1,7 @@
-// quaerix_sampledb <path> [--large]: writes the demonstration's sample database.
+// quaerix_sampledb <path> [--large] [--parts N]: writes the demonstration's sample database
+// (--large: the benchmarks' million parts and 100,000 vendors; --parts: another number of
+// parts, the rest as it is).
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -8,9 +11,16 @@
 int main(int argc, char** argv) {
   const char* path = nullptr;
   bool large = false;
+  int parts = -1;
+  bool usage = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--large") == 0) {
       large = true;
+    } else if (std::strcmp(argv[i], "--parts") == 0 && i + 1 < argc) {
+      char* end = nullptr;
+      const long n = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || n < 0 || n > 100000000) usage = true;
+      parts = static_cast<int>(n);
     } else if (path == nullptr) {
       path = argv[i];
     } else {
@@ -18,12 +28,14 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  if (path == nullptr) {
-    std::cerr << "usage: quaerix_sampledb <path> [--large]\n";
+  if (path == nullptr || usage) {
+    std::cerr << "usage: quaerix_sampledb <path> [--large] [--parts N]\n";
     return 2;
   }
+  sampledb::TOptions options = large ? sampledb::LargeOptions() : sampledb::NormalOptions();
+  if (parts >= 0) options.Parts = parts;
   try {
-    sampledb::Build(path, large ? sampledb::LargeOptions() : sampledb::NormalOptions());
+    sampledb::Build(path, options);
   } catch (const std::exception& e) {
     std::cerr << "quaerix_sampledb: " << e.what() << "\n";
     return 1;
