@@ -107,6 +107,8 @@ class TQuaerixField : public vcl::TCollectionItem {
   void ChangedSetting();  // notify the collection and clear the panel's Prepared
   vcl::Variant ReadEditor(vcl::TWinControl* Editor) const;
   void WriteEditor(vcl::TWinControl* Editor, const vcl::Variant& V);
+  // Keeps a remembered value in step with what its editor now holds.
+  void NoteValue(vcl::Variant& Last, const vcl::Variant& Now);
   void ConnectEditor(vcl::TWinControl* Editor);
   void RefillLookupItems();
 

@@ -241,6 +241,7 @@ void TQuaerixField::UpdateEditor2() {
     if (editor2_) {
       vcl::TWinControl* e = editor2_;
       editor2_ = nullptr;
+      lastValue2_ = Variant::Null();  // the value goes with the editor
       panel_->DestroyFieldControl(e);
     }
     return;
@@ -266,6 +267,9 @@ void TQuaerixField::FreeControls() {
   drop(editor1_);
   drop(editor2_);
   drop(nullLabel_);
+  // The values went with the editors; one made again starts empty.
+  lastValue1_ = Variant::Null();
+  lastValue2_ = Variant::Null();
 }
 
 int TQuaerixField::GetEditorWidth() const {
@@ -371,11 +375,22 @@ Variant TQuaerixField::GetValue1() const {
 Variant TQuaerixField::GetValue2() const {
   return ReadEditor(editor2_);
 }
+
+// A value written by code counts as one the user gave: the drop-down list and the picker
+// report no change made from code, so the switch between empty and filled is noticed
+// here, whatever the editor.
+void TQuaerixField::NoteValue(vcl::Variant& Last, const Variant& Now) {
+  if (Last.IsNullOrEmpty() != Now.IsNullOrEmpty()) panel_->SetPrepared(false);
+  Last = Now;
+}
+
 void TQuaerixField::SetValue1(const Variant& V) {
   WriteEditor(editor1_, V);
+  NoteValue(lastValue1_, GetValue1());
 }
 void TQuaerixField::SetValue2(const Variant& V) {
   WriteEditor(editor2_, V);
+  NoteValue(lastValue2_, GetValue2());
 }
 
 Variant TQuaerixField::GetKeyValue(const std::string& ColumnName) const {

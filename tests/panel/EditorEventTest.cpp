@@ -84,7 +84,9 @@ TEST_F(EditorEventTest, TheSecondEditorHasItsOwnRememberedValue) {
 
 TEST_F(EditorEventTest, EnteringAnEditorRemembersWhatItHolds) {
   TQuaerixField& f = AddData("FieldDate", TFieldType::ftDateTime, 10);
-  f.SetValue1(Variant::FromDateTime(vcl::EncodeDate(2001, 3, 1)));  // a picker tells nobody
+  // Set on the picker itself, which tells nobody of a change made from code.
+  Picker1(f)->SetDateTime(vcl::EncodeDate(2001, 3, 1));
+  Picker1(f)->SetChecked(true);
   EXPECT_TRUE(f.LastValue1().IsNull());
   ASSERT_TRUE(person::Focus(*f.Editor1()));
   EXPECT_TRUE(f.LastValue1().Identical(f.GetValue1()));
