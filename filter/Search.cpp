@@ -7,6 +7,7 @@
 #include "db/Field.h"
 #include "filter/TextUtils.h"
 #include "panel/Quaerix.h"
+#include "panel/ResourceStrings.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
@@ -82,7 +83,10 @@ void TQuaerix::BuildSQL() {
     }
   }
 
-  if (tablePart.empty()) return;
+  // The table name is written into FROM as it stands, so only a name that is one of the
+  // database's tables makes a statement ("parts WHERE PartNo = 1 --" would run a
+  // statement of its own making).
+  if (!TableKnown()) return;
   if (selectList.empty()) selectList.push_back("*");
   std::string sql = "SELECT ";
   for (std::size_t i = 0; i < selectList.size(); ++i) {
@@ -118,6 +122,12 @@ void TQuaerix::UnprepareQuery() {
 
 void TQuaerix::Search() {
   if (!query_ || !active_) return;
+  // A table that failed the check has no statement of this panel: the query would run
+  // whatever it held before (another table's statement, or its rows left on show).
+  if (!tableName_.empty() && !TableKnown()) {
+    if (query_->Active()) query_->Close();
+    throw vcl::Exception(vcl::FormatMessage(res::TableNotFound, {tableName_}));
+  }
   TWaitCursor wait;
   // The statement is reused only while it is still the one this panel put into the query:
   // a rebind, or another panel sharing the query, replaces it behind the flag's back.

@@ -238,8 +238,12 @@ void TQuaerix::ReadTableNames() {
     tableNames_.Add(tableDefs.Items(vcl::Variant(static_cast<int>(i))).Name());
 }
 
+bool TQuaerix::TableKnown() const {
+  return !tableName_.empty() && tableNames_.IndexOf(tableName_) >= 0;
+}
+
 void TQuaerix::CheckTable() {
-  if (tableNames_.IndexOf(tableName_) >= 0) {
+  if (TableKnown()) {
     query_->SQL().SetText("SELECT * FROM " + tableName_);
     query_->FieldDefs().Update();
     return;

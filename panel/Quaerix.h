@@ -130,6 +130,8 @@ class TQuaerix : public vcl::TScrollBox {
   void BindTable();
   void ReadTableNames();
   void CheckTable();
+  // Whether TableName is one of the database's tables: only such a name goes into FROM.
+  bool TableKnown() const;
   void FreeOwnFields();
   void BuildConditionMenu();
   // Where the next row goes while the rows of faLeft or faRight are laid out from the top,
