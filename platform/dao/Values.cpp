@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "dao/Engine.h"
 #include "db/DBError.h"
@@ -189,6 +190,19 @@ void BindValue(sqlite3_stmt* stmt, int index, const Variant& value, TFieldType t
   BindText(stmt, index, value.ToString());
 }
 
+namespace {
+
+// Copies a column's bytes into the buffer kept from row to row. Most rows' texts fit the
+// buffer already there, and the copy is then a change of length and a memcpy (a general
+// assign checks for overlapping texts and goes through a replacement each time).
+void StoreBytes(const char* p, int n, std::string& out) {
+  const auto size = p != nullptr && n > 0 ? static_cast<std::size_t>(n) : 0;
+  out.resize(size);
+  if (size > 0) std::memcpy(out.data(), p, size);
+}
+
+}  // namespace
+
 void StoreColumn(sqlite3_stmt* stmt, int col, TStoredColumn& out) {
   // The column's value is read through its sqlite3_value: one look-up of the column
   // instead of one per sqlite3_column_* call, each with its own checks. Such a value is
@@ -203,16 +217,14 @@ void StoreColumn(sqlite3_stmt* stmt, int col, TStoredColumn& out) {
     case SQLITE_FLOAT:
       out.Real = sqlite3_value_double(v);
       return;
-    case SQLITE_BLOB: {
-      const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
-      out.Bytes.assign(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
+    case SQLITE_BLOB:
+      StoreBytes(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v),
+                 out.Bytes);
       return;
-    }
-    case SQLITE_TEXT: {
-      const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-      out.Bytes.assign(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
+    case SQLITE_TEXT:
+      StoreBytes(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v),
+                 out.Bytes);
       return;
-    }
     default:
       return;
   }
