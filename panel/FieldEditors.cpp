@@ -1,6 +1,7 @@
 // The controls of a filter field: caption, condition button, the editors that fit the data
 // type and the null-test label; reading and writing condition values through the editors.
 #include <string>
+#include <typeinfo>
 
 #include "db/Field.h"
 #include "filter/QuaerixField.h"
@@ -293,22 +294,56 @@ void TQuaerixField::RefillLookupItems() {
 
 // ---- Values -------------------------------------------------------------------------------
 
+namespace {
+
+// What a field's editor is. The panel makes its editors of these exact classes, and a
+// search reads every field's editors several times: the exact class is compared first,
+// and the class tree walked only for another class.
+struct TEditorOf {
+  vcl::TCustomEdit* Edit = nullptr;
+  vcl::TComboBox* Combo = nullptr;
+  vcl::TDateTimePicker* Picker = nullptr;
+  vcl::TCheckBox* Check = nullptr;
+};
+
+TEditorOf EditorOf(vcl::TWinControl* Editor) {
+  TEditorOf k;
+  const std::type_info& type = typeid(*Editor);
+  if (type == typeid(vcl::TMaskEdit)) {
+    k.Edit = static_cast<vcl::TMaskEdit*>(Editor);
+  } else if (type == typeid(vcl::TComboBox)) {
+    k.Combo = static_cast<vcl::TComboBox*>(Editor);
+  } else if (type == typeid(vcl::TDateTimePicker)) {
+    k.Picker = static_cast<vcl::TDateTimePicker*>(Editor);
+  } else if (type == typeid(vcl::TCheckBox)) {
+    k.Check = static_cast<vcl::TCheckBox*>(Editor);
+  } else if ((k.Edit = dynamic_cast<vcl::TCustomEdit*>(Editor)) == nullptr &&
+             (k.Combo = dynamic_cast<vcl::TComboBox*>(Editor)) == nullptr &&
+             (k.Picker = dynamic_cast<vcl::TDateTimePicker*>(Editor)) == nullptr) {
+    k.Check = dynamic_cast<vcl::TCheckBox*>(Editor);
+  }
+  return k;
+}
+
+}  // namespace
+
 Variant TQuaerixField::ReadEditor(vcl::TWinControl* Editor) const {
   if (!Editor) return Variant::Null();
-  if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(Editor)) {
+  const TEditorOf kind = EditorOf(Editor);
+  if (auto* edit = kind.Edit) {
     const std::string text = edit->Text();
     return text.empty() ? Variant::Null() : Variant(text);
   }
-  if (auto* combo = dynamic_cast<vcl::TComboBox*>(Editor)) {
+  if (auto* combo = kind.Combo) {
     const int index = combo->ItemIndex();
     if (index < 0 || !lookupList_ || index >= lookupList_->Count()) return Variant::Null();
     return lookupList_->Pairs(index).Key;
   }
-  if (auto* picker = dynamic_cast<vcl::TDateTimePicker*>(Editor)) {
+  if (auto* picker = kind.Picker) {
     if (!picker->Checked() || !picker->Visible()) return Variant::Null();
     return Variant::FromDateTime(picker->DateTime());
   }
-  if (auto* check = dynamic_cast<vcl::TCheckBox*>(Editor)) {
+  if (auto* check = kind.Check) {
     switch (check->State()) {
       case vcl::TCheckBoxState::cbGrayed:
         return Variant::Null();
