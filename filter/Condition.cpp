@@ -25,7 +25,35 @@ std::vector<std::string> TQuaerixField::ColumnList() const {
 }
 
 std::string TQuaerixField::GetCondition(const std::string& N, const std::string& E, char P) const {
-  const std::string B = ParamBaseName(N);
+  return GetCondition(N, E, P, ParamBaseName(N));
+}
+
+std::string TQuaerixField::ParamName(std::size_t Column, const std::string& N) const {
+  return Column < paramNames_.size() ? paramNames_[Column] : ParamBaseName(N);
+}
+
+std::string TQuaerixField::ParamDigits() const {
+  switch (typeSearch_) {
+    case TTypeSearch::tsEgualTo:
+    case TTypeSearch::tsDifferent:
+      return wholeDay_ ? "01" : "1";
+    case TTypeSearch::tsBetween:
+      if (GetValue2().IsNullOrEmpty()) return "1";
+      return GetValue1().IsNullOrEmpty() ? "2" : "12";
+    case TTypeSearch::tsIsNull:
+    case TTypeSearch::tsNotIsNull:
+      return "";
+    case TTypeSearch::tsGreaterThen:
+    case TTypeSearch::tsLessThen:
+    case TTypeSearch::tsStartingWith:
+    case TTypeSearch::tsContaining:
+      return "1";
+  }
+  return "1";
+}
+
+std::string TQuaerixField::GetCondition(const std::string& N, const std::string& E, char P,
+                                        const std::string& B) const {
   const std::string p(1, P);
   // A chosen day on a date-time column: from its start to its last whole second.
   const std::string onTheDay = E + " >= " + p + B + "0 AND" + E + "<= " + p + B + "1";
@@ -82,9 +110,9 @@ Variant DayBound(const Variant& value, TDayBound bound) {
 
 }  // namespace
 
-void TQuaerixField::AssignParams(const std::string& N, int S) const {
+void TQuaerixField::AssignParams(const std::string& N, const std::string& B, int S) const {
   auto& query = *panel_->Query();
-  const std::string B = ParamBaseName(N);
+  const std::string column = ParamBaseName(N);  // what the key value is asked for
   db::TField* columnField = query.FieldByName(ColumnFieldName(N));
   auto param = [&](const char* digit) -> db::TParam& {
     return *query.Params().ParamByName(B + digit);
@@ -101,17 +129,17 @@ void TQuaerixField::AssignParams(const std::string& N, int S) const {
     case TTypeSearch::tsEgualTo:
     case TTypeSearch::tsDifferent:
       if (wholeDay_) {
-        bound("0", GetKeyValue(B), TDayBound::Start);
-        bound("1", GetKeyValue(B), TDayBound::LastSecond);
+        bound("0", GetKeyValue(column), TDayBound::Start);
+        bound("1", GetKeyValue(column), TDayBound::LastSecond);
         return;
       }
-      param("1").AssignFieldValue(columnField, GetKeyValue(B));
+      param("1").AssignFieldValue(columnField, GetKeyValue(column));
       return;
     case TTypeSearch::tsGreaterThen:  // after the whole day
-      bound("1", GetKeyValue(B), TDayBound::LastSecond);
+      bound("1", GetKeyValue(column), TDayBound::LastSecond);
       return;
     case TTypeSearch::tsLessThen:  // before the day starts
-      bound("1", GetKeyValue(B), TDayBound::Start);
+      bound("1", GetKeyValue(column), TDayBound::Start);
       return;
     case TTypeSearch::tsBetween: {
       // Both values: from the first day's start to the second day's end. One value: after
@@ -119,7 +147,7 @@ void TQuaerixField::AssignParams(const std::string& N, int S) const {
       const bool hasFirst = !GetValue1().IsNullOrEmpty();
       const Variant second = GetValue2();
       if (hasFirst)
-        bound("1", GetKeyValue(B),
+        bound("1", GetKeyValue(column),
               second.IsNullOrEmpty() ? TDayBound::LastSecond : TDayBound::Start);
       if (!second.IsNullOrEmpty())
         bound("2", second, hasFirst ? TDayBound::LastSecond : TDayBound::Start);

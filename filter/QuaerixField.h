@@ -65,10 +65,21 @@ class TQuaerixField : public vcl::TCollectionItem {
   std::vector<std::string> ColumnList() const;
   // Records WholeDay for the column being processed (set by the statement assembly).
   void SetWholeDay(bool v) { wholeDay_ = v; }
-  // The SQL condition for column N with expression E and parameter prefix P.
+  // The SQL condition for column N with expression E and parameter prefix P; its
+  // parameters are named after the column, or after the base name B the statement gave it.
   std::string GetCondition(const std::string& N, const std::string& E, char P) const;
-  // Gives the condition's parameters their values (for column N whose field has Size S).
-  void AssignParams(const std::string& N, int S) const;
+  std::string GetCondition(const std::string& N, const std::string& E, char P,
+                           const std::string& B) const;
+  // The digits that follow the base name in the parameters the condition names now ("1";
+  // "01" for a whole day; "12", "1" or "2" for a range; none for the null tests).
+  std::string ParamDigits() const;
+  // Gives the condition's parameters, named after base name B, their values (for column N
+  // whose field has Size S).
+  void AssignParams(const std::string& N, const std::string& B, int S) const;
+  // The base names the statement gave the parameters of each column, in ColumnList order
+  // (set by the statement assembly); a column without one is named after itself.
+  void SetParamNames(std::vector<std::string> Names) { paramNames_ = std::move(Names); }
+  std::string ParamName(std::size_t Column, const std::string& N) const;
 
   // ---- Lookup list --------------------------------------------------------------------
   TQFLookupList& GetLookupList();
@@ -132,6 +143,7 @@ class TQuaerixField : public vcl::TCollectionItem {
   // What the pairs were read for, so that a rebuilt drop-down list is refilled from them
   // only for the same field.
   db::TField* lookupListField_ = nullptr;
+  std::vector<std::string> paramNames_;
 };
 
 }  // namespace quaerix

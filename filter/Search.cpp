@@ -1,10 +1,15 @@
 // Statement assembly and search: one SELECT over the panel's table whose WHERE part
 // restricts every filled field, rebuilt only when its shape changes.
+#include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
+
+#include "dao/DAODatabase.h"
 
 #include "dao/DAOQuery.h"
 #include "db/Field.h"
+#include "filter/ParamNames.h"
 #include "filter/TextUtils.h"
 #include "panel/Quaerix.h"
 #include "panel/ResourceStrings.h"
@@ -68,9 +73,12 @@ void TQuaerix::BuildSQL() {
   }
 
   std::string where;
+  TParamNames names = StatementParamNames();
   for (int i = 0; i < fields_->Count(); ++i) {
     TQuaerixField& f = *fields_->Items(i);
+    f.SetParamNames({});
     if (!Restricts(f)) continue;
+    std::vector<std::string> bases;
     for (const std::string& N : f.ColumnList()) {
       db::TField* columnField = query_->FieldByName(ColumnFieldName(N));
       const db::TFieldType type = columnField->DataType();
@@ -78,9 +86,11 @@ void TQuaerix::BuildSQL() {
       std::string E = " " + N;
       if (!f.CaseSensitive() && !upperFunction_.empty() && IsTextType(type))
         E = " " + upperFunction_ + "(" + N + ")";
+      bases.push_back(names.Name(ParamBaseName(N), f.ParamDigits()));
       if (!where.empty()) where += " AND";
-      where += f.GetCondition(N, E, paramPrefix_);
+      where += f.GetCondition(N, E, paramPrefix_, bases.back());
     }
+    f.SetParamNames(std::move(bases));
   }
 
   // The table name is written into FROM as it stands, so only a name that is one of the
@@ -102,6 +112,21 @@ void TQuaerix::BuildSQL() {
   if (!where.empty()) sql += " WHERE " + where;
   if (!sqlOrder_.empty()) sql += " ORDER BY " + sqlOrder_;
   PrepareStatement(sql, where);
+}
+
+// What the statement's parameters must not be called: the columns of the panel's table and
+// the names of tables, which the database reads as those rather than as parameters.
+TParamNames TQuaerix::StatementParamNames() const {
+  dao::TDAODatabase* database = query_->Database();
+  if (!database) return TParamNames([](const std::string&) { return false; });
+  // The query connects for its parameters anyway, right after the statement is set.
+  if (!database->Connected()) database->SetConnected(true);
+  auto columns = std::make_shared<std::unordered_set<std::string>>();
+  for (const std::string& column : database->ColumnsOf(tableName_))
+    columns->insert(vcl::UpperCase(column));
+  return TParamNames([columns, database](const std::string& name) {
+    return columns->count(vcl::UpperCase(name)) != 0 || database->IsTable(name);
+  });
 }
 
 void TQuaerix::PrepareStatement(const std::string& SQL, const std::string& Where) {
@@ -136,10 +161,12 @@ void TQuaerix::Search() {
   for (int i = 0; i < fields_->Count(); ++i) {
     TQuaerixField& f = *fields_->Items(i);
     if (!Restricts(f) || IsNullTest(f.TypeSearch())) continue;
-    for (const std::string& N : f.ColumnList()) {
+    const std::vector<std::string> columns = f.ColumnList();
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const std::string& N = columns[c];
       db::TField* columnField = query_->FieldByName(ColumnFieldName(N));
       f.SetWholeDay(IsWholeDay(columnField->DataType(), f.TypeSearch()));
-      f.AssignParams(N, columnField->Size());
+      f.AssignParams(N, f.ParamName(c, N), columnField->Size());
     }
   }
 

@@ -19,6 +19,8 @@ class TDAOQuery;
 
 namespace quaerix {
 
+class TParamNames;
+
 class TQuaerix : public vcl::TScrollBox {
   VCL_CLASS(TQuaerix)
  public:
@@ -104,6 +106,9 @@ class TQuaerix : public vcl::TScrollBox {
   void Resize() override;
 
  private:
+  // The namer of a new statement's parameters (filter/Search.cpp).
+  TParamNames StatementParamNames() const;
+
   // A batch of field refreshes (activation, loading a filter file): while one runs, the
   // refreshes' own layout runs wait, the scroll range is not worked out and the editors'
   // letter width is measured once. Finish ends it, laying the rows out or not; a batch that

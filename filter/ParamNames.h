@@ -1,0 +1,33 @@
+#pragma once
+// The names of the parameters of one statement. Each condition names its parameters after
+// its column (the base name and one digit: PartNo1); a name is kept unless another
+// condition of the statement already uses it or the database would read it as a column or
+// a table of the statement, which would leave the value unbound or compare the column with
+// itself. Then the base name gets the first free suffix "_2_", "_3_", ... (PartNo_2_1), so
+// the names stay the same from one build of the same statement to the next.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace quaerix {
+
+class TParamNames {
+ public:
+  // Taken tells whether the database knows a word as one of the statement's columns or
+  // tables (letter case ignored).
+  explicit TParamNames(std::function<bool(const std::string&)> Taken);
+
+  // The base name for a condition on a column whose own base name is Base and which uses
+  // the parameters Base followed by each of Digits. Reserves those names.
+  std::string Name(const std::string& Base, std::string_view Digits);
+
+ private:
+  bool IsFree(const std::string& Base, std::string_view Digits) const;
+
+  std::function<bool(const std::string&)> taken_;
+  std::unordered_set<std::string> used_;  // upper-cased parameter names
+};
+
+}  // namespace quaerix
