@@ -128,7 +128,11 @@ void Build(const std::string& path, const TOptions& options) {
   b.Execute(
       "CREATE UNIQUE INDEX vendors_VendorNo ON vendors (VendorNo);"
       "CREATE INDEX parts_PartNo ON parts (PartNo);"
-      "CREATE INDEX parts_VendorNo ON parts (VendorNo)");
+      "CREATE INDEX parts_VendorNo ON parts (VendorNo);"
+      // As a real table of parts has them: a search by the first letters of a description
+      // or by a date reads these instead of the whole table.
+      "CREATE INDEX parts_Description ON parts (Description);"
+      "CREATE INDEX parts_FieldDate ON parts (FieldDate)");
   b.Commit();
 }
 

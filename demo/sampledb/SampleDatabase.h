@@ -26,6 +26,8 @@ inline TOptions LargeOptions() {
 //            FieldTrueBool BOOLEAN)
 //   vendors (VendorNo FLOAT NOT NULL, VendorName TEXT(40))
 // Text columns compare without regard to case. Every nullable column holds a few NULLs.
+// Indexes: vendors.VendorNo (unique), parts.PartNo, parts.VendorNo, parts.Description (in
+// its case-insensitive order) and parts.FieldDate.
 void Build(const std::string& Path, const TOptions& Options = NormalOptions());
 
 // The pieces the builder draws from, for tests that need to know the data.

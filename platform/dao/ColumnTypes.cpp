@@ -102,4 +102,17 @@ TColumnType MapDeclaredType(std::string_view declared) {
   return {TFieldType::ftFloat, 0};  // REAL and NUMERIC affinity
 }
 
+bool HasTextAffinity(std::string_view declared) {
+  const std::string decl = vcl::UpperCase(declared);
+  if (decl.find("INT") != std::string::npos) return false;
+  return decl.find("CHAR") != std::string::npos || decl.find("CLOB") != std::string::npos ||
+         decl.find("TEXT") != std::string::npos;
+}
+
+bool IsTextType(db::TFieldType type) {
+  return type == TFieldType::ftString || type == TFieldType::ftFixedChar ||
+         type == TFieldType::ftWideString || type == TFieldType::ftMemo ||
+         type == TFieldType::ftFmtMemo;
+}
+
 }  // namespace dao

@@ -18,6 +18,12 @@ struct TColumnType {
 // ftUnknown: the value decides.
 TColumnType MapDeclaredType(std::string_view declared);
 
+// SQLite keeps the column's values as text (its TEXT affinity: the declaration names
+// CHAR, CLOB or TEXT and not INT), so that a number stored there becomes a text.
+bool HasTextAffinity(std::string_view declared);
+// A column of this field type holds text that comparisons take without regard to case.
+bool IsTextType(db::TFieldType type);
+
 // Size of a text column whose declaration gives none.
 inline constexpr int kDefaultTextSize = 255;
 

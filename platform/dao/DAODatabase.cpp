@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 
+#include "dao/ColumnTypes.h"
 #include "dao/DAOQuery.h"
 #include "dao/Engine.h"
 #include "db/DBError.h"
@@ -74,6 +75,8 @@ struct TDAODatabase::TSchemaCache {
   std::map<std::string, bool> Tables;  // by lower-case name
   std::map<std::string, std::vector<std::string>> Columns;
   std::map<std::string, TOriginColumn> Origins;  // what each statement's columns read once
+  // By lower-case table name, then lower-case column name.
+  std::map<std::string, std::map<std::string, jet::TColumnTraits>> Traits;
 
   void Check(sqlite3* db) {
     unsigned int version = 0;
@@ -87,6 +90,7 @@ struct TDAODatabase::TSchemaCache {
     Tables.clear();
     Columns.clear();
     Origins.clear();
+    Traits.clear();
   }
 };
 
@@ -155,6 +159,40 @@ bool TDAODatabase::IsTable(const std::string& Name) const {
   const bool found = stmt.Step();
   schema_->Tables.emplace(key, found);
   return found;
+}
+
+jet::TColumnTraits TDAODatabase::ColumnTraits(const std::string& Table,
+                                              const std::string& Column) const {
+  if (!Connected()) return {};
+  schema_->Check(handle_);
+  const std::string key = vcl::LowerCase(Table);
+  auto it = schema_->Traits.find(key);
+  if (it == schema_->Traits.end()) {
+    std::map<std::string, jet::TColumnTraits> columns;
+    engine::TStmt info(handle_, "SELECT name, type FROM pragma_table_info(?1)");
+    info.BindText(1, Table);
+    while (info.Step()) {
+      jet::TColumnTraits& t = columns[vcl::LowerCase(info.Text(0))];
+      const std::string declared = info.Text(1);
+      t.Text = IsTextType(MapDeclaredType(declared).DataType);
+      t.TextAffinity = HasTextAffinity(declared);
+    }
+    // The first column of every index over all rows (not a partial one, not an expression).
+    engine::TStmt indexes(handle_,
+                          "SELECT x.name, x.coll FROM pragma_index_list(?1) AS l, "
+                          "pragma_index_xinfo(l.name) AS x "
+                          "WHERE l.partial = 0 AND x.seqno = 0 AND x.key = 1 "
+                          "AND x.name IS NOT NULL");
+    indexes.BindText(1, Table);
+    while (indexes.Step()) {
+      auto c = columns.find(vcl::LowerCase(indexes.Text(0)));
+      if (c != columns.end() && vcl::SameText(indexes.Text(1), "NOCASE"))
+        c->second.NoCaseIndex = true;
+    }
+    it = schema_->Traits.emplace(key, std::move(columns)).first;
+  }
+  const auto c = it->second.find(vcl::LowerCase(Column));
+  return c == it->second.end() ? jet::TColumnTraits{} : c->second;
 }
 
 const TDAODatabase::TOriginColumn* TDAODatabase::FindOriginColumn(const std::string& Key) const {

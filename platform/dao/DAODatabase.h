@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dao/DAOOptions.h"
+#include "dao/JetSql.h"
 #include "db/FieldTypes.h"
 #include "vcl/Classes.h"
 #include "vcl/Variant.h"
@@ -77,6 +78,9 @@ class TDAODatabase : public vcl::TComponent {
   // a cache that lasts while the database file is unchanged.
   std::vector<std::string> ColumnsOf(const std::string& Table) const;
   bool IsTable(const std::string& Name) const;
+  // What the rules for text columns need of a column (its type, its affinity, whether an
+  // index in NOCASE order begins with it), from the same kind of cache.
+  jet::TColumnTraits ColumnTraits(const std::string& Table, const std::string& Column) const;
 
   sqlite3* Handle() const { return handle_; }
 

@@ -7,6 +7,7 @@
 #include "dao/ColumnTypes.h"
 #include "dao/DAODatabase.h"
 #include "dao/Engine.h"
+#include "dao/LikeRange.h"
 #include "db/DBError.h"
 #include "db/FieldDefs.h"
 #include "vcl/TypInfo.h"
@@ -28,6 +29,9 @@ class TSchemaOf : public jet::TSchema {
   bool IsTable(std::string_view name) const override { return db_.IsTable(std::string(name)); }
   std::vector<std::string> ColumnsOf(std::string_view table) const override {
     return db_.ColumnsOf(std::string(table));
+  }
+  jet::TColumnTraits ColumnTraits(std::string_view table, std::string_view column) const override {
+    return db_.ColumnTraits(std::string(table), std::string(column));
   }
 
  private:
@@ -169,11 +173,37 @@ void TDAOQuery::LearnParams() {
 }
 
 void TDAOQuery::EnsureCompiled() {
-  if (stmt_ != nullptr) return;
-  sqlite3* db = Connection();
+  Connection();
   if (paramsStale_) LearnParams();
   EnsureParsed();
-  const std::string& text = parsed_->Text;
+  const bool ranged = WantsRanged();
+  sqlite3_stmt*& form = ranged ? ranged_ : plain_;
+  if (form == nullptr) {
+    const bool first = plain_ == nullptr && ranged_ == nullptr;
+    if (ranged) {
+      try {
+        form = Compile(parsed_->RangedText);
+      } catch (const db::EDatabaseError&) {
+        // The plain form serves from now on; its own error, if it has one, is the one to
+        // report.
+        rangedRefused_ = true;
+        EnsureCompiled();
+        return;
+      }
+    } else {
+      form = Compile(parsed_->Text);
+    }
+    if (first) {
+      stmt_ = form;
+      ReadColumns();
+    }
+  }
+  if (stmt_ != form && stmt_ != nullptr) sqlite3_reset(stmt_);
+  stmt_ = form;
+}
+
+sqlite3_stmt* TDAOQuery::Compile(const std::string& text) {
+  sqlite3* db = Connection();
   const char* tail = nullptr;
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v3(db, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
@@ -190,8 +220,39 @@ void TDAOQuery::EnsureCompiled() {
     sqlite3_finalize(stmt);
     throw db::EDatabaseError(vcl::FormatMessage(kTrailing, {vcl::Trim(rest)}));
   }
-  stmt_ = stmt;
-  ReadColumns();
+  return stmt;
+}
+
+bool TDAOQuery::WantsRanged() {
+  ranges_.clear();
+  if (parsed_->Likes.empty() || rangedRefused_) return false;
+  bool any = false;
+  for (const jet::TLikeSite& site : parsed_->Likes) {
+    std::optional<std::string> pattern;
+    if (site.Param == 0) {
+      pattern = site.Literal;
+    } else if (const db::TParam* p =
+                   params_.FindParam(parsed_->Params[static_cast<std::size_t>(site.Param) - 1])) {
+      pattern = engine::BoundText(p->Value(), p->DataType());
+    }
+    ranges_.push_back(pattern ? jet::PrefixRange(*pattern) : std::nullopt);
+    any = any || ranges_.back().has_value();
+  }
+  return any;
+}
+
+void TDAOQuery::BindRanges() {
+  for (std::size_t i = 0; i < parsed_->Likes.size(); ++i) {
+    const jet::TLikeSite& site = parsed_->Likes[i];
+    // No prefix: from the empty text up to the first blob, which is every text.
+    const jet::TLikeRange all{std::string(), std::nullopt};
+    const jet::TLikeRange& range = i < ranges_.size() && ranges_[i] ? *ranges_[i] : all;
+    engine::BindValue(stmt_, site.Low, vcl::Variant(range.Low), db::TFieldType::ftString);
+    if (range.High)
+      engine::BindValue(stmt_, site.High, vcl::Variant(*range.High), db::TFieldType::ftString);
+    else
+      engine::BindEmptyBlob(stmt_, site.High);
+  }
 }
 
 void TDAOQuery::ReadColumns() {
@@ -291,6 +352,7 @@ void TDAOQuery::FillFieldDefs() {
 void TDAOQuery::BindParams() {
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
+  sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);  // counts from this run
   pendingRow_ = false;
   done_ = false;
   for (std::size_t i = 0; i < parsed_->Params.size(); ++i) {
@@ -299,6 +361,7 @@ void TDAOQuery::BindParams() {
     if (p == nullptr) continue;  // stays NULL
     engine::BindValue(stmt_, index, p->Value(), p->DataType());
   }
+  if (stmt_ == ranged_) BindRanges();
 }
 
 bool TDAOQuery::Step() {
@@ -395,13 +458,32 @@ void TDAOQuery::ExecSQL() {
 }
 
 int TDAOQuery::RepreparedCount() const {
-  return stmt_ != nullptr ? sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0) : 0;
+  int n = 0;
+  for (sqlite3_stmt* form : {plain_, ranged_})
+    if (form != nullptr) n += sqlite3_stmt_status(form, SQLITE_STMTSTATUS_REPREPARE, 0);
+  return n;
+}
+
+std::int64_t TDAOQuery::FullScanSteps() const {
+  return stmt_ != nullptr ? sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0) : 0;
+}
+
+std::string TDAOQuery::QueryPlan() {
+  EnsureCompiled();
+  const char* text = sqlite3_sql(stmt_);
+  engine::TStmt plan(Connection(), "EXPLAIN QUERY PLAN " + std::string(text ? text : ""));
+  std::string out;
+  while (plan.Step()) out += plan.Text(3) + "\n";
+  return out;
 }
 
 void TDAOQuery::ReleaseStatement() {
-  if (stmt_ == nullptr) return;
-  sqlite3_finalize(stmt_);
-  stmt_ = nullptr;
+  if (plain_ == nullptr && ranged_ == nullptr) return;
+  sqlite3_finalize(plain_);
+  sqlite3_finalize(ranged_);
+  plain_ = ranged_ = stmt_ = nullptr;
+  rangedRefused_ = false;
+  ranges_.clear();
   columns_.clear();
   rowTypes_.clear();
   row_.clear();

@@ -5,6 +5,11 @@
 // parameters (see JetSql.h). The compiled statement is kept while the text stays the same:
 // opening again only resets it, binds the parameters' current values and steps. Rows are
 // stepped one at a time as the cursor moves.
+//
+// A statement whose LIKE can read an index (JetSql.h, LikeRange.h) has two forms: the
+// ranged one, for the runs where a pattern begins with a literal prefix, and the plain one
+// for the others. Each is compiled the first time a run needs it and then kept, so that a
+// pattern that changes between a prefix and a leading wildcard compiles nothing more.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,6 +19,7 @@
 #include "dao/DAOOptions.h"
 #include "dao/Engine.h"
 #include "dao/JetSql.h"
+#include "dao/LikeRange.h"
 #include "db/DataSet.h"
 #include "db/Params.h"
 #include "vcl/Strings.h"
@@ -49,7 +55,7 @@ class TDAOQuery : public db::TDataSet {
   // so these two have nothing to do; Prepared tells whether a compiled statement is held.
   void Prepare() {}
   void UnPrepare() {}
-  bool Prepared() const { return stmt_ != nullptr; }
+  bool Prepared() const { return plain_ != nullptr || ranged_ != nullptr; }
 
   // Runs a statement that returns no rows (or whose rows are not wanted).
   void ExecSQL();
@@ -62,7 +68,12 @@ class TDAOQuery : public db::TDataSet {
 
   // ---- For tests and benchmarks -------------------------------------------------------
   int PrepareCount() const { return prepareCount_; }  // statements compiled so far
-  int RepreparedCount() const;  // SQLite's own recompilations of the statement held now
+  int RepreparedCount() const;  // SQLite's own recompilations of the statements held now
+  // Rows read by full scans of a table in the last run (SQLite's full-scan step counter).
+  std::int64_t FullScanSteps() const;
+  // SQLite's plan (EXPLAIN QUERY PLAN, one line per step) for the form that the last run
+  // used, or that the next one would use; connects and parses when needed.
+  std::string QueryPlan();
   std::int64_t RowsFetched() const { return rowsFetched_; }  // rows stepped so far
   // The text SQLite runs (parameters rewritten); connects and parses when needed.
   std::string EngineSQL();
@@ -93,7 +104,10 @@ class TDAOQuery : public db::TDataSet {
   sqlite3* Connection();
   void EnsureParsed();
   void LearnParams();
-  void EnsureCompiled();
+  void EnsureCompiled();  // the form that the parameters' current values call for
+  sqlite3_stmt* Compile(const std::string& Text);
+  bool WantsRanged();  // reads the ranges of the LIKEs' current patterns
+  void BindRanges();
   void ReadColumns();
   void BindParams();
   bool Step();  // one sqlite3_step: true for a row
@@ -109,7 +123,11 @@ class TDAOQuery : public db::TDataSet {
   bool paramsStale_ = false;
   db::TParams params_;
   std::optional<jet::TStatement> parsed_;
-  sqlite3_stmt* stmt_ = nullptr;
+  sqlite3_stmt* stmt_ = nullptr;    // the form in use: plain_ or ranged_
+  sqlite3_stmt* plain_ = nullptr;   // the text as parsed
+  sqlite3_stmt* ranged_ = nullptr;  // with the ranges of its LIKEs
+  bool rangedRefused_ = false;      // the ranged form did not compile: the plain one serves
+  std::vector<std::optional<jet::TLikeRange>> ranges_;  // of the LIKEs, for this run
   std::vector<TColumn> columns_;
   std::vector<db::TFieldType> rowTypes_;
   // The current row, copied out of the statement; kept from one statement run to the next

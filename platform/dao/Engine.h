@@ -3,6 +3,7 @@
 // the Jet functions every connection gets, and values in and out of statements. Only the
 // sources of this folder see sqlite3.h; this header names the handles only.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,11 @@ class TStmt {
 // date-times as ISO 8601 text; numbers as numbers (texts converted); texts as UTF-8.
 // ftUnknown binds by the value's own type.
 void BindValue(sqlite3_stmt* Stmt, int Index, const vcl::Variant& Value, db::TFieldType Type);
+// A zero-length blob, which sorts after every text.
+void BindEmptyBlob(sqlite3_stmt* Stmt, int Index);
+// The text that BindValue gives SQLite for the value when it binds a text; none when it
+// binds NULL, a number, a Boolean or a blob, or cannot bind the value at all.
+std::optional<std::string> BoundText(const vcl::Variant& Value, db::TFieldType Type);
 // One column of a fetched row, copied out of SQLite's buffers, which the next step
 // overwrites. A text goes into storage kept from row to row, so that once the texts have
 // been as long, a row costs no allocation; the value is made only when it is read.

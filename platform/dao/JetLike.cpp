@@ -1,6 +1,8 @@
 #include "dao/JetLike.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace dao::jet {
 
@@ -56,6 +58,46 @@ char32_t FoldCase(char32_t c) {
   if (c >= 0x410 && c <= 0x42F) return c + 32;                // Cyrillic
   if (c >= 0x400 && c <= 0x40F) return c + 80;
   return c;
+}
+
+std::vector<char32_t> CaseVariants(char32_t c) {
+  // Every code point that FoldCase changes, by what it becomes; made once, from FoldCase
+  // itself, so that the two never disagree.
+  static const std::vector<std::pair<char32_t, char32_t>> folded = [] {
+    std::vector<std::pair<char32_t, char32_t>> pairs;
+    for (char32_t t = 0; t <= 0x10FFFF; ++t)
+      if (const char32_t f = FoldCase(t); f != t) pairs.emplace_back(f, t);
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+  }();
+  const char32_t f = FoldCase(c);
+  std::vector<char32_t> out;
+  if (FoldCase(f) == f) out.push_back(f);
+  auto it = std::lower_bound(folded.begin(), folded.end(), std::pair<char32_t, char32_t>(f, 0));
+  for (; it != folded.end() && it->first == f; ++it) out.push_back(it->second);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void AppendCodePoint(std::string& out, char32_t c) {
+  auto put = [&out](unsigned int b) { out += static_cast<char>(b); };
+  if (c < 0x80) {
+    put(c);
+  } else if (c < 0x800) {
+    put(0xC0 | (c >> 6));
+    put(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    put(0xE0 | (c >> 12));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
+  } else if (c <= 0x10FFFF) {
+    put(0xF0 | (c >> 18));
+    put(0x80 | ((c >> 12) & 0x3F));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
+  } else {
+    put(c - 0x110000);  // a byte that started no valid sequence
+  }
 }
 
 namespace {

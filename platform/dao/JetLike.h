@@ -41,5 +41,11 @@ class TLikePattern {
 char32_t NextCodePoint(std::string_view s, std::size_t& pos);
 // The lower-case partner of a capital letter, or the code point itself.
 char32_t FoldCase(char32_t c);
+// Every code point that a LIKE takes for C (those with the same FoldCase), C included, in
+// ascending order.
+std::vector<char32_t> CaseVariants(char32_t c);
+// Appends the UTF-8 form of a code point, or for one of NextCodePoint's stand-ins for an
+// invalid byte, that byte.
+void AppendCodePoint(std::string& out, char32_t c);
 
 }  // namespace dao::jet

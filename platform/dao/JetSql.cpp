@@ -7,9 +7,14 @@
 #include <cstring>
 #include <iterator>
 
+#include "dao/JetSyntax.h"
 #include "vcl/SysUtils.h"
 
 namespace dao::jet {
+
+using syntax::IsSymbol;
+using syntax::TRole;
+using syntax::TSignificant;
 
 namespace {
 
@@ -64,20 +69,6 @@ std::size_t SkipQuoted(std::string_view s, std::size_t pos, char close) {
   return s.size();
 }
 
-bool IsSymbol(const TToken& t, char c) {
-  return t.Kind == TTokenKind::Symbol && t.Text.size() == 1 && t.Text[0] == c;
-}
-
-// The words the parser looks for, told apart once per word: a word's upper-case form is
-// compared with these instead of every word with every one of them.
-enum class TRole : unsigned char {
-  Other,
-  As,
-  From,
-  Introduces,  // JOIN, INTO, UPDATE, TABLE: a table name follows
-  EndsFrom     // a word after which no FROM list goes on
-};
-
 // The word in upper case into Buffer; false when it is longer than any word looked for.
 template <std::size_t N>
 bool Upper(std::string_view word, char (&buffer)[N], std::string_view& out) {
@@ -123,16 +114,6 @@ TRole RoleOf(std::string_view word) {
   }
   return TRole::Other;
 }
-
-// A significant token (no blank, no comment) and what the passes learn about it.
-struct TSignificant {
-  const TToken* Token;
-  bool AfterBlank;       // the token before it is a blank
-  bool Keyword = false;  // words only
-  TRole Role = TRole::Other;
-  bool Name = false;  // a table or alias by its position
-  int Param = 0;      // the parameter's number, 0 for none
-};
 
 bool Contains(const std::vector<std::string_view>& names, std::string_view name) {
   for (std::string_view n : names)
@@ -268,14 +249,19 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema) {
   auto symbol = [&](std::size_t k, char c) { return k < sig.size() && IsSymbol(*sig[k].Token, c); };
 
   // First pass: the tables and aliases the statement names.
-  std::vector<std::string_view> tables;
-  std::vector<std::string_view> aliases;
+  syntax::TNames names;
+  std::vector<std::string_view>& tables = names.Tables;
   bool inFromList = false;
   for (std::size_t k = 0; k < sig.size(); ++k) {
     const TRole role = sig[k].Role;
     if (role == TRole::As) {
       if (TSignificant* a = word(k + 1)) {
-        aliases.push_back(a->Token->Text);
+        // table AS alias; otherwise the alias of a column or an expression.
+        const TSignificant* before = k > 0 ? word(k - 1) : nullptr;
+        const bool ofTable = before != nullptr && before->Name && !tables.empty() &&
+                             tables.back().data() == before->Token->Text.data();
+        names.Aliases.emplace_back(a->Token->Text,
+                                   ofTable ? before->Token->Text : std::string_view());
         a->Name = true;
       }
       // WITH name AS (...): the name before AS is a table of the statement.
@@ -307,7 +293,7 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema) {
     name->Name = true;
     // A bare word right after the table is its alias.
     if (TSignificant* alias = word(n + 1); alias && !alias->Keyword) {
-      aliases.push_back(alias->Token->Text);
+      names.Aliases.emplace_back(alias->Token->Text, name->Token->Text);
       alias->Name = true;
     }
   }
@@ -340,8 +326,9 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema) {
     if (k > 0 && symbol(k - 1, '.')) continue;               // qualified name
     if (symbol(k + 1, '.') || symbol(k + 1, '(')) continue;  // qualifier or function
     const std::string_view name = s.Token->Text;
-    if (Contains(tables, name) || Contains(aliases, name) || isColumn(name) || schema.IsTable(name))
-      continue;
+    const bool alias = std::any_of(names.Aliases.begin(), names.Aliases.end(),
+                                   [&](const auto& a) { return vcl::SameText(a.first, name); });
+    if (Contains(tables, name) || alias || isColumn(name) || schema.IsTable(name)) continue;
     auto known = std::find_if(result.Params.begin(), result.Params.end(),
                               [&](const std::string& p) { return vcl::SameText(p, name); });
     if (known == result.Params.end()) {
@@ -352,18 +339,27 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema) {
     }
   }
 
-  // The text with every parameter rewritten; the rest, trailing text included, as it was.
-  result.Text.reserve(sql.size() + 8);
-  std::size_t done = 0;
+  // The text with every parameter rewritten and the rules for text columns applied; the
+  // rest, trailing text included, as it was.
+  std::vector<syntax::TEdit> edits;
   for (const TSignificant& s : sig) {
     if (s.Param == 0) continue;
-    const auto at = static_cast<std::size_t>(s.Token->Text.data() - sql.data());
-    result.Text.append(sql.substr(done, at - done));
-    result.Text += '?';
-    result.Text += std::to_string(s.Param);
-    done = at + s.Token->Text.size();
+    edits.push_back({static_cast<std::size_t>(s.Token->Text.data() - sql.data()),
+                     s.Token->Text.size(), "?" + std::to_string(s.Param)});
   }
-  result.Text.append(sql.substr(done));
+  std::vector<syntax::TEdit> ranged;
+  syntax::AddTextRules(sql, sig, names, schema, static_cast<int>(result.Params.size()), edits,
+                       ranged, result.Likes);
+  auto byPlace = [](const syntax::TEdit& a, const syntax::TEdit& b) {
+    return a.At != b.At ? a.At < b.At : a.Length < b.Length;
+  };
+  std::stable_sort(edits.begin(), edits.end(), byPlace);
+  result.Text = syntax::ApplyEdits(sql, edits);
+  if (!ranged.empty()) {
+    ranged.insert(ranged.end(), edits.begin(), edits.end());
+    std::stable_sort(ranged.begin(), ranged.end(), byPlace);
+    result.RangedText = syntax::ApplyEdits(sql, ranged);
+  }
   return result;
 }
 

@@ -5,7 +5,9 @@
 // table, alias or column of the tables in the statement, and stands neither inside a string
 // literal ('...' or "..."), brackets [...], back quotes or a comment, nor after a point.
 // Parameters are learned once each, in the order they first appear (letter case ignored),
-// and the text is rewritten with SQLite's numbered parameters ?1, ?2, ...
+// and the text is rewritten with SQLite's numbered parameters ?1, ?2, ... Text columns
+// compare without regard to letter case, and a LIKE on a column with a case-insensitive
+// index gets a second form of the statement that reads that index (JetSyntax.h).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,13 @@ struct TToken {
 // Splits the text; an unterminated literal or comment runs to the end of the text.
 std::vector<TToken> Tokenize(std::string_view sql);
 
+// What the rules for text need to know of a column.
+struct TColumnTraits {
+  bool Text = false;          // declared as text: comparing it ignores letter case
+  bool TextAffinity = false;  // SQLite keeps its values as text (a number becomes text)
+  bool NoCaseIndex = false;   // an index over all rows begins with it, in NOCASE order
+};
+
 // What the words of a statement are in the database.
 class TSchema {
  public:
@@ -38,6 +47,21 @@ class TSchema {
   virtual bool IsTable(std::string_view name) const = 0;
   // The columns of a table or view; empty when there is no such table.
   virtual std::vector<std::string> ColumnsOf(std::string_view table) const = 0;
+  // A column of a table or view (letter case ignored); nothing known by default.
+  virtual TColumnTraits ColumnTraits(std::string_view /*table*/,
+                                     std::string_view /*column*/) const {
+    return {};
+  }
+};
+
+// A LIKE whose pattern is one value (a parameter or a literal), on a column with an index
+// in NOCASE order: the statement's ranged text holds, beside it, the range of texts that
+// the pattern's prefix allows (LikeRange.h), between two parameters of its own.
+struct TLikeSite {
+  int Param = 0;        // the pattern's parameter number, or 0 for ...
+  std::string Literal;  // ... a pattern written in the text
+  int Low = 0;          // the range's parameter numbers in RangedText, after those of
+  int High = 0;         // the statement's own parameters
 };
 
 struct TStatement {
@@ -45,6 +69,10 @@ struct TStatement {
   std::string Text;                 // with the parameters rewritten
   // Significant text after the first statement's ";" (another statement): not allowed.
   bool HasTrailingStatement = false;
+  // Text with, beside each of Likes, its range; empty when there is no such LIKE. A range
+  // can be bound so that it lets every row through, for a pattern without a prefix.
+  std::string RangedText;
+  std::vector<TLikeSite> Likes;
 };
 
 TStatement ParseStatement(std::string_view sql, const TSchema& schema);

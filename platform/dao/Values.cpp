@@ -121,31 +121,65 @@ bool ReadStoredDateTime(std::string_view s, vcl::TDateTime& out) {
 
 }  // namespace
 
+namespace {
+
+// The type a value is bound as: the parameter's, or for an untyped one the value's own.
+TFieldType BindingType(const Variant& value, TFieldType type) {
+  if (type != TFieldType::ftUnknown && type != TFieldType::ftVariant) return type;
+  switch (value.VarType()) {
+    case TVarType::varBoolean:
+      return TFieldType::ftBoolean;
+    case TVarType::varInteger:
+      return TFieldType::ftLargeint;
+    case TVarType::varDouble:
+      return TFieldType::ftFloat;
+    case TVarType::varDate:
+      return TFieldType::ftDateTime;
+    default:
+      return TFieldType::ftString;
+  }
+}
+
+bool BindsAsText(TFieldType type) {
+  return type != TFieldType::ftBoolean && !db::IsIntegerType(type) && !db::IsFloatType(type) &&
+         type != TFieldType::ftBlob && type != TFieldType::ftGraphic &&
+         type != TFieldType::ftBytes && type != TFieldType::ftVarBytes;
+}
+
+// The text of a value that binds as text (BindsAsText of its binding type).
+std::string TextToBind(const Variant& value, TFieldType type) {
+  if (type == TFieldType::ftDate) return vcl::DateToISO(ToDate(value, type));
+  if (type == TFieldType::ftTime) return vcl::TimeToISO(ToDate(value, type));
+  if (type == TFieldType::ftDateTime) return vcl::DateTimeToISO(ToDate(value, type));
+  // A date-time given to a text parameter keeps the exact storage form.
+  if (value.VarType() == TVarType::varDate) return vcl::DateTimeToISO(value.ToDateTime());
+  return value.ToString();
+}
+
+}  // namespace
+
+void BindEmptyBlob(sqlite3_stmt* stmt, int index) {
+  Check(stmt, sqlite3_bind_zeroblob(stmt, index, 0));
+}
+
+std::optional<std::string> BoundText(const Variant& value, TFieldType type) {
+  if (value.IsNullOrEmpty() || value.IsArray()) return std::nullopt;
+  type = BindingType(value, type);
+  if (!BindsAsText(type)) return std::nullopt;
+  try {
+    return TextToBind(value, type);
+  } catch (const vcl::Exception&) {
+    return std::nullopt;  // binding it fails too, and says why
+  }
+}
+
 void BindValue(sqlite3_stmt* stmt, int index, const Variant& value, TFieldType type) {
   if (value.IsNullOrEmpty()) {
     Check(stmt, sqlite3_bind_null(stmt, index));
     return;
   }
   if (value.IsArray()) BindError(value, type);
-  if (type == TFieldType::ftUnknown || type == TFieldType::ftVariant) {
-    switch (value.VarType()) {
-      case TVarType::varBoolean:
-        type = TFieldType::ftBoolean;
-        break;
-      case TVarType::varInteger:
-        type = TFieldType::ftLargeint;
-        break;
-      case TVarType::varDouble:
-        type = TFieldType::ftFloat;
-        break;
-      case TVarType::varDate:
-        type = TFieldType::ftDateTime;
-        break;
-      default:
-        type = TFieldType::ftString;
-        break;
-    }
-  }
+  type = BindingType(value, type);
   if (type == TFieldType::ftBoolean) {
     bool b = false;
     if (value.VarType() == TVarType::varString) {
@@ -160,10 +194,6 @@ void BindValue(sqlite3_stmt* stmt, int index, const Variant& value, TFieldType t
     Check(stmt, sqlite3_bind_int(stmt, index, b ? 1 : 0));
     return;
   }
-  if (type == TFieldType::ftDate) return BindText(stmt, index, vcl::DateToISO(ToDate(value, type)));
-  if (type == TFieldType::ftTime) return BindText(stmt, index, vcl::TimeToISO(ToDate(value, type)));
-  if (type == TFieldType::ftDateTime)
-    return BindText(stmt, index, vcl::DateTimeToISO(ToDate(value, type)));
   if (db::IsIntegerType(type) || db::IsFloatType(type)) {
     const bool integer = db::IsIntegerType(type);
     switch (value.VarType()) {
@@ -178,16 +208,12 @@ void BindValue(sqlite3_stmt* stmt, int index, const Variant& value, TFieldType t
         return;
     }
   }
-  if (type == TFieldType::ftBlob || type == TFieldType::ftGraphic || type == TFieldType::ftBytes ||
-      type == TFieldType::ftVarBytes) {
+  if (!BindsAsText(type)) {
     const std::string bytes = value.ToString();
     Check(stmt, sqlite3_bind_blob64(stmt, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT));
     return;
   }
-  // Texts; a date-time given to a text parameter keeps the exact storage form.
-  if (value.VarType() == TVarType::varDate)
-    return BindText(stmt, index, vcl::DateTimeToISO(value.ToDateTime()));
-  BindText(stmt, index, value.ToString());
+  BindText(stmt, index, TextToBind(value, type));
 }
 
 namespace {

@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "DaoFixture.h"
 
@@ -41,6 +44,21 @@ TEST(SampleDatabase, HasTheTablesRowsAndVariety) {
   EXPECT_EQ(rows, 40);
   EXPECT_GT(nulls, 0);
   EXPECT_EQ(static_cast<int>(names.size()), rows - nulls);
+}
+
+TEST(SampleDatabase, SearchesOnDescriptionAndDateReadIndexes) {
+  daotest::TSampleDb s;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"SELECT * FROM parts WHERE  Description LIKE  D1", "INDEX parts_Description (Description>?"},
+      {"SELECT * FROM parts WHERE  Description =  D1", "INDEX parts_Description (Description=?)"},
+      {"SELECT * FROM parts WHERE  FieldDate BETWEEN  D1 AND  D2",
+       "INDEX parts_FieldDate (FieldDate>? AND FieldDate<?)"}};
+  for (const auto& [sql, plan] : cases) {
+    auto q = s.Query(sql);
+    q->ParamByName("D1")->SetAsString("Steel*");
+    if (db::TParam* d2 = q->Params().FindParam("D2")) d2->SetAsString("2001-01-01");
+    EXPECT_NE(q->QueryPlan().find(plan), std::string::npos) << sql << "\n" << q->QueryPlan();
+  }
 }
 
 TEST(SampleDatabase, TheSameSeedMakesTheSameFile) {

@@ -1,0 +1,271 @@
+// Text columns in comparisons and in LIKE, as Jet treats them: letter case never counts,
+// and a LIKE with a literal prefix reads an index in case-insensitive order where the
+// column has one.
+#include <algorithm>
+
+#include "dao/JetSyntax.h"
+#include "vcl/SysUtils.h"
+
+namespace dao::jet::syntax {
+
+std::string ApplyEdits(std::string_view sql, const std::vector<TEdit>& edits) {
+  std::string out;
+  out.reserve(sql.size() + 16 * edits.size());
+  std::size_t done = 0;
+  for (const TEdit& e : edits) {
+    out.append(sql.substr(done, e.At - done));
+    out += e.Text;
+    done = e.At + e.Length;
+  }
+  out.append(sql.substr(done));
+  return out;
+}
+
+namespace {
+
+bool IsWord(const TSignificant& s, std::string_view word) {
+  return s.Token->Kind == TTokenKind::Word && vcl::SameText(s.Token->Text, word);
+}
+
+bool IsAnyWord(const TSignificant& s, std::initializer_list<std::string_view> words) {
+  for (std::string_view w : words)
+    if (IsWord(s, w)) return true;
+  return false;
+}
+
+// The statement as the rules walk it: its significant tokens, the depth of parentheses at
+// each, and the ANDs that close a BETWEEN.
+class TWalk {
+ public:
+  TWalk(std::string_view sql, const std::vector<TSignificant>& sig) : sql_(sql), sig_(sig) {
+    depth_.resize(sig.size());
+    betweenAnd_.resize(sig.size());
+    std::vector<int> between;  // open BETWEENs by depth
+    int depth = 0;
+    for (std::size_t k = 0; k < sig.size(); ++k) {
+      if (IsSymbol(*sig[k].Token, ')')) depth = std::max(0, depth - 1);
+      depth_[k] = depth;
+      if (IsSymbol(*sig[k].Token, '(')) ++depth;
+      if (between.size() <= static_cast<std::size_t>(depth_[k]))
+        between.resize(static_cast<std::size_t>(depth_[k]) + 1);
+      int& open = between[static_cast<std::size_t>(depth_[k])];
+      if (IsWord(sig[k], "BETWEEN")) {
+        ++open;
+      } else if (open > 0 && IsWord(sig[k], "AND")) {
+        --open;
+        betweenAnd_[k] = true;
+      }
+    }
+  }
+  std::size_t Size() const { return sig_.size(); }
+  const TSignificant& operator[](std::size_t k) const { return sig_[k]; }
+  bool Symbol(std::size_t k, char c) const {
+    return k < sig_.size() && IsSymbol(*sig_[k].Token, c);
+  }
+  bool Word(std::size_t k, std::string_view w) const {
+    return k < sig_.size() && IsWord(sig_[k], w);
+  }
+  int Depth(std::size_t k) const { return depth_[k]; }
+  bool BetweenAnd(std::size_t k) const { return betweenAnd_[k]; }
+  std::size_t Begin(std::size_t k) const {
+    return static_cast<std::size_t>(sig_[k].Token->Text.data() - sql_.data());
+  }
+  std::size_t End(std::size_t k) const { return Begin(k) + sig_[k].Token->Text.size(); }
+  std::string_view Text(std::size_t from, std::size_t to) const {
+    return sql_.substr(Begin(from), End(to) - Begin(from));
+  }
+
+ private:
+  std::string_view sql_;
+  const std::vector<TSignificant>& sig_;
+  std::vector<int> depth_;
+  std::vector<bool> betweenAnd_;
+};
+
+// A column named in the statement: its tokens (First is the qualifier, if any) and the
+// table it belongs to.
+struct TColumnRef {
+  std::size_t First = 0;
+  std::size_t Last = 0;
+  std::string_view Table;
+};
+
+class TResolver {
+ public:
+  TResolver(const TNames& names, const TSchema& schema) : names_(names), schema_(schema) {
+    for (std::size_t t = 0; t < names.Tables.size(); ++t) {
+      bool seen = false;
+      for (std::size_t u = 0; u < t && !seen; ++u)
+        seen = vcl::SameText(names.Tables[u], names.Tables[t]);
+      if (!seen) columns_.emplace_back(names.Tables[t], schema.ColumnsOf(names.Tables[t]));
+    }
+  }
+
+  // The table of a bare column: the one table of the statement that has it; empty when
+  // none has it or several have.
+  std::string_view TableOf(std::string_view column) const {
+    std::string_view found;
+    for (const auto& [table, columns] : columns_) {
+      if (std::none_of(columns.begin(), columns.end(),
+                       [&](const std::string& c) { return vcl::SameText(c, column); }))
+        continue;
+      if (!found.empty()) return {};
+      found = table;
+    }
+    return found;
+  }
+  // The table a qualifier stands for: a table of the statement or a table's alias.
+  std::string_view TableNamed(std::string_view qualifier) const {
+    for (std::string_view t : names_.Tables)
+      if (vcl::SameText(t, qualifier)) return t;
+    for (const auto& [alias, table] : names_.Aliases)
+      if (vcl::SameText(alias, qualifier)) return table;
+    return {};
+  }
+  bool Has(std::string_view table, std::string_view column) const {
+    for (const auto& [t, columns] : columns_)
+      if (vcl::SameText(t, table))
+        return std::any_of(columns.begin(), columns.end(),
+                           [&](const std::string& c) { return vcl::SameText(c, column); });
+    return false;
+  }
+  TColumnTraits Traits(std::string_view table, std::string_view column) const {
+    return schema_.ColumnTraits(table, column);
+  }
+
+ private:
+  const TNames& names_;
+  const TSchema& schema_;
+  std::vector<std::pair<std::string_view, std::vector<std::string>>> columns_;
+};
+
+// The word at K as a column of a table of the statement.
+bool ColumnAt(const TWalk& w, const TResolver& r, std::size_t k, TColumnRef& ref) {
+  const TSignificant& s = w[k];
+  if (s.Token->Kind != TTokenKind::Word || s.Keyword || s.Name || s.Param != 0) return false;
+  if (w.Symbol(k + 1, '.') || w.Symbol(k + 1, '(')) return false;  // a qualifier, a function
+  ref = {k, k, {}};
+  if (k > 0 && w.Symbol(k - 1, '.')) {
+    // qualifier.column; a longer chain (schema.table.column) is left alone.
+    if (k < 2 || w[k - 2].Token->Kind != TTokenKind::Word || w.Symbol(k - 3, '.')) return false;
+    ref.First = k - 2;
+    ref.Table = r.TableNamed(w[k - 2].Token->Text);
+    if (ref.Table.empty() || !r.Has(ref.Table, s.Token->Text)) return false;
+    return true;
+  }
+  ref.Table = r.TableOf(s.Token->Text);
+  return !ref.Table.empty();
+}
+
+bool IsComparison(const TWalk& w, std::size_t k) {
+  return w.Symbol(k, '=') || w.Symbol(k, '<') || w.Symbol(k, '>') ||
+         (w.Symbol(k, '!') && w.Symbol(k + 1, '='));
+}
+
+// After its right operand, a LIKE ends where one of these comes (or the text ends): no
+// operator that binds more tightly follows.
+bool EndsOperand(const TWalk& w, std::size_t k) {
+  if (k >= w.Size()) return true;
+  if (w.Symbol(k, ')') || w.Symbol(k, ',') || w.Symbol(k, ';')) return true;
+  return IsAnyWord(w[k], {"AND", "OR", "ORDER", "GROUP", "LIMIT", "HAVING", "THEN", "ELSE", "END",
+                          "WHEN", "UNION", "EXCEPT", "INTERSECT", "WINDOW"});
+}
+
+// Before its column, a LIKE begins where one of these stands (or the text begins): the
+// column is its whole left operand.
+bool StartsOperand(const TWalk& w, std::size_t first) {
+  if (first == 0) return true;
+  const std::size_t k = first - 1;
+  if (w.Symbol(k, '(') || w.Symbol(k, ',')) return true;
+  if (w.Word(k, "AND")) return !w.BetweenAnd(k);
+  return IsAnyWord(w[k], {"WHERE", "OR", "NOT", "ON", "HAVING", "WHEN", "THEN", "ELSE"});
+}
+
+// A table made by the statement itself (a sub-query in FROM, a WITH): its columns may
+// hold values of any kind, whatever the name of a stored column they take.
+bool MakesTables(const TWalk& w) {
+  if (w.Size() > 0 && w.Word(0, "WITH")) return true;
+  for (std::size_t k = 1; k < w.Size(); ++k) {
+    if (!w.Symbol(k, '(')) continue;
+    if (w.Word(k - 1, "FROM") || w.Word(k - 1, "JOIN") || w.Symbol(k - 1, ',')) return true;
+  }
+  return false;
+}
+
+// A literal pattern: a single-quoted string, its doubled quotes made single.
+bool Unquote(std::string_view token, std::string& out) {
+  if (token.size() < 2 || token.front() != '\'' || token.back() != '\'') return false;
+  out.clear();
+  for (std::size_t i = 1; i + 1 < token.size(); ++i) {
+    out += token[i];
+    if (token[i] == '\'') ++i;  // the second of a doubled quote
+  }
+  return true;
+}
+
+}  // namespace
+
+void AddTextRules(std::string_view sql, const std::vector<TSignificant>& sig, const TNames& names,
+                  const TSchema& schema, int paramCount, std::vector<TEdit>& edits,
+                  std::vector<TEdit>& ranged, std::vector<TLikeSite>& likes) {
+  if (names.Tables.empty()) return;
+  const TWalk w(sql, sig);
+  const TResolver r(names, schema);
+  const bool madeTables = MakesTables(w);
+  int setDepth = -1;  // the depth of an UPDATE's SET list while in it
+  for (std::size_t k = 0; k < w.Size(); ++k) {
+    if (w.Word(k, "SET")) {
+      setDepth = w.Depth(k);
+      continue;
+    }
+    if (setDepth >= 0 && w.Depth(k) <= setDepth &&
+        (w.Word(k, "WHERE") || w.Word(k, "FROM") || w.Word(k, "RETURNING") || w.Symbol(k, ')')))
+      setDepth = -1;
+    TColumnRef ref;
+    if (!ColumnAt(w, r, k, ref)) continue;
+    const TColumnTraits traits = r.Traits(ref.Table, w[k].Token->Text);
+    if (!traits.Text) continue;
+    // SET column = ...: a column being assigned, not compared.
+    const bool assigned = setDepth >= 0 && w.Depth(k) == setDepth &&
+                          (w.Word(ref.First - 1, "SET") || w.Symbol(ref.First - 1, ',')) &&
+                          w.Symbol(k + 1, '=');
+    if (assigned) continue;
+    const bool compared =
+        IsComparison(w, k + 1) || w.Word(k + 1, "BETWEEN") ||
+        (w.Word(k + 1, "NOT") && w.Word(k + 2, "BETWEEN")) ||
+        (ref.First > 0 && (w.Symbol(ref.First - 1, '=') || w.Symbol(ref.First - 1, '<') ||
+                           w.Symbol(ref.First - 1, '>')));
+    if (compared) {
+      edits.push_back({w.End(k), 0, " COLLATE NOCASE"});
+      continue;
+    }
+    // column LIKE pattern, with the pattern one value and the LIKE a whole expression.
+    if (madeTables || !traits.TextAffinity || !traits.NoCaseIndex) continue;
+    if (!w.Word(k + 1, "LIKE") || k + 2 >= w.Size() || !EndsOperand(w, k + 3) ||
+        !StartsOperand(w, ref.First))
+      continue;
+    TLikeSite site;
+    const TSignificant& pattern = w[k + 2];
+    if (pattern.Param != 0) {
+      site.Param = pattern.Param;
+    } else if (pattern.Token->Kind != TTokenKind::String ||
+               !Unquote(pattern.Token->Text, site.Literal)) {
+      continue;
+    }
+    // Numbered, not named: a named parameter would take the next free number where it
+    // stands, which may be one that a later parameter of the statement names.
+    site.Low = paramCount + 2 * static_cast<int>(likes.size()) + 1;
+    site.High = site.Low + 1;
+    // Blobs sort after every text, where no NOCASE range reaches: they are let through
+    // apart, as the LIKE reads a blob's bytes as a text.
+    const std::string column(w.Text(ref.First, k));
+    ranged.push_back({w.Begin(ref.First), 0, "("});
+    ranged.push_back({w.End(k + 2), 0,
+                      " AND (" + column + " >= ?" + std::to_string(site.Low) +
+                          " COLLATE NOCASE AND " + column + " < ?" + std::to_string(site.High) +
+                          " COLLATE NOCASE OR " + column + " >= x'' COLLATE NOCASE))"});
+    likes.push_back(std::move(site));
+  }
+}
+
+}  // namespace dao::jet::syntax

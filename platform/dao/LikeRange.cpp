@@ -1,0 +1,59 @@
+#include "dao/LikeRange.h"
+
+#include <vector>
+
+#include "dao/JetLike.h"
+
+namespace dao::jet {
+
+namespace {
+
+char FoldAscii(char b) {
+  return b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b;
+}
+
+// A code point's bytes as NOCASE compares them.
+std::string NoCaseBytes(char32_t c) {
+  std::string s;
+  AppendCodePoint(s, c);
+  for (char& b : s) b = FoldAscii(b);
+  return s;
+}
+
+}  // namespace
+
+std::optional<TLikeRange> PrefixRange(std::string_view pattern) {
+  std::string prefix;
+  for (std::size_t pos = 0; pos < pattern.size();) {
+    const char32_t c = NextCodePoint(pattern, pos);
+    if (c == '*' || c == '?') break;
+    const std::vector<char32_t> variants = CaseVariants(c);
+    std::string common = NoCaseBytes(variants.front());
+    bool same = true;
+    for (std::size_t i = 1; i < variants.size(); ++i) {
+      const std::string other = NoCaseBytes(variants[i]);
+      same = same && other == common;
+      std::size_t n = 0;
+      while (n < common.size() && n < other.size() && common[n] == other[n]) ++n;
+      common.resize(n);
+    }
+    prefix += common;
+    if (!same) break;
+  }
+  if (prefix.empty()) return std::nullopt;
+  TLikeRange range{prefix, prefix};
+  // The upper bound is the prefix with its last byte one higher; bytes that are already
+  // the highest give way to the byte before them.
+  std::string& high = *range.High;
+  while (!high.empty() && static_cast<unsigned char>(high.back()) == 0xFF) high.pop_back();
+  if (high.empty()) {
+    range.High.reset();
+    return range;
+  }
+  const auto next = static_cast<unsigned char>(static_cast<unsigned char>(high.back()) + 1);
+  // NOCASE reads capitals as small letters: the byte after "@" is "[" in its order.
+  high.back() = next >= 'A' && next <= 'Z' ? '[' : static_cast<char>(next);
+  return range;
+}
+
+}  // namespace dao::jet

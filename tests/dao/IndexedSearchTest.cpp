@@ -1,0 +1,256 @@
+// A LIKE whose pattern begins with a literal prefix reads the column's case-insensitive
+// index; the rows are those of the same LIKE over the whole table, whatever the pattern,
+// and a pattern that begins with a wildcard scans as before.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "CaseName.h"
+#include "DaoFixture.h"
+#include "dao/JetLike.h"
+
+namespace {
+
+// Texts around the prefixes of the patterns below: letters whose case partners NOCASE
+// knows and does not know, signs that are wildcards elsewhere, bytes that start no
+// character, a blob, a number, an empty text and NULL.
+const char* const kRows[] = {"'Zinc Widget Q9'",
+                             "'zinc widget q9x'",
+                             "'ZINC'",
+                             "'Zinca'",
+                             "'Zind'",
+                             "'Zin'",
+                             "'Zinc'",
+                             "'\xC3\x89lan'",
+                             "'\xC3\xA9lan'",
+                             "'Elan'",
+                             "'\xC3\x8Blan'",
+                             "'\xC3\x98re'",
+                             "'\xC3\xB8re'",
+                             "'Ore'",
+                             "'Stra\xC3\x9F"
+                             "e'",
+                             "'STRASSE'",
+                             "'\xC4\xB0stanbul'",
+                             "'istanbul'",
+                             "'\xC4\xB1stanbul'",
+                             "'Istanbul'",
+                             "'\xCE\xA9mega'",
+                             "'\xCF\x89mega'",
+                             "'Omega'",
+                             "'50% off'",
+                             "'50 off'",
+                             "'5_0'",
+                             "'Cable_2m'",
+                             "'Cable 2m'",
+                             "'a@b'",
+                             "'a[b'",
+                             "'aAb'",
+                             "'a`b'",
+                             "'\xE2\x82\xACuro'",
+                             "CAST(x'FFFE626164' AS TEXT)",
+                             "CAST(x'C3' AS TEXT)",
+                             "'\xD0\x96uk'",
+                             "'\xD0\xB6uk'",
+                             "'Perno d''acciaio'",
+                             "''",
+                             "NULL",
+                             "x'5A696E6320626C6F62'",
+                             "500"};
+
+const char* const kPatterns[] = {"Zinc*",
+                                 "zinc w*",
+                                 "ZINC",
+                                 "Zin?",
+                                 "Zinc?*",
+                                 "*inc*",
+                                 "?inc*",
+                                 "\xC3\x89lan*",
+                                 "\xC3\xA9lan*",
+                                 "\xC3\xABlan",
+                                 "\xC3\x98*",
+                                 "\xC3\xB8*",
+                                 "Stra*",
+                                 "Stra\xC3\x9F"
+                                 "e*",
+                                 "STRASSE",
+                                 "\xC4\xB0*",
+                                 "i*",
+                                 "I*",
+                                 "\xC4\xB1*",
+                                 "\xCE\xA9*",
+                                 "\xCF\x89*",
+                                 "50%*",
+                                 "5_*",
+                                 "5*",
+                                 "Cable_*",
+                                 "a@*",
+                                 "a[*",
+                                 "a`*",
+                                 "\xE2\x82\xAC*",
+                                 "\xFF*",
+                                 "\xC3*",
+                                 "\xD0\xB6*",
+                                 "Perno d'*",
+                                 "*",
+                                 "**",
+                                 "?",
+                                 "",
+                                 "*b",
+                                 "Zinc b*"};
+
+// The same rows twice: in t, whose columns s (declared NOCASE) and b (declared plain,
+// with an index in NOCASE order) have indexes, and c has none; and in u, with no index.
+struct TIndexedDb {
+  TIndexedDb() {
+    std::vector<std::string> sql = {
+        "CREATE TABLE t (id INTEGER PRIMARY KEY, s TEXT(40) COLLATE NOCASE, b TEXT(40), "
+        "c TEXT(40))",
+        "CREATE TABLE u (id INTEGER PRIMARY KEY, s TEXT(40) COLLATE NOCASE, b TEXT(40), "
+        "c TEXT(40))",
+        "CREATE INDEX t_s ON t (s)", "CREATE INDEX t_b ON t (b COLLATE NOCASE)"};
+    for (const char* row : kRows) {
+      const std::string v(row);
+      sql.push_back("INSERT INTO t (s, b, c) VALUES (" + v + ", " + v + ", " + v + ")");
+    }
+    sql.push_back("INSERT INTO u SELECT * FROM t");
+    path = testdb::MakeDatabase(dir, sql);
+    db.SetDatabaseName(path);
+    db.SetConnected(true);
+  }
+  std::unique_ptr<dao::TDAOQuery> Query(const std::string& text) {
+    auto q = std::make_unique<dao::TDAOQuery>(nullptr);
+    q->SetDatabase(&db);
+    q->SQL().SetText(text);
+    return q;
+  }
+  testdb::TTempDir dir;
+  std::string path;
+  dao::TDAODatabase db{nullptr};
+};
+
+std::vector<int> Ids(dao::TDAOQuery& q) {
+  std::vector<int> ids;
+  for (q.First(); !q.Eof(); q.Next()) ids.push_back(q.FieldByName("id")->AsInteger());
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+std::vector<int> Found(TIndexedDb& d, const std::string& table, const std::string& column,
+                       const std::string& pattern) {
+  auto q = d.Query("SELECT id FROM " + table + " WHERE  " + column + " LIKE  Pattern1");
+  q->ParamByName("Pattern1")->SetAsString(pattern);
+  q->Open();
+  return Ids(*q);
+}
+
+std::string Quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("''") : std::string(1, c);
+  return out + "'";
+}
+
+class IndexedLike : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(IndexedLike, FindsTheRowsOfTheLikeOverTheWholeTable) {
+  TIndexedDb d;
+  const std::string pattern = GetParam();
+  // What the LIKE accepts, row by row, as read from the table without an index.
+  std::vector<int> expected;
+  auto all = d.Query("SELECT id, s FROM u");
+  for (all->Open(); !all->Eof(); all->Next())
+    if (!all->FieldByName("s")->IsNull() &&
+        dao::jet::LikeMatch(pattern, all->FieldByName("s")->AsString()))
+      expected.push_back(all->FieldByName("id")->AsInteger());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Found(d, "u", "s", pattern), expected) << "no index";
+  for (const char* column : {"s", "b", "c"}) {
+    EXPECT_EQ(Found(d, "t", column, pattern), expected) << column;
+    // The pattern written in the statement instead of bound.
+    auto literal =
+        d.Query("SELECT id FROM t WHERE " + std::string(column) + " LIKE " + Quoted(pattern));
+    literal->Open();
+    EXPECT_EQ(Ids(*literal), expected) << column << " literal";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, IndexedLike, ::testing::ValuesIn(kPatterns),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                           return testdb::CaseName(i.param, i.index);
+                         });
+
+TEST(IndexedLikeCases, TheTableOfPatternsFindsRowsOfEveryKind) {
+  // The table above is no table of empty results: the blob, the number, the letters
+  // beyond ASCII and the signs are found.
+  TIndexedDb d;
+  EXPECT_EQ(Found(d, "t", "s", "Zinc*").size(), 6u);  // five texts and the blob
+  EXPECT_EQ(Found(d, "t", "s", "5*").size(), 4u);     // with the number 500
+  EXPECT_EQ(Found(d, "t", "s", "\xC3\x89lan*").size(), 2u);
+  EXPECT_EQ(Found(d, "t", "s", "\xC4\xB0*").size(), 2u);  // dotted capital, dotless small
+  EXPECT_EQ(Found(d, "t", "s", "\xCE\xA9*").size(), 2u);
+  EXPECT_EQ(Found(d, "t", "s", "50%*").size(), 1u);
+  EXPECT_EQ(Found(d, "t", "s", "\xFF*").size(), 1u);
+}
+
+struct TPlanCase {
+  const char* column;
+  const char* pattern;
+  const char* plan;  // what SQLite's plan shows
+  bool scans;        // rows are read by a full scan
+};
+
+class IndexedLikePlan : public ::testing::TestWithParam<TPlanCase> {};
+
+TEST_P(IndexedLikePlan, ReadsTheIndexWhereThePrefixAllows) {
+  TIndexedDb d;
+  const TPlanCase& c = GetParam();
+  auto q = d.Query("SELECT id FROM t WHERE  " + std::string(c.column) + " LIKE  Pattern1");
+  q->ParamByName("Pattern1")->SetAsString(c.pattern);
+  const std::string plan = q->QueryPlan();
+  EXPECT_NE(plan.find(c.plan), std::string::npos) << plan;
+  q->Open();
+  Ids(*q);
+  if (c.scans)
+    EXPECT_GT(q->FullScanSteps(), 0) << plan;
+  else
+    EXPECT_EQ(q->FullScanSteps(), 0) << plan;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plans, IndexedLikePlan,
+    ::testing::Values(
+        TPlanCase{"s", "Zinc*", "SEARCH t USING COVERING INDEX t_s (s>? AND s<?)", false},
+        TPlanCase{"s", "\xC3\x89lan*", "USING COVERING INDEX t_s (s>? AND s<?)", false},
+        TPlanCase{"b", "Zinc*", "USING COVERING INDEX t_b (b>? AND b<?)", false},
+        TPlanCase{"s", "*inc", "SCAN t", true}, TPlanCase{"s", "?inc*", "SCAN t", true},
+        TPlanCase{"s", "\xCE\xA9*", "SCAN t", true}, TPlanCase{"c", "Zinc*", "SCAN t", true}),
+    [](const ::testing::TestParamInfo<TPlanCase>& i) {
+      return testdb::CaseName(std::string(i.param.column) + " " + i.param.pattern, i.index);
+    });
+
+TEST(IndexedLikeReuse, APatternThatChangesBetweenPrefixAndWildcardCompilesEachFormOnce) {
+  TIndexedDb d;
+  auto q = d.Query("SELECT id FROM t WHERE  s LIKE  Pattern1");
+  for (const char* pattern : {"Zinc*", "*inc*", "Zinc*", "*a*", "Zi*", "*", "Zinc*"}) {
+    q->Close();
+    q->ParamByName("Pattern1")->SetAsString(pattern);
+    q->Open();
+    EXPECT_EQ(Ids(*q), Found(d, "u", "s", pattern)) << pattern;
+  }
+  EXPECT_EQ(q->PrepareCount(), 2);
+  EXPECT_EQ(q->RepreparedCount(), 0);
+}
+
+TEST(IndexedLikeText, TheStatementTextStaysAsWritten) {
+  TIndexedDb d;
+  const std::string sql = "SELECT id FROM t WHERE  s LIKE  Pattern1";
+  auto q = d.Query(sql);
+  q->ParamByName("Pattern1")->SetAsString("Zinc*");
+  q->Open();
+  EXPECT_EQ(vcl::Trim(q->SQL().Text()), sql);
+  EXPECT_EQ(vcl::Trim(q->EngineSQL()), "SELECT id FROM t WHERE  s LIKE  ?1");
+}
+
+}  // namespace
