@@ -43,7 +43,11 @@ const vcl::TClassInfo& TDAODatabase::StaticClass() {
         "TDAODatabase", &vcl::TComponent::StaticClass(),
         {prop::String<C>("DatabaseName", &C::DatabaseName, &C::SetDatabaseName),
          prop::String<C>("UserName", &C::UserName, &C::SetUserName), exec,
-         prop::Integer<C, int>("BusyTimeout", &C::BusyTimeout, &C::SetBusyTimeout), connected});
+         prop::Integer<C, int>("BusyTimeout", &C::BusyTimeout, &C::SetBusyTimeout),
+         prop::Float<C>("QueryTimeout", &C::QueryTimeout, &C::SetQueryTimeout),
+         prop::Integer<C, int>("MaxStatementMemory", &C::MaxStatementMemory,
+                               &C::SetMaxStatementMemory),
+         connected});
   }();
   return info;
 }
@@ -109,14 +113,38 @@ void TDAODatabase::SetDatabaseName(const std::string& Value) {
   databaseName_ = Value;
 }
 
+void TDAODatabase::SetQueryTimeout(double Seconds) {
+  queryTimeout_ = Seconds > 0 ? Seconds : 0;  // NaN and negatives: none
+  ApplyLimits();
+}
+
+void TDAODatabase::SetMaxStatementMemory(int Megabytes) {
+  maxStatementMemory_ = Megabytes > 0 ? Megabytes : 0;
+  ApplyLimits();
+}
+
+void TDAODatabase::ApplyLimits() {
+  if (watch_ == nullptr) return;
+  watch_->SetLimits({queryTimeout_, static_cast<std::int64_t>(maxStatementMemory_) << 20});
+}
+
 void TDAODatabase::SetConnected(bool Value) {
   if (Value == Connected()) return;
   if (Value) {
-    handle_ = engine::OpenConnection(databaseName_, busyTimeout_);
+    sqlite3* handle = engine::OpenConnection(databaseName_, busyTimeout_);
+    try {
+      watch_ = std::make_unique<engine::TStatementWatch>(handle);
+    } catch (...) {
+      engine::CloseConnection(handle);
+      throw;
+    }
+    handle_ = handle;
+    ApplyLimits();
     return;
   }
   // Statements go before the connection they belong to.
   for (TDAOQuery* q : std::vector<TDAOQuery*>(queries_)) q->DatabaseClosing();
+  watch_.reset();
   engine::CloseConnection(handle_);
   handle_ = nullptr;
   tableDefs_.items_.clear();

@@ -12,6 +12,7 @@
 
 #include "dao/DAOOptions.h"
 #include "dao/JetSql.h"
+#include "dao/StatementWatch.h"
 #include "db/FieldTypes.h"
 #include "vcl/Classes.h"
 #include "vcl/Variant.h"
@@ -70,6 +71,15 @@ class TDAODatabase : public vcl::TComponent {
   // How long a statement waits for a lock held by another connection; 2000 ms by default.
   int BusyTimeout() const { return busyTimeout_; }
   void SetBusyTimeout(int Milliseconds) { busyTimeout_ = Milliseconds < 0 ? 0 : Milliseconds; }
+  // The limits of one run of a statement, from its open over every row read after it
+  // (StatementWatch.h): the time its steps may take, in seconds (fractions allowed; 60 by
+  // default, 0 for none), and the memory SQLite may take for it, in megabytes (256 by
+  // default, 0 for none). A statement that reaches one fails with an error saying so, as
+  // it does when the person presses Escape while it runs; the next run starts afresh.
+  double QueryTimeout() const { return queryTimeout_; }
+  void SetQueryTimeout(double Seconds);
+  int MaxStatementMemory() const { return maxStatementMemory_; }
+  void SetMaxStatementMemory(int Megabytes);
 
   // Read afresh from the schema at each call; EDatabaseError when not connected.
   TTableDefs& TableDefs();
@@ -83,12 +93,15 @@ class TDAODatabase : public vcl::TComponent {
   jet::TColumnTraits ColumnTraits(const std::string& Table, const std::string& Column) const;
 
   sqlite3* Handle() const { return handle_; }
+  // The watch over the statements of the connection; only while connected.
+  engine::TStatementWatch& Watch() const { return *watch_; }
 
  protected:
   void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
 
  private:
   friend class TDAOQuery;
+  void ApplyLimits();
   void AttachQuery(TDAOQuery* Query);
   void DetachQuery(TDAOQuery* Query);
   // What a result column taken straight from a table's column is (its declared type as a
@@ -109,7 +122,10 @@ class TDAODatabase : public vcl::TComponent {
   std::string password_;
   TDAOExecOptions execOptions_;
   int busyTimeout_ = 2000;
+  double queryTimeout_ = 60;
+  int maxStatementMemory_ = 256;
   sqlite3* handle_ = nullptr;
+  std::unique_ptr<engine::TStatementWatch> watch_;
   struct TSchemaCache;
   std::unique_ptr<TSchemaCache> schema_;
   TTableDefs tableDefs_;

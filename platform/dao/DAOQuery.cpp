@@ -351,6 +351,7 @@ void TDAOQuery::FillFieldDefs() {
 
 void TDAOQuery::BindParams() {
   sqlite3_reset(stmt_);
+  usage_.Start();
   sqlite3_clear_bindings(stmt_);
   sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);  // counts from this run
   pendingRow_ = false;
@@ -365,7 +366,9 @@ void TDAOQuery::BindParams() {
 }
 
 bool TDAOQuery::Step() {
+  engine::TStatementWatch::TStep watching(database_->Watch(), usage_);
   const int rc = sqlite3_step(stmt_);
+  watching.End();
   if (rc == SQLITE_ROW) {
     ++rowsFetched_;
     return true;
@@ -375,7 +378,9 @@ bool TDAOQuery::Step() {
     return false;
   }
   sqlite3* db = sqlite3_db_handle(stmt_);
-  const std::string message = sqlite3_errmsg(db);
+  const std::string message = (rc & 0xFF) == SQLITE_INTERRUPT && !watching.StopReason().empty()
+                                  ? watching.StopReason()
+                                  : sqlite3_errmsg(db);
   sqlite3_reset(stmt_);
   done_ = true;
   throw db::EDatabaseError(message);

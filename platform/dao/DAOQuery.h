@@ -20,6 +20,7 @@
 #include "dao/Engine.h"
 #include "dao/JetSql.h"
 #include "dao/LikeRange.h"
+#include "dao/StatementWatch.h"
 #include "db/DataSet.h"
 #include "db/Params.h"
 #include "vcl/Strings.h"
@@ -135,6 +136,7 @@ class TDAOQuery : public db::TDataSet {
   std::vector<engine::TStoredColumn> row_;
   bool pendingRow_ = false;
   bool done_ = false;
+  engine::TRunUsage usage_;  // what the current run of the statement has used
   int prepareCount_ = 0;
   std::int64_t rowsFetched_ = 0;
   int rowsAffected_ = 0;

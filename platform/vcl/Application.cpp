@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "vcl/Busy.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 
@@ -98,6 +99,7 @@ void ShowMessage(const std::string& Text) {
 }
 
 bool Dispatch(const std::function<void()>& handler) noexcept {
+  if (Busy()) return false;
   try {
     handler();
     return true;

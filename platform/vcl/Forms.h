@@ -316,7 +316,8 @@ void ShowMessage(const std::string& Text);
 
 // The dispatch point: runs a handler for the native side and hands any error it raises to
 // Application().HandleException, so nothing ever throws into the native event loop.
-// Returns false when the handler raised an error.
+// Returns false when the handler raised an error. While long work holds the busy state
+// (Busy.h) it runs no handler and returns false: nothing may re-enter that work.
 bool Dispatch(const std::function<void()>& handler) noexcept;
 
 }  // namespace vcl

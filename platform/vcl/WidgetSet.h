@@ -61,7 +61,7 @@ enum class TPeerChange {
                // button style, flat look, borders and bevels, scroll bars of a memo
   pcGlyph,     // glyph bitmap, image index or image list
   pcScroll,    // scroll range or position of a scrolling control
-  pcRepaint,  // the last: the headless peers count changes in an array up to it
+  pcRepaint,   // the last: the headless peers count changes in an array up to it
 };
 
 // The native side of one control.
@@ -106,6 +106,13 @@ class IWidgetSet {
   virtual void Quit() {}
   // Handles the native events that are waiting, then returns.
   virtual void ProcessMessages() {}
+  // Long work on this thread (Busy.h): from BeginBusy to EndBusy the person's input is
+  // dropped, but an Escape key press is noted; HandleBusyEvents handles the events that
+  // wait (painting) and tells whether Escape was pressed since BeginBusy. The headless set
+  // has no events and no keyboard.
+  virtual void BeginBusy() {}
+  virtual void EndBusy() {}
+  virtual bool HandleBusyEvents() { return false; }
   // Size of the screen in pixels.
   virtual TPoint ScreenSize() const { return TPoint{1024, 768}; }
   // Thickness of a form's frame around its client area (Left, Top, Right, Bottom).

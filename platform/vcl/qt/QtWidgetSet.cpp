@@ -3,6 +3,7 @@
 #include "vcl/qt/QtWidgetSet.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 #include "vcl/Forms.h"
@@ -12,6 +13,47 @@
 namespace vcl::qt {
 
 namespace {
+
+// While long work holds the busy state, the person's input goes no further than this
+// filter on the application: Escape is noted, the rest is dropped. Painting, resizing and
+// timers go on as usual.
+class TBusyInputFilter : public QObject {
+ public:
+  bool EscapePressed = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    (void)watched;
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) EscapePressed = true;
+        return true;
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::InputMethod:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TabletPress:
+      case QEvent::TabletMove:
+      case QEvent::TabletRelease:
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+      case QEvent::Close:
+        return true;
+      default:
+        return false;
+    }
+  }
+};
 
 class TQtWidgetSet : public IWidgetSet {
  public:
@@ -39,6 +81,22 @@ class TQtWidgetSet : public IWidgetSet {
     // by hand here, since the caller may be inside one of those widgets' own handlers.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
+  void BeginBusy() override {
+    if (QCoreApplication::instance() == nullptr) return;
+    busyFilter_ = std::make_unique<TBusyInputFilter>();
+    QCoreApplication::instance()->installEventFilter(busyFilter_.get());
+  }
+  void EndBusy() override {
+    if (busyFilter_ == nullptr) return;
+    if (QCoreApplication::instance() != nullptr)
+      QCoreApplication::instance()->removeEventFilter(busyFilter_.get());
+    busyFilter_.reset();
+  }
+  bool HandleBusyEvents() override {
+    if (busyFilter_ == nullptr) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return busyFilter_ != nullptr && busyFilter_->EscapePressed;
+  }
   TPoint ScreenSize() const override {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return IWidgetSet::ScreenSize();
@@ -48,6 +106,9 @@ class TQtWidgetSet : public IWidgetSet {
   // The window system draws its frame outside the window's contents, so a form's Width
   // and Height are the size of its contents.
   TRect FormFrame() const override { return TRect{}; }
+
+ private:
+  std::unique_ptr<TBusyInputFilter> busyFilter_;
 };
 
 TQtWidgetSet& TheWidgetSet() {

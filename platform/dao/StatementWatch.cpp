@@ -1,0 +1,100 @@
+#include "dao/StatementWatch.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+
+#include "vcl/Busy.h"
+#include "vcl/SysUtils.h"
+
+namespace dao::engine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// SQLite's instructions between two calls of the handler: often enough to notice a limit
+// within well under a millisecond, seldom enough to cost nothing measurable.
+constexpr int kInstructionsPerCall = 1000;
+// How long a step runs before the windows are painted and Escape is looked for, and how
+// often again after that.
+constexpr auto kPollInterval = std::chrono::milliseconds(50);
+
+constexpr std::string_view kCancelled = "The statement was cancelled with Escape";
+constexpr std::string_view kTimedOut =
+    "The statement was stopped after %s seconds, the query time limit (QueryTimeout)";
+constexpr std::string_view kTooMuchMemory =
+    "The statement was stopped: it needed more than %s MB of memory, the limit of one "
+    "statement (MaxStatementMemory)";
+
+// A figure for a person, the same in every locale.
+std::string Figure(double value) {
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, r.ptr);
+}
+
+}  // namespace
+
+void TRunUsage::Start() {
+  Elapsed = {};
+  MemoryAtStart = sqlite3_memory_used();
+}
+
+TStatementWatch::TStatementWatch(sqlite3* db) : db_(db) {
+  sqlite3_progress_handler(db_, kInstructionsPerCall, &TStatementWatch::Progress, this);
+}
+
+TStatementWatch::~TStatementWatch() {
+  sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+}
+
+TStatementWatch::TStep::TStep(TStatementWatch& watch, TRunUsage& usage) : watch_(watch) {
+  watch_.usage_ = &usage;
+  watch_.stepSeen_ = false;
+  watch_.stopReason_.clear();
+}
+
+void TStatementWatch::TStep::End() {
+  watch_.usage_ = nullptr;
+  watch_.busy_.reset();
+}
+
+int TStatementWatch::Progress(void* self) {
+  auto& w = *static_cast<TStatementWatch*>(self);
+  // The connection's own look-ups of the schema run outside any run and have no limits.
+  if (w.usage_ == nullptr) return 0;
+  const Clock::time_point now = Clock::now();
+  if (!w.stepSeen_) {
+    w.stepSeen_ = true;
+    w.last_ = now;
+    w.lastPoll_ = now;
+    return 0;
+  }
+  TRunUsage& usage = *w.usage_;
+  usage.Elapsed += now - w.last_;
+  w.last_ = now;
+  const TRunLimits& limits = w.limits_;
+  if (limits.TimeoutSeconds > 0 &&
+      usage.Elapsed >= std::chrono::duration<double>(limits.TimeoutSeconds))
+    return w.Stop(vcl::FormatMessage(kTimedOut, {Figure(limits.TimeoutSeconds)}));
+  if (limits.MemoryBytes > 0 && sqlite3_memory_used() - usage.MemoryAtStart > limits.MemoryBytes)
+    return w.Stop(vcl::FormatMessage(
+        kTooMuchMemory, {Figure(static_cast<double>(limits.MemoryBytes) / (1 << 20))}));
+  if (now - w.lastPoll_ >= kPollInterval) {
+    if (!w.busy_) w.busy_ = std::make_unique<vcl::TBusyState>();
+    const bool cancel = w.busy_->CancelRequested();
+    // Painting took its time: the next poll is an interval after it, and the time spent
+    // painting counts as the statement's.
+    w.lastPoll_ = Clock::now();
+    if (cancel) return w.Stop(std::string(kCancelled));
+  }
+  return 0;
+}
+
+int TStatementWatch::Stop(std::string reason) {
+  stopReason_ = std::move(reason);
+  return 1;
+}
+
+}  // namespace dao::engine
