@@ -32,6 +32,7 @@ TQuaerixField::TQuaerixField(vcl::TCollection* Collection, db::TField* Field)
 }
 
 TQuaerixField::~TQuaerixField() {
+  *alive_ = false;
   FreeControls();
   panel_->ArrangeFields();
 }

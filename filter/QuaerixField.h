@@ -144,6 +144,9 @@ class TQuaerixField : public vcl::TCollectionItem {
   // only for the same field.
   db::TField* lookupListField_ = nullptr;
   std::vector<std::string> paramNames_;
+  // False from the destructor on, for a call that runs the host's event handlers (which
+  // may destroy the field) to see whether the field outlived them.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace quaerix

@@ -413,19 +413,23 @@ Variant TQuaerixField::GetValue2() const {
 
 // A value written by code counts as one the user gave: the drop-down list and the picker
 // report no change made from code, so the switch between empty and filled is noticed
-// here, whatever the editor.
+// here, whatever the editor. The edit box and the check box do report it, and the host's
+// change handler may then rebuild the filter fields, this one included: nothing of the
+// field is touched once it is gone.
 void TQuaerixField::NoteValue(vcl::Variant& Last, const Variant& Now) {
   if (Last.IsNullOrEmpty() != Now.IsNullOrEmpty()) panel_->SetPrepared(false);
   Last = Now;
 }
 
 void TQuaerixField::SetValue1(const Variant& V) {
+  const std::shared_ptr<const bool> alive = alive_;
   WriteEditor(editor1_, V);
-  NoteValue(lastValue1_, GetValue1());
+  if (*alive) NoteValue(lastValue1_, GetValue1());
 }
 void TQuaerixField::SetValue2(const Variant& V) {
+  const std::shared_ptr<const bool> alive = alive_;
   WriteEditor(editor2_, V);
-  NoteValue(lastValue2_, GetValue2());
+  if (*alive) NoteValue(lastValue2_, GetValue2());
 }
 
 Variant TQuaerixField::GetKeyValue(const std::string& ColumnName) const {
