@@ -63,11 +63,11 @@ void TQuaerixField::LoadLookupList() {
         for (const std::string& name : db::SplitFieldNames(field_->LookupKeyFields()))
           keys.push_back(lookup->FieldByName(name));
       }
-      std::string text = result->AsString();
+      // The item is the value's text (a field's text is its value's), made from the value
+      // read once rather than read again through the field.
       vcl::Variant value = result->Value();
-      vcl::Variant key = KeyOf(keys);
-      items.push_back(std::move(text));
-      list.Add(std::move(key), std::move(value));
+      items.push_back(value.IsArray() ? std::string() : value.ToString());
+      list.Add(KeyOf(keys), std::move(value));
       lookup->Next();
     }
   } catch (...) {

@@ -4,10 +4,14 @@
 
 namespace quaerix {
 
-void TQFLookupList::Add(vcl::Variant Key, vcl::Variant Value) {
-  // Moved in: a list is loaded with one pair per record of the lookup dataset. (Braces, as
-  // an aggregate made from parentheses is not understood by every compiler we build with.)
+void TQFLookupList::Add(vcl::Variant&& Key, vcl::Variant&& Value) {
+  // (Braces, as an aggregate made from parentheses is not understood by every compiler we
+  // build with.)
   pairs_.push_back(TQFLookupPair{std::move(Key), std::move(Value)});
+}
+
+void TQFLookupList::Add(const vcl::Variant& Key, const vcl::Variant& Value) {
+  pairs_.push_back(TQFLookupPair{Key, Value});
 }
 
 void TQFLookupList::Clear() {

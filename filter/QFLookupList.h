@@ -16,7 +16,9 @@ struct TQFLookupPair {
 
 class TQFLookupList : public vcl::TObject {
  public:
-  void Add(vcl::Variant Key, vcl::Variant Value);
+  // Taken over: a list is loaded with one pair per record of the lookup dataset.
+  void Add(vcl::Variant&& Key, vcl::Variant&& Value);
+  void Add(const vcl::Variant& Key, const vcl::Variant& Value);
   void Clear();
   // The first pair whose key equals Key (variant equality: numbers by value, texts
   // exactly); Null never matches.
