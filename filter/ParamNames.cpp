@@ -12,7 +12,9 @@ TParamNames::TParamNames(std::function<bool(const std::string&)> Taken)
 bool TParamNames::IsFree(const std::string& Base, std::string_view Digits) const {
   for (const char digit : Digits) {
     const std::string name = Base + digit;
-    if (used_.count(vcl::UpperCase(name)) != 0 || taken_(name)) return false;
+    for (const std::string& used : used_)
+      if (vcl::SameText(used, name)) return false;
+    if (taken_(name)) return false;
   }
   return true;
 }
@@ -21,7 +23,7 @@ std::string TParamNames::Name(const std::string& Base, std::string_view Digits) 
   std::string name = Base;
   for (int suffix = 2; !IsFree(name, Digits); ++suffix)
     name = Base + "_" + std::to_string(suffix) + "_";
-  for (const char digit : Digits) used_.insert(vcl::UpperCase(name + digit));
+  for (const char digit : Digits) used_.push_back(name + digit);
   return name;
 }
 

@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace quaerix {
@@ -27,7 +26,7 @@ class TParamNames {
   bool IsFree(const std::string& Base, std::string_view Digits) const;
 
   std::function<bool(const std::string&)> taken_;
-  std::unordered_set<std::string> used_;  // upper-cased parameter names
+  std::vector<std::string> used_;  // a statement has a few: found by a scan
 };
 
 }  // namespace quaerix

@@ -2,7 +2,6 @@
 // restricts every filled field, rebuilt only when its shape changes.
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "dao/DAODatabase.h"
@@ -121,11 +120,13 @@ TParamNames TQuaerix::StatementParamNames() const {
   if (!database) return TParamNames([](const std::string&) { return false; });
   // The query connects for its parameters anyway, right after the statement is set.
   if (!database->Connected()) database->SetConnected(true);
-  auto columns = std::make_shared<std::unordered_set<std::string>>();
-  for (const std::string& column : database->ColumnsOf(tableName_))
-    columns->insert(vcl::UpperCase(column));
+  // A table has a few columns and a statement a few parameters: a scan of them costs less
+  // than an upper-cased copy of every name for a set.
+  auto columns = std::make_shared<const std::vector<std::string>>(database->ColumnsOf(tableName_));
   return TParamNames([columns, database](const std::string& name) {
-    return columns->count(vcl::UpperCase(name)) != 0 || database->IsTable(name);
+    for (const std::string& column : *columns)
+      if (vcl::SameText(column, name)) return true;
+    return database->IsTable(name);
   });
 }
 
