@@ -11,6 +11,7 @@ namespace {
 constexpr int kSearchGlyph = 9100;
 constexpr int kResetGlyph = 9101;
 constexpr int kAlignmentGlyph = 9102;
+constexpr int kWindowPicture = 9103;
 
 // The colours the three pictures share; "." is transparent.
 const std::vector<std::string> kPalette = {
@@ -19,7 +20,8 @@ const std::vector<std::string> kPalette = {
 
 std::vector<std::string> Xpm(const std::vector<std::string>& rows) {
   std::vector<std::string> xpm;
-  xpm.push_back("16 16 " + std::to_string(kPalette.size()) + " 1");
+  const std::string size = std::to_string(rows.size());
+  xpm.push_back(size + " " + size + " " + std::to_string(kPalette.size()) + " 1");
   xpm.insert(xpm.end(), kPalette.begin(), kPalette.end());
   xpm.insert(xpm.end(), rows.begin(), rows.end());
   return xpm;
@@ -76,11 +78,46 @@ const std::vector<std::string> kAlignment = {"................",  //
                                              "kkkkkkkkkkkkkkkk",  //
                                              "................"};
 
+// The window's icon, 32 x 32: a filter funnel in front of a table of records.
+const std::vector<std::string> kWindowIcon = {"................................",  //
+                                              ".kkkkkkkkkkkkkkkkkkkkk..........",  //
+                                              "..klllllllllllllllllk...........",  //
+                                              "...kfffffffffffffffk............",  //
+                                              "....kfffffffffffffk.............",  //
+                                              ".....kfffffffffffk..............",  //
+                                              "......kfffffffffk...............",  //
+                                              ".......kfffffffk................",  //
+                                              "........kfffffk.................",  //
+                                              ".........kfffk..................",  //
+                                              ".........kfffk..................",  //
+                                              ".........kfffk..................",  //
+                                              ".........kfffkkkkkkkkkkkkkkkkkk.",  //
+                                              ".........kfffkttttttttttttttttk.",  //
+                                              ".........kfffkttttttttttttttttk.",  //
+                                              ".........kfffkttttttttttttttttk.",  //
+                                              ".........kfffkwwwswwwwwwswwwwwk.",  //
+                                              ".........kfffkwwwswwwwwwswwwwwk.",  //
+                                              ".........kfffkwwwswwwwwwswwwwwk.",  //
+                                              ".........kfffkwwwswwwwwwswwwwwk.",  //
+                                              ".........kfffkssssssssssssssssk.",  //
+                                              ".........kkkkkwwwswwwwwwswwwwwk.",  //
+                                              "..........kwwwwwwswwwwwwswwwwwk.",  //
+                                              "..........kwwwwwwswwwwwwswwwwwk.",  //
+                                              "..........kwwwwwwswwwwwwswwwwwk.",  //
+                                              "..........ksssssssssssssssssssk.",  //
+                                              "..........kwwwwwwswwwwwwswwwwwk.",  //
+                                              "..........kwwwwwwswwwwwwswwwwwk.",  //
+                                              "..........kwwwwwwswwwwwwswwwwwk.",  //
+                                              "..........kwwwwwwswwwwwwswwwwwk.",  //
+                                              "..........kkkkkkkkkkkkkkkkkkkkk.",  //
+                                              "................................"};
+
 void RegisterOnce() {
   static const bool registered = [] {
     vcl::RegisterBitmapResource(kSearchGlyph, Xpm(kSearch));
     vcl::RegisterBitmapResource(kResetGlyph, Xpm(kReset));
     vcl::RegisterBitmapResource(kAlignmentGlyph, Xpm(kAlignment));
+    vcl::RegisterBitmapResource(kWindowPicture, Xpm(kWindowIcon));
     return true;
   }();
   (void)registered;
@@ -93,6 +130,11 @@ void AddToolGlyphs(vcl::TImageList& Images) {
   Images.AddResource(kSearchGlyph);
   Images.AddResource(kResetGlyph);
   Images.AddResource(kAlignmentGlyph);
+}
+
+void LoadWindowIcon(vcl::TBitmap& Icon) {
+  RegisterOnce();
+  Icon.LoadFromResourceID(kWindowPicture);
 }
 
 }  // namespace demo

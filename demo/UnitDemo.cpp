@@ -58,6 +58,11 @@ void TForm1::faLeft1Click(vcl::TObject* Sender) {
   item->SetChecked(true);
 }
 
+void TForm1::CheckLayoutItem() {
+  for (vcl::TMenuItem* item : {faLeft1, faRight1, faReport1})
+    if (item->Tag() == static_cast<int>(Quaerix1->FieldAlignment())) item->SetChecked(true);
+}
+
 void TForm1::lblWebClick(vcl::TObject* Sender) {
   (void)Sender;
   vcl::Services().ShellOpen(lblWeb->Caption());
@@ -80,6 +85,12 @@ void TForm1::Button2Click(vcl::TObject* Sender) {
   (void)Sender;
   const std::string name = FilterFileName();
   CheckOwnFile(name);
+  // The file brings its own layout; the menu shows the panel's, also when loading stops
+  // half-way with an error.
+  struct TFollowLayout {
+    TForm1& form;
+    ~TFollowLayout() { form.CheckLayoutItem(); }
+  } follow{*this};
   Quaerix1->LoadFromFile(name);
 }
 

@@ -85,6 +85,8 @@ class TForm1 : public vcl::TForm {
   void Button2Click(vcl::TObject* Sender);
   void Query1CalcFields(db::TDataSet* DataSet);
   void Query1AfterOpen(db::TDataSet* DataSet);
+  // Checks the item of the layout menu that stands for the panel's layout.
+  void CheckLayoutItem();
 
   // ---- Where the files are ------------------------------------------------------------
   // The folder PROVA.MDB is read from, with its trailing separator: the program's own

@@ -58,6 +58,7 @@ TForm1::TForm1(vcl::TComponent* AOwner) : vcl::TForm(AOwner), databaseFolder_(Ex
   SetBounds(0, 0, 581, 480);
   SetColor(vcl::clBtnFace);
   SetStoredFont(Font());
+  LoadWindowIcon(Icon());
   // Showing is not a native event, so the handler's errors are sent to the error box here.
   OnShow = [this](vcl::TObject* Sender) { vcl::Dispatch([&] { FormShow(Sender); }); };
 

@@ -1,6 +1,8 @@
 // The condition menu of the field buttons and the handlers the panel attaches to editors.
+#include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "db/Field.h"
 #include "panel/Quaerix.h"
@@ -53,6 +55,26 @@ bool FocusIfPossible(vcl::TWinControl* editor) {
     return true;
   }
   return false;
+}
+
+// A null test hides the field's editor and with it the focus: the next editor of the panel
+// in tab order that can take the focus gets it, so the keys (the search key among them)
+// keep reaching an editor. The condition button is drawn on the panel and takes none.
+void FocusNextEditor(TQuaerix& panel, const vcl::TWinControl* hidden) {
+  std::vector<const vcl::TWinControl*> editors;
+  TQuaerixFields& fields = *panel.QuaerixFields();
+  for (int i = 0; i < fields.Count(); ++i) {
+    editors.push_back(fields.Items(i)->Editor1());
+    editors.push_back(fields.Items(i)->Editor2());
+  }
+  const std::vector<vcl::TWinControl*>& order = panel.TabList();
+  const auto from = std::find(order.begin(), order.end(), hidden);
+  const std::size_t start = from == order.end() ? order.size() - 1 : from - order.begin();
+  for (std::size_t step = 1; step <= order.size(); ++step) {
+    vcl::TWinControl* c = order[(start + step) % order.size()];
+    if (c == hidden || std::find(editors.begin(), editors.end(), c) == editors.end()) continue;
+    if (FocusIfPossible(c)) return;
+  }
 }
 
 // Shows the button pressed for as long as the menu is open, whatever ends it. The menu
@@ -170,7 +192,8 @@ void TQuaerix::ConditionItemClick(vcl::TObject* Sender) {
     if (fieldGone()) return;
     if (vcl::TWinControl* e = F->Editor1()) {
       e->SetVisible(!IsNullTest(t));
-      if (!fieldGone()) FocusIfPossible(e);
+      // A failed focus ran no handler: the field is still there.
+      if (!fieldGone() && !FocusIfPossible(e) && IsNullTest(t)) FocusNextEditor(*this, e);
     }
   } else if (tag == TagCaseSensitive) {
     item->SetChecked(!item->Checked());

@@ -31,7 +31,9 @@ const TClassInfo& TForm::StaticClass() {
   return info;
 }
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+TCustomForm::TCustomForm(TComponent* AOwner)
+    : TScrollingWinControl(AOwner), icon_(std::make_unique<TBitmap>()) {
+  icon_->OnChange = [this](TObject*) { NotifyPeer(TPeerChange::pcGlyph); };
   TControl::SetVisible(false);
   SetParentFont(false);
   SetBounds(0, 0, 400, 300);
@@ -39,9 +41,14 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner) {
 }
 
 TCustomForm::~TCustomForm() {
+  icon_->OnChange = nullptr;
   activeControl_ = nullptr;
   entered_ = false;
   Screen().RemoveForm(this);
+}
+
+void TCustomForm::SetIcon(const TBitmap& b) {
+  icon_->Assign(const_cast<TBitmap*>(&b));
 }
 
 int TCustomForm::ClientWidth() const {
@@ -161,8 +168,12 @@ void TCustomForm::FocusControl(TWinControl* control, bool focusNative) {
   // An exit handler may have moved the focus again, or destroyed the control.
   if (control == nullptr || activeControl_ != control) return;
   control->DoEnter();
-  if (focusNative && activeControl_ == control && control->Peer() != nullptr)
-    control->Peer()->SetFocus();
+  if (activeControl_ != control) return;
+  // The scroll boxes around the control bring it into view, innermost first, so that the
+  // user sees what the keys now reach.
+  for (TWinControl* p = control->Parent(); p != nullptr && p != this; p = p->Parent())
+    if (auto* box = dynamic_cast<TScrollingWinControl*>(p)) box->ScrollInView(control);
+  if (focusNative && control->Peer() != nullptr) control->Peer()->SetFocus();
 }
 
 void TCustomForm::ControlRemoved(TControl* control) {

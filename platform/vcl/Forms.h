@@ -2,6 +2,7 @@
 // Scrolling controls, forms, data modules, the screen, the application object and the
 // dispatch point through which every native event reaches our handlers.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,8 @@ class TScrollingWinControl : public TWinControl {
   bool AutoRangeDisabled() const { return autoRangeCount_ > 0; }
   // How many times the automatic range was recalculated (for tests and measurements).
   int AutoRangeRecalcCount() const { return recalcCount_; }
-  // Scrolls so that the control is inside the client area.
+  // Scrolls so that the control (a child, or a child's child) is inside the client area;
+  // one larger than the client area shows its top-left part.
   void ScrollInView(TControl* control);
 
  protected:
@@ -147,6 +149,11 @@ class TCustomForm : public TScrollingWinControl {
 
   TPosition Position() const { return position_; }
   void SetPosition(TPosition v) { position_ = v; }
+  // The window's own picture, shown in its title bar and the task bar; changed in place
+  // (Icon().LoadFromResourceID(...)) or assigned. Empty: the window system's default.
+  TBitmap& Icon() { return *icon_; }
+  const TBitmap& Icon() const { return *icon_; }
+  void SetIcon(const TBitmap& b);
   int ClientWidth() const override;
   int ClientHeight() const override;
 
@@ -190,12 +197,14 @@ class TCustomForm : public TScrollingWinControl {
  private:
   friend class TWinControl;
   friend class TControl;
-  // Moves the focus to control (nullptr clears it): OnExit, then OnEnter.
+  // Moves the focus to control (nullptr clears it): OnExit, then OnEnter; then the scroll
+  // boxes around the control scroll it into view.
   void FocusControl(TWinControl* control, bool focusNative);
   // A control of this form is going away (destroyed or moved to another parent).
   void ControlRemoved(TControl* control);
 
   TPosition position_ = TPosition::poDesigned;
+  std::unique_ptr<TBitmap> icon_;
   TWinControl* activeControl_ = nullptr;
   bool entered_ = false;  // OnEnter has run for activeControl_
   bool created_ = false;

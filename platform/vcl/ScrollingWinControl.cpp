@@ -149,17 +149,24 @@ void TScrollingWinControl::ScrollBy(int dx, int dy) {
 }
 
 void TScrollingWinControl::ScrollInView(TControl* control) {
-  if (control == nullptr || control->Parent() != this) return;
-  if (control->Left() < 0) {
-    horz_->SetPosition(horz_->Position() + control->Left());
-  } else if (control->Left() + control->Width() > ClientWidth()) {
-    horz_->SetPosition(horz_->Position() + control->Left() + control->Width() - ClientWidth());
+  if (control == nullptr || !ContainsControl(control) || control == this) return;
+  // The control's place in this control's client area, through the parents between.
+  int left = 0;
+  int top = 0;
+  for (const TControl* c = control; c != this; c = c->Parent()) {
+    left += c->Left();
+    top += c->Top();
   }
-  if (control->Top() < 0) {
-    vert_->SetPosition(vert_->Position() + control->Top());
-  } else if (control->Top() + control->Height() > ClientHeight()) {
-    vert_->SetPosition(vert_->Position() + control->Top() + control->Height() - ClientHeight());
-  }
+  // A control larger than the client area shows its top-left part.
+  const auto scroll = [](TControlScrollBar& bar, int start, int size, int client) {
+    if (start < 0) {
+      bar.SetPosition(bar.Position() + start);
+    } else if (start + size > client) {
+      bar.SetPosition(bar.Position() + std::min(start, start + size - client));
+    }
+  };
+  scroll(*horz_, left, control->Width(), ClientWidth());
+  scroll(*vert_, top, control->Height(), ClientHeight());
 }
 
 void TScrollingWinControl::ChildChanged(TControl* child) {

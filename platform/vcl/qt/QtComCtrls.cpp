@@ -1,9 +1,13 @@
 // Peers of the common controls: the date/time picker (one widget: a check box in front of
 // a date or time editor), the tool bar and its buttons.
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionToolButton>
@@ -51,7 +55,8 @@ class TQtDateTimePickerPeer : public TQtControlPeer {
     if (all || what == TPeerChange::pcStyle || what == TPeerChange::pcDateTime) ApplyValue();
   }
   bool HandleKey(QKeyEvent* event, Word key) override {
-    (void)event;
+    if (TypeDigit(*event)) return true;
+    typed_.clear();  // any other key ends a run of digits
     // The space bar ticks and unticks the box, as in the classic picker.
     if (key != VK_SPACE || !picker_.ShowCheckbox()) return false;
     UserTicked(!picker_.Checked());
@@ -64,6 +69,135 @@ class TQtDateTimePickerPeer : public TQtControlPeer {
 
  private:
   bool IsTimeEditor() const { return qobject_cast<QTimeEdit*>(editor_) != nullptr; }
+
+  // ---- Typing digits ------------------------------------------------------------------
+  // A digit edits the part of the date or time under the caret (or the selected one), as
+  // the classic picker does: the digits typed into a part in a row make its number, and
+  // once no further digit could follow, the next part takes over. So "20" in the day of
+  // 24/12/2026 gives 20/12/2026, and "01032001" gives 01/03/2001.
+
+  // The parts of the shown text: its runs of digits, which the numeric formats consist of.
+  struct TPart {
+    int start;
+    int length;
+  };
+  static std::vector<TPart> PartsOf(const QString& text) {
+    std::vector<TPart> parts;
+    for (int i = 0; i < text.size();) {
+      if (!text[i].isDigit()) {
+        ++i;
+        continue;
+      }
+      const int start = i;
+      while (i < text.size() && text[i].isDigit()) ++i;
+      parts.push_back(TPart{start, i - start});
+    }
+    return parts;
+  }
+
+  QLineEdit* Line() const { return editor_->findChild<QLineEdit*>(); }
+
+  // The part the caret stands in or at the end of; in a separator, the part after it.
+  static int PartAt(const std::vector<TPart>& parts, int position) {
+    for (int i = 0; i < static_cast<int>(parts.size()); ++i)
+      if (position <=
+          parts[static_cast<std::size_t>(i)].start + parts[static_cast<std::size_t>(i)].length)
+        return i;
+    return static_cast<int>(parts.size()) - 1;
+  }
+
+  bool TypeDigit(const QKeyEvent& event) {
+    const QString text = event.text();
+    if (text.size() != 1 || !text[0].isDigit() ||
+        (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0)
+      return false;
+    QLineEdit* line = Line();
+    if (line == nullptr) return false;
+    const std::vector<TPart> parts = PartsOf(line->text());
+    if (parts.empty() || static_cast<int>(parts.size()) != editor_->sectionCount()) return false;
+    const int position = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+    const int index = PartAt(parts, position);
+    // Digits add up while the caret stays where the last one left it.
+    if (index != typedPart_ || position != typedCaret_) typed_.clear();
+    typed_ += text;
+    const int digits = static_cast<int>(typed_.size());
+    const int number = typed_.toInt();
+    const QDateTimeEdit::Section section = editor_->sectionAt(index);
+    const int width = parts[static_cast<std::size_t>(index)].length;
+    const int largest = section == QDateTimeEdit::DaySection      ? 31
+                        : section == QDateTimeEdit::MonthSection  ? 12
+                        : section == QDateTimeEdit::YearSection   ? 9999
+                        : section == QDateTimeEdit::HourSection   ? 23
+                        : section == QDateTimeEdit::MinuteSection ? 59
+                        : section == QDateTimeEdit::SecondSection ? 59
+                        : section == QDateTimeEdit::MSecSection   ? 999
+                                                                  : -1;
+    if (largest < 0) return false;  // a part of another kind: Qt's own editing
+    const bool full = digits >= std::max(width, section == QDateTimeEdit::YearSection ? 4 : 2) ||
+                      number * 10 > largest;
+    // A day or month of 0 and a year of fewer than four digits wait for more digits.
+    const bool usable =
+        section == QDateTimeEdit::YearSection
+            ? digits >= 4
+            : number <= largest && (number > 0 || (section != QDateTimeEdit::DaySection &&
+                                                   section != QDateTimeEdit::MonthSection));
+    if (usable) {
+      // A handler of the change may free the picker, or change its kind.
+      QPointer<TQtDateTimePickerPeer> self(this);
+      const QDateTimeEdit* before = editor_;
+      SetPart(section, number);
+      if (self.isNull() || editor_ != before) return true;
+    }
+    const int next = full ? std::min(index + 1, static_cast<int>(parts.size()) - 1) : index;
+    if (full) typed_.clear();
+    if (Line() == nullptr) return true;
+    const std::vector<TPart> shown = PartsOf(Line()->text());
+    if (next < static_cast<int>(shown.size())) {
+      const TPart part = shown[static_cast<std::size_t>(next)];
+      editor_->setCurrentSectionIndex(next);
+      Line()->setSelection(part.start, part.length);
+      typedPart_ = next;
+      typedCaret_ = part.start;
+    }
+    return true;
+  }
+
+  // Puts the number into one part, keeping the day inside its month; the change reaches
+  // the control as the user's.
+  void SetPart(QDateTimeEdit::Section section, int number) {
+    if (IsTimeEditor()) {
+      QTime t = editor_->time();
+      int h = t.hour(), m = t.minute(), sec = t.second(), ms = t.msec();
+      if (section == QDateTimeEdit::HourSection) h = number;
+      if (section == QDateTimeEdit::MinuteSection) m = number;
+      if (section == QDateTimeEdit::SecondSection) sec = number;
+      if (section == QDateTimeEdit::MSecSection) ms = number;
+      t = QTime(h, m, sec, ms);
+      if (!t.isValid()) return;
+      if (t != editor_->time()) {
+        editor_->setTime(t);
+        return;
+      }
+    } else {
+      const QDate d = editor_->date();
+      int year = d.year(), month = d.month(), day = d.day();
+      // A day typed beyond the end of its month (31 before the month 12 follows) is kept
+      // while the shown day is that day cut to its month.
+      if (wantedDay_ > day && day == std::min(wantedDay_, d.daysInMonth())) day = wantedDay_;
+      if (section == QDateTimeEdit::DaySection) day = wantedDay_ = number;
+      if (section == QDateTimeEdit::MonthSection) month = number;
+      if (section == QDateTimeEdit::YearSection) year = std::clamp(number, 100, 9999);
+      day = std::min(day, QDate(year, month, 1).daysInMonth());
+      const QDate typed(year, month, day);
+      if (!typed.isValid()) return;
+      if (typed != d) {
+        editor_->setDate(typed);
+        return;
+      }
+    }
+    // The same value typed again: still the user's choice of a value.
+    if (picker_.ShowCheckbox() && !picker_.Checked()) UserTicked(true);
+  }
 
   void MakeEditor() {
     const bool time = picker_.Kind() == TDateTimeKind::dtkTime;
@@ -155,6 +289,10 @@ class TQtDateTimePickerPeer : public TQtControlPeer {
   TDateTimePicker& picker_;
   QCheckBox* check_ = nullptr;
   QDateTimeEdit* editor_ = nullptr;
+  QString typed_;  // the digits typed into the current part so far
+  int typedPart_ = -1;
+  int typedCaret_ = -1;
+  int wantedDay_ = 0;
 };
 
 // ---- Tool bar -------------------------------------------------------------------------

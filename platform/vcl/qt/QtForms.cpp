@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QIcon>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -194,6 +195,8 @@ class TQtFormPeer : public TQtScrollingPeer {
   void Apply(TPeerChange what) override {
     if (what == TPeerChange::pcAll || what == TPeerChange::pcText)
       Widget()->setWindowTitle(ToQString(form_.Caption()));
+    if (what == TPeerChange::pcAll || what == TPeerChange::pcGlyph)
+      Widget()->setWindowIcon(form_.Icon().Empty() ? QIcon() : QIcon(ToQPixmap(form_.Icon())));
     TQtScrollingPeer::Apply(what);
   }
 

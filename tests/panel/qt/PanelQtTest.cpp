@@ -189,5 +189,75 @@ TEST_F(PanelQtTest, ClicksCycleTheCheckBox) {
   }
 }
 
+// A null test hides the editor that had the focus; the next editor takes it, and the
+// search key works from there without a click.
+TEST_F(PanelQtTest, ANullTestHandsTheFocusToTheNextEditorAndTheSearchKeyWorksThere) {
+  TQuaerixField& part = Add("PartNo", TFieldType::ftFloat);
+  TQuaerixField& description =
+      Add("Description", TFieldType::ftString, TTypeSearch::tsStartingWith);
+  OpenShown();
+  QLineEdit* first = Native<QLineEdit>(part.Editor1());
+  QLineEdit* next = Native<QLineEdit>(description.Editor1());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(next, nullptr);
+  ASSERT_TRUE(ClickInto(first));
+  ChooseFromMenu(part, QStringLiteral("Non contiene valore"));
+  EXPECT_FALSE(first->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }, 1000));
+  EXPECT_TRUE(description.Editor1()->Focused());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+  EXPECT_EQ(searches, 1);
+  EXPECT_TRUE(services_.Boxes.empty());
+
+  // From the last field of the panel the focus goes round to the first editor shown.
+  ChooseFromMenu(part, QStringLiteral("Uguale a"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }, 1000));
+  ASSERT_TRUE(ClickInto(next));
+  ChooseFromMenu(description, QStringLiteral("Contiene valore"));
+  EXPECT_FALSE(next->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }, 1000));
+  EXPECT_TRUE(part.Editor1()->Focused());
+}
+
+// With the panel too short for its rows, Tab moves the focus to an editor below the shown
+// part: the panel scrolls it into view, and Space then ticks a check box one can see.
+TEST_F(PanelQtTest, TheFocusedEditorIsScrolledIntoView) {
+  rig.panel->SetHeight(60);
+  std::vector<TQuaerixField*> fields;
+  for (const char* name : {"PartNo", "Description", "VendorNo", "FieldDate"})
+    fields.push_back(&Add(name, name == std::string("Description") ? TFieldType::ftString
+                                : name == std::string("FieldDate") ? TFieldType::ftDateTime
+                                                                   : TFieldType::ftFloat));
+  fields.push_back(&Add("FieldTrueBool", TFieldType::ftBoolean));
+  OpenShown();
+  // Inside the part of the panel that shows its rows.
+  const auto inView = [&](const vcl::TWinControl* editor) {
+    QWidget* w = vcl::qt::NativeWidget(editor);
+    const QRect shown = w->parentWidget()->rect();
+    return shown.contains(w->geometry());
+  };
+  ASSERT_TRUE(ClickInto(Native<QLineEdit>(fields[0]->Editor1())));
+  for (std::size_t i = 1; i < fields.size(); ++i) {
+    SCOPED_TRACE(i);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (fields[i - 1]->Editor2())  // the range's second picker comes first
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fields[i]->Editor1()->Focused(); }, 1000));
+    EXPECT_TRUE(inView(fields[i]->Editor1()));
+  }
+  EXPECT_GT(rig.panel->VertScrollBar().Position(), 0);
+  QCheckBox* box = Native<QCheckBox>(fields.back()->Editor1());
+  ASSERT_NE(box, nullptr);
+  QTest::keyClick(box, Qt::Key_Space);
+  EXPECT_TRUE(fields.back()->GetValue1().Identical(Variant(true)));
+  EXPECT_TRUE(inView(fields.back()->Editor1()));
+
+  // Back up with Shift+Tab: the first editor comes into view again.
+  for (int i = 0; i < 8 && !fields[0]->Editor1()->Focused(); ++i)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_TRUE(fields[0]->Editor1()->Focused());
+  EXPECT_TRUE(inView(fields[0]->Editor1()));
+}
+
 }  // namespace
 }  // namespace quaerix

@@ -1,5 +1,6 @@
 // Scroll boxes: the automatic range, its suspension, and scrolling.
 #include "UiFixture.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 
 namespace vcl::test {
@@ -86,6 +87,35 @@ TEST_F(ScrollBoxTest, ARangeSetByHandSwitchesAutoScrollOff) {
   EXPECT_FALSE(box->AutoScroll());
   child->SetTop(900);
   EXPECT_EQ(box->VertScrollBar().Range(), 500);
+}
+
+// A control that receives the focus is scrolled into view, a child's child too; one taller
+// than the client area shows its top.
+TEST_F(ScrollBoxTest, ScrollInViewBringsAChildOrAChildsChildIntoView) {
+  auto* inner = Make<TPanel>(box);
+  inner->SetBounds(0, 200, 150, 120);
+  auto* deep = Make<TEdit>(inner);
+  deep->SetBounds(10, 60, 50, 21);
+  child->SetBounds(0, 0, 50, 21);
+  box->ScrollInView(deep);
+  EXPECT_EQ(box->VertScrollBar().Position(), 200 + 60 + 21 - 100);
+  EXPECT_EQ(inner->Top() + deep->Top() + deep->Height(), 100);
+  box->ScrollInView(child);
+  EXPECT_EQ(box->VertScrollBar().Position(), 0);
+  box->ScrollInView(inner);  // 120 high in a client area of 100
+  EXPECT_EQ(box->VertScrollBar().Position(), 200);
+  EXPECT_EQ(inner->Top(), 0);
+}
+
+TEST_F(ScrollBoxTest, FocusingAControlScrollsItIntoView) {
+  auto* below = Make<TEdit>(box);
+  below->SetBounds(0, 300, 50, 21);
+  form->Show();
+  below->SetFocus();
+  EXPECT_EQ(box->VertScrollBar().Position(), 221);
+  EXPECT_EQ(below->Top(), 79);
+  headless::Focus(*child);  // a click or the Tab key, reported by the widget set
+  EXPECT_EQ(box->VertScrollBar().Position(), 0);
 }
 
 }  // namespace
