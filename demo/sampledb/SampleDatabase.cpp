@@ -133,6 +133,9 @@ void Build(const std::string& path, const TOptions& options) {
       // or by a date reads these instead of the whole table.
       "CREATE INDEX parts_Description ON parts (Description);"
       "CREATE INDEX parts_FieldDate ON parts (FieldDate)");
+  // Readers never block writers: a search whose rows the grid is still reading does not
+  // keep another program from adding parts.
+  b.UseWriteAheadLog();
   b.Commit();
 }
 

@@ -26,6 +26,7 @@ inline TOptions LargeOptions() {
 //            FieldTrueBool BOOLEAN)
 //   vendors (VendorNo FLOAT NOT NULL, VendorName TEXT(40))
 // Text columns compare without regard to case. Every nullable column holds a few NULLs.
+// The file is in write-ahead-log mode.
 // Indexes: vendors.VendorNo (unique), parts.PartNo, parts.VendorNo, parts.Description (in
 // its case-insensitive order) and parts.FieldDate.
 void Build(const std::string& Path, const TOptions& Options = NormalOptions());

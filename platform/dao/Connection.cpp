@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <memory>
 #include <new>
 
@@ -101,7 +102,25 @@ void RegisterJetFunctions(sqlite3* db) {
 // per column of every row read, saves a mutex lock and unlock.
 constexpr int kOneThread = SQLITE_OPEN_NOMUTEX;
 
-sqlite3* OpenConnection(const std::string& path, int busyTimeoutMs) {
+// Sets the connection's journal mode; a mode SQLite cannot set (a write-ahead log in a
+// folder where the log cannot be made, another connection in the middle of a write) fails
+// the connection rather than leaving it in another mode than asked for.
+void SetJournalMode(sqlite3* db, const std::string& path, TJournalMode mode) {
+  static constexpr std::array<const char*, 5> kModes = {nullptr, "delete", "truncate", "persist",
+                                                        "wal"};
+  const char* wanted = kModes.at(static_cast<std::size_t>(mode));
+  if (wanted == nullptr) return;
+  std::string now;
+  {
+    TStmt pragma(db, std::string("PRAGMA journal_mode=") + wanted);
+    if (pragma.Step()) now = vcl::LowerCase(pragma.Text(0));
+  }
+  if (now != wanted)
+    throw db::EDatabaseError(vcl::FormatMessage(
+        "Cannot open database '%s': the journal mode stays %s instead of %s", {path, now, wanted}));
+}
+
+sqlite3* OpenConnection(const std::string& path, int busyTimeoutMs, TJournalMode journalMode) {
   // SQLite makes a new, empty database of its own for these two names (in memory, or in a
   // temporary file); a database component is always meant to open a file of tables.
   if (path.empty() || path == ":memory:") OpenFailed(nullptr, path, kNoFileNamed);
@@ -125,10 +144,13 @@ sqlite3* OpenConnection(const std::string& path, int busyTimeoutMs) {
   if (sqlite3_exec(db, check, nullptr, nullptr, nullptr) != SQLITE_OK)
     OpenFailed(db, path, sqlite3_errcode(db));
   try {
+    SetJournalMode(db, path, journalMode);
     RegisterJetFunctions(db);
-  } catch (...) {
+  } catch (const db::EDatabaseError& e) {
+    const std::string message = e.Message();
     Close(db);
-    throw;
+    if (message.rfind("Cannot open database '", 0) == 0) throw;
+    throw db::EDatabaseError(vcl::FormatMessage("Cannot open database '%s': %s", {path, message}));
   }
   return db;
 }

@@ -44,6 +44,8 @@ const vcl::TClassInfo& TDAODatabase::StaticClass() {
         {prop::String<C>("DatabaseName", &C::DatabaseName, &C::SetDatabaseName),
          prop::String<C>("UserName", &C::UserName, &C::SetUserName), exec,
          prop::Integer<C, int>("BusyTimeout", &C::BusyTimeout, &C::SetBusyTimeout),
+         prop::Enum<C, TJournalMode>("JournalMode", JournalModeNames(), &C::JournalMode,
+                                     &C::SetJournalMode),
          prop::Float<C>("QueryTimeout", &C::QueryTimeout, &C::SetQueryTimeout),
          prop::Integer<C, int>("MaxStatementMemory", &C::MaxStatementMemory,
                                &C::SetMaxStatementMemory),
@@ -131,7 +133,7 @@ void TDAODatabase::ApplyLimits() {
 void TDAODatabase::SetConnected(bool Value) {
   if (Value == Connected()) return;
   if (Value) {
-    sqlite3* handle = engine::OpenConnection(databaseName_, busyTimeout_);
+    sqlite3* handle = engine::OpenConnection(databaseName_, busyTimeout_, journalMode_);
     try {
       watch_ = std::make_unique<engine::TStatementWatch>(handle);
     } catch (...) {

@@ -76,6 +76,11 @@ class TDAODatabase : public vcl::TComponent {
   // default, 0 for none), and the memory SQLite may take for it, in megabytes (256 by
   // default, 0 for none). A statement that reaches one fails with an error saying so, as
   // it does when the person presses Escape while it runs; the next run starts afresh.
+  // The journal mode the connection sets (DAOOptions.h): jmKeep, the default, leaves a
+  // user's file in the mode it has; jmWal makes readers never block writers (the sample
+  // databases are made so). It takes effect at the next connection.
+  TJournalMode JournalMode() const { return journalMode_; }
+  void SetJournalMode(TJournalMode Value) { journalMode_ = Value; }
   double QueryTimeout() const { return queryTimeout_; }
   void SetQueryTimeout(double Seconds);
   int MaxStatementMemory() const { return maxStatementMemory_; }
@@ -122,6 +127,7 @@ class TDAODatabase : public vcl::TComponent {
   std::string password_;
   TDAOExecOptions execOptions_;
   int busyTimeout_ = 2000;
+  TJournalMode journalMode_ = TJournalMode::jmKeep;
   double queryTimeout_ = 60;
   int maxStatementMemory_ = 256;
   sqlite3* handle_ = nullptr;

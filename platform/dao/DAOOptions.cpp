@@ -16,4 +16,10 @@ const std::vector<std::string>& DataSetOptionNames() {
   return names;
 }
 
+const std::vector<std::string>& JournalModeNames() {
+  static const std::vector<std::string> names = {"jmKeep", "jmDelete", "jmTruncate", "jmPersist",
+                                                 "jmWal"};
+  return names;
+}
+
 }  // namespace dao

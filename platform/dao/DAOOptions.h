@@ -36,4 +36,12 @@ enum class TDAODataSetOption {
 using TDAODataSetOptions = vcl::TSet<TDAODataSetOption>;
 const std::vector<std::string>& DataSetOptionNames();
 
+// How the connection keeps its journal (TDAODatabase.JournalMode). jmKeep leaves the file
+// as it is; jmWal puts the file in write-ahead-log mode (kept in the file from then on),
+// in which readers never block writers; the other three are rollback journals, for this
+// connection only. SQLite's MEMORY and OFF are not offered: a failure part way through a
+// write would leave a corrupt file.
+enum class TJournalMode { jmKeep, jmDelete, jmTruncate, jmPersist, jmWal };
+const std::vector<std::string>& JournalModeNames();
+
 }  // namespace dao

@@ -64,8 +64,12 @@ void TDatabaseBuilder::TStatement::Run() {
 
 void TDatabaseBuilder::Commit() {
   if (committed_) return;
-  engine::Execute(db_, "COMMIT; PRAGMA journal_mode=DELETE");
-  sqlite3_close_v2(db_);  // statements still held close it when they go
+  engine::Execute(db_, writeAheadLog_ ? "COMMIT; PRAGMA journal_mode=WAL"
+                                      : "COMMIT; PRAGMA journal_mode=DELETE");
+  // Closing the last connection writes the log into the file and removes the log and its
+  // index, so the file stands alone when it is renamed. Statements still held close the
+  // connection when they go.
+  sqlite3_close_v2(db_);
   db_ = nullptr;
   committed_ = true;
   std::error_code ec;

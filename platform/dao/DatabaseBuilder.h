@@ -42,6 +42,11 @@ class TDatabaseBuilder {
   };
   std::unique_ptr<TStatement> Prepare(const std::string& Sql);
 
+  // The file is made in write-ahead-log mode, in which readers never block writers
+  // (otherwise in the rollback journal's DELETE mode). The statements made by Prepare must
+  // be gone by Commit then: the log goes into the file when the connection closes.
+  void UseWriteAheadLog() { writeAheadLog_ = true; }
+
   // Ends the transaction, closes the file and puts it in place under Path.
   void Commit();
 
@@ -50,6 +55,7 @@ class TDatabaseBuilder {
   std::string temp_;
   sqlite3* db_ = nullptr;
   bool committed_ = false;
+  bool writeAheadLog_ = false;
 };
 
 }  // namespace dao

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "dao/DAOOptions.h"
 #include "db/FieldTypes.h"
 #include "vcl/Variant.h"
 
@@ -17,8 +18,11 @@ namespace dao::engine {
 
 // Opens an existing database file read-write (never creating one, and refusing the empty
 // name and ":memory:", which name no file), checks that it is a database, sets defensive
-// mode, trusted_schema=OFF, a busy timeout of BusyTimeoutMs and Jet's LIKE. Fails with EDatabaseError naming the file and carrying SQLite's message.
-sqlite3* OpenConnection(const std::string& Path, int BusyTimeoutMs);
+// mode, trusted_schema=OFF, a busy timeout of BusyTimeoutMs, the journal mode unless it is
+// jmKeep, and Jet's LIKE. Fails with EDatabaseError naming the file and carrying SQLite's
+// message.
+sqlite3* OpenConnection(const std::string& Path, int BusyTimeoutMs,
+                        TJournalMode JournalMode = TJournalMode::jmKeep);
 // Opens (creating) a file for building a database: no defensive mode, Jet's LIKE.
 sqlite3* CreateConnection(const std::string& Path);
 void CloseConnection(sqlite3* Db);

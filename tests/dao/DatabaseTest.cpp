@@ -98,17 +98,24 @@ INSTANTIATE_TEST_SUITE_P(Names, NoDatabaseFileNamed, ::testing::Values("", ":mem
                          });
 
 TEST(Connect, ALockedDatabaseFailsWithinTheBusyTimeout) {
-  daotest::TSampleDb s;
+  // A file with a rollback journal, where a writer's exclusive lock keeps readers out (with
+  // a write-ahead log, as the sample database has, it does not).
+  testdb::TTempDir dir;
+  const std::string path = testdb::MakeDatabase(
+      dir, {"CREATE TABLE parts (PartNo FLOAT)", "INSERT INTO parts VALUES (1)"});
+  dao::TDAODatabase before(nullptr);  // connected before the lock
+  before.SetDatabaseName(path);
+  before.SetConnected(true);
   // Another connection takes the write lock and keeps it.
   dao::TDAODatabase other(nullptr);
-  other.SetDatabaseName(s.path);
+  other.SetDatabaseName(path);
   dao::TDAOQuery lock(nullptr);
   lock.SetDatabase(&other);
   lock.SQL().SetText("BEGIN EXCLUSIVE");
   lock.ExecSQL();
 
   dao::TDAODatabase db(nullptr);
-  db.SetDatabaseName(s.path);
+  db.SetDatabaseName(path);
   db.SetBusyTimeout(100);
   try {
     db.SetConnected(true);
@@ -117,18 +124,20 @@ TEST(Connect, ALockedDatabaseFailsWithinTheBusyTimeout) {
     EXPECT_THAT(e.Message(), HasSubstr("database is locked"));
   }
   // One connected before the lock fails on reading instead.
-  s.db.SetBusyTimeout(100);
-  s.db.SetConnected(false);
-  auto q = s.Query("SELECT * FROM parts");
+  before.SetBusyTimeout(100);
+  before.SetConnected(false);
+  dao::TDAOQuery q(nullptr);
+  q.SetDatabase(&before);
+  q.SQL().SetText("SELECT * FROM parts");
   try {
-    q->Open();
+    q.Open();
     FAIL();
   } catch (const db::EDatabaseError& e) {
     EXPECT_THAT(e.Message(), HasSubstr("database is locked"));
   }
   lock.SQL().SetText("COMMIT");
   lock.ExecSQL();
-  EXPECT_NO_THROW(q->Open());
+  EXPECT_NO_THROW(q.Open());
 }
 
 TEST(Connect, DisconnectingClosesTheQueries) {
