@@ -34,7 +34,17 @@ class TSampleSchema : public dao::jet::TSchema {
     if (vcl::SameText(table, "vendors")) return {"VendorNo", "VendorName"};
     return {};
   }
+  dao::jet::TColumnTraits ColumnTraits(std::string_view table,
+                                       std::string_view column) const override {
+    if (vcl::SameText(table, "parts") && vcl::SameText(column, "Description"))
+      return {true, true, true};
+    if (vcl::SameText(table, "vendors") && vcl::SameText(column, "VendorName"))
+      return {true, true, false};
+    return {};
+  }
 };
+
+constexpr std::string_view kNoCase = " COLLATE NOCASE";
 
 [[noreturn]] void Fail(const std::string& what, std::string_view sql) {
   std::fprintf(stderr, "%s\nin: %.*s\n", what.c_str(), static_cast<int>(sql.size()), sql.data());
@@ -72,9 +82,17 @@ void CheckParse(std::string_view sql) {
     for (std::size_t k = 0; k < i; ++k)
       if (vcl::SameText(st.Params[k], p)) Fail("Parameter '" + p + "' listed twice", sql);
   }
-  if (st.Params.empty() && st.Text != sql) Fail("Text rewritten without parameters", sql);
+  for (const dao::jet::TLikeSite& site : st.Likes) {
+    const auto count = static_cast<int>(st.Params.size());
+    if (site.Param > count || site.Low <= count || site.High <= count)
+      Fail("A LIKE's range shares a parameter number with the statement", sql);
+    if (st.RangedText.find("?" + std::to_string(site.High) + " ") == std::string::npos)
+      Fail("A LIKE's range is missing from the ranged text: " + st.RangedText, sql);
+  }
+  if (st.Likes.empty() != st.RangedText.empty()) Fail("A ranged text without LIKEs", sql);
 
-  // Walk both texts together: they agree except where a parameter name became ?n.
+  // Walk both texts together: they agree except where a parameter name became ?n, and
+  // where a text column got COLLATE NOCASE.
   std::size_t a = 0;
   std::size_t b = 0;
   while (a < sql.size() && b < st.Text.size()) {
@@ -87,6 +105,11 @@ void CheckParse(std::string_view sql) {
         b += refLength;
         continue;
       }
+    }
+    if (st.Text.compare(b, kNoCase.size(), kNoCase) == 0 &&
+        sql.substr(a, kNoCase.size()) != kNoCase) {
+      b += kNoCase.size();
+      continue;
     }
     if (sql[a] != st.Text[b])
       Fail("The rewritten text differs outside the parameters: " + st.Text, sql);
@@ -116,6 +139,13 @@ void CheckQuery(std::string_view sql) {
     rig.query->SQL().SetText(std::string(sql));
     rig.query->Params();
     rig.query->EngineSQL();
+    // With a prefix in every parameter, a LIKE on the indexed Description takes the ranged
+    // form; where the statement compiles at all, that form compiles too.
+    for (int i = 0; i < rig.query->Params().Count(); ++i)
+      rig.query->Params().Items(i)->SetAsString("Zinc*");
+    rig.query->QueryPlan();
+    if (rig.query->RangedFormRefused())
+      Fail("The ranged form of a statement does not compile", sql);
   } catch (const vcl::Exception&) {
     // Refusing a statement with an error is fine.
   }

@@ -483,12 +483,12 @@ std::string TDAOQuery::QueryPlan() {
 }
 
 void TDAOQuery::ReleaseStatement() {
+  rangedRefused_ = false;
+  ranges_.clear();
   if (plain_ == nullptr && ranged_ == nullptr) return;
   sqlite3_finalize(plain_);
   sqlite3_finalize(ranged_);
   plain_ = ranged_ = stmt_ = nullptr;
-  rangedRefused_ = false;
-  ranges_.clear();
   columns_.clear();
   rowTypes_.clear();
   row_.clear();

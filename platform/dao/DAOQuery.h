@@ -78,6 +78,9 @@ class TDAOQuery : public db::TDataSet {
   std::int64_t RowsFetched() const { return rowsFetched_; }  // rows stepped so far
   // The text SQLite runs (parameters rewritten); connects and parses when needed.
   std::string EngineSQL();
+  // The ranged form did not compile, and the plain form serves instead (a fault of the
+  // rewriting: the fuzz target looks for it).
+  bool RangedFormRefused() const { return rangedRefused_; }
 
  protected:
   void InternalOpen() override;
