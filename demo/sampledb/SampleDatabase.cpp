@@ -79,15 +79,18 @@ double VendorNo(int index) {
   return index + 1;
 }
 
-void Build(const std::string& path, const TOptions& options) {
-  dao::TDatabaseBuilder b(path);
-  b.Execute(
-      "CREATE TABLE vendors (VendorNo FLOAT NOT NULL, VendorName TEXT(40) COLLATE NOCASE);"
-      "CREATE TABLE parts (PartNo FLOAT, Description TEXT(30) COLLATE NOCASE, VendorNo FLOAT, "
-      "FieldDate DATETIME, FieldTrueBool BOOLEAN)");
+void Build(const std::string& databaseName, const TOptions& options) {
+  dao::TDatabaseBuilder b(databaseName);
+  b.CreateTable("vendors", {{"VendorNo", TFieldType::ftFloat, 0, true},
+                            {"VendorName", TFieldType::ftString, 40, false, true}});
+  b.CreateTable("parts", {{"PartNo", TFieldType::ftFloat},
+                          {"Description", TFieldType::ftString, 30, false, true},
+                          {"VendorNo", TFieldType::ftFloat},
+                          {"FieldDate", TFieldType::ftDateTime},
+                          {"FieldTrueBool", TFieldType::ftBoolean}});
   TRandom rnd(options.Seed);
   {
-    auto insert = b.Prepare("INSERT INTO vendors (VendorNo, VendorName) VALUES (?1, ?2)");
+    auto insert = b.Insert("vendors", {"VendorNo", "VendorName"});
     for (int i = 0; i < options.Vendors; ++i) {
       insert->Bind(1, Variant(VendorNo(i)), TFieldType::ftFloat);
       const bool noName = i % 17 == 16;
@@ -96,9 +99,8 @@ void Build(const std::string& path, const TOptions& options) {
     }
   }
   {
-    auto insert = b.Prepare(
-        "INSERT INTO parts (PartNo, Description, VendorNo, FieldDate, FieldTrueBool) "
-        "VALUES (?1, ?2, ?3, ?4, ?5)");
+    auto insert =
+        b.Insert("parts", {"PartNo", "Description", "VendorNo", "FieldDate", "FieldTrueBool"});
     const vcl::TDateTime first = vcl::EncodeDate(2000, 1, 1);
     const int days = static_cast<int>(vcl::EncodeDate(2002, 12, 31) - first) + 1;
     for (int i = 0; i < options.Parts; ++i) {
@@ -125,14 +127,13 @@ void Build(const std::string& path, const TOptions& options) {
       insert->Run();
     }
   }
-  b.Execute(
-      "CREATE UNIQUE INDEX vendors_VendorNo ON vendors (VendorNo);"
-      "CREATE INDEX parts_PartNo ON parts (PartNo);"
-      "CREATE INDEX parts_VendorNo ON parts (VendorNo);"
-      // As a real table of parts has them: a search by the first letters of a description
-      // or by a date reads these instead of the whole table.
-      "CREATE INDEX parts_Description ON parts (Description);"
-      "CREATE INDEX parts_FieldDate ON parts (FieldDate)");
+  b.CreateIndex("vendors_VendorNo", "vendors", {"VendorNo"}, true);
+  b.CreateIndex("parts_PartNo", "parts", {"PartNo"});
+  b.CreateIndex("parts_VendorNo", "parts", {"VendorNo"});
+  // As a real table of parts has them: a search by the first letters of a description
+  // or by a date reads these instead of the whole table.
+  b.CreateIndex("parts_Description", "parts", {"Description"});
+  b.CreateIndex("parts_FieldDate", "parts", {"FieldDate"});
   // Readers never block writers: a search whose rows the grid is still reading does not
   // keep another program from adding parts.
   b.UseWriteAheadLog();

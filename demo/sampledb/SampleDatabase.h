@@ -20,8 +20,10 @@ inline TOptions LargeOptions() {
   return {1000000, 100000, 20010315};
 }
 
-// Writes the database to Path (a SQLite file, whatever its extension), replacing a file
-// that is there only once the new one is complete:
+// Writes the database to DatabaseName: a SQLite file (whatever its extension), replacing a
+// file that is there only once the new one is complete, or a PostgreSQL server's connection
+// string, into the first schema of its search path, replacing the two tables there only
+// once the new ones are complete. One description of the data fills either:
 //   parts   (PartNo FLOAT, Description TEXT(30), VendorNo FLOAT, FieldDate DATETIME,
 //            FieldTrueBool BOOLEAN)
 //   vendors (VendorNo FLOAT NOT NULL, VendorName TEXT(40))
@@ -29,7 +31,7 @@ inline TOptions LargeOptions() {
 // The file is in write-ahead-log mode.
 // Indexes: vendors.VendorNo (unique), parts.PartNo, parts.VendorNo, parts.Description (in
 // its case-insensitive order) and parts.FieldDate.
-void Build(const std::string& Path, const TOptions& Options = NormalOptions());
+void Build(const std::string& DatabaseName, const TOptions& Options = NormalOptions());
 
 // The pieces the builder draws from, for tests that need to know the data.
 std::string VendorName(int Index);  // Index 0 .. Vendors-1; names are unique

@@ -1,6 +1,7 @@
-// quaerix_sampledb <path> [--large] [--parts N]: writes the demonstration's sample database
-// (--large: the benchmarks' million parts and 100,000 vendors; --parts: another number of
-// parts, the rest as it is).
+// quaerix_sampledb <path or connection string> [--large] [--parts N]: writes the
+// demonstration's sample database into a SQLite file or a PostgreSQL server (--large: the
+// benchmarks' million parts and 100,000 vendors; --parts: another number of parts, the rest
+// as it is).
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     }
   }
   if (path == nullptr || usage) {
-    std::cerr << "usage: quaerix_sampledb <path> [--large] [--parts N]\n";
+    std::cerr << "usage: quaerix_sampledb <path or connection string> [--large] [--parts N]\n";
     return 2;
   }
   sampledb::TOptions options = large ? sampledb::LargeOptions() : sampledb::NormalOptions();

@@ -181,10 +181,26 @@ std::vector<TToken> Tokenize(std::string_view s) {
   return out;
 }
 
+namespace {
+
+bool IsSqliteKeyword(std::string_view word) {
+  return !word.empty() && word.size() <= 64 &&
+         sqlite3_keyword_check(word.data(), static_cast<int>(word.size())) != 0;
+}
+
+}  // namespace
+
+const TDialect& SqliteDialect() {
+  static const TDialect dialect{"SQLite", IsSqliteKeyword, '?', {"rowid", "oid", "_rowid_"}};
+  return dialect;
+}
+
 bool IsKeyword(std::string_view word) {
-  if (word.empty() || word.size() > 64) return false;
-  if (sqlite3_keyword_check(word.data(), static_cast<int>(word.size())) != 0) return true;
-  // Jet's own: TRUE FALSE TOP PERCENT DISTINCTROW MOD XOR EQV IMP YES OFF.
+  return IsSqliteKeyword(word) || IsJetKeyword(word);
+}
+
+bool IsJetKeyword(std::string_view word) {
+  // TRUE FALSE TOP PERCENT DISTINCTROW MOD XOR EQV IMP YES OFF.
   char buffer[11];
   std::string_view w;
   if (!Upper(word, buffer, w)) return false;
@@ -208,7 +224,10 @@ bool IsKeyword(std::string_view word) {
 
 // One tokenizing pass, then two passes over the significant tokens; every name is a view
 // of the text, and each word's key-word checks are made once.
-TStatement ParseStatement(std::string_view sql, const TSchema& schema) {
+TStatement ParseStatement(std::string_view sql, const TSchema& schema, const TDialect& dialect) {
+  auto isKeyword = [&dialect](std::string_view w) {
+    return (dialect.IsKeyword != nullptr && dialect.IsKeyword(w)) || IsJetKeyword(w);
+  };
   const std::vector<TToken> tokens = Tokenize(sql);
   TStatement result;
 
@@ -229,7 +248,7 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema) {
     }
     TSignificant s{&t, i > 0 && tokens[i - 1].Kind == TTokenKind::Space};
     if (t.Kind == TTokenKind::Word) {
-      s.Keyword = IsKeyword(t.Text);
+      s.Keyword = isKeyword(t.Text);
       s.Role = RoleOf(t.Text);
     }
     sig.push_back(s);
@@ -304,12 +323,13 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema) {
     bool seen = false;
     for (std::size_t u = 0; u < t && !seen; ++u) seen = vcl::SameText(tables[u], tables[t]);
     if (seen) continue;
+    result.Tables.emplace_back(tables[t]);
     std::vector<std::string> more = schema.ColumnsOf(tables[t]);
     columnNames.insert(columnNames.end(), std::make_move_iterator(more.begin()),
                        std::make_move_iterator(more.end()));
   }
   std::vector<std::string_view> columns(columnNames.begin(), columnNames.end());
-  for (std::string_view rowid : {"rowid", "oid", "_rowid_"}) columns.push_back(rowid);
+  for (std::string_view pseudo : dialect.PseudoColumns) columns.push_back(pseudo);
   // A few names are cheaper to scan (most differ in length) than to sort and search.
   constexpr std::size_t kSortFrom = 24;
   const bool sorted = columns.size() >= kSortFrom;
@@ -345,7 +365,8 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema) {
   for (const TSignificant& s : sig) {
     if (s.Param == 0) continue;
     edits.push_back({static_cast<std::size_t>(s.Token->Text.data() - sql.data()),
-                     s.Token->Text.size(), "?" + std::to_string(s.Param)});
+                     s.Token->Text.size(),
+                     std::string(1, dialect.Placeholder) + std::to_string(s.Param)});
   }
   std::vector<syntax::TEdit> ranged;
   syntax::AddTextRules(sql, sig, names, schema, static_cast<int>(result.Params.size()), edits,

@@ -5,9 +5,10 @@
 // table, alias or column of the tables in the statement, and stands neither inside a string
 // literal ('...' or "..."), brackets [...], back quotes or a comment, nor after a point.
 // Parameters are learned once each, in the order they first appear (letter case ignored),
-// and the text is rewritten with SQLite's numbered parameters ?1, ?2, ... Text columns
-// compare without regard to letter case, and a LIKE on a column with a case-insensitive
-// index gets a second form of the statement that reads that index (JetSyntax.h).
+// and the text is rewritten with the engine's numbered parameters (SQLite's ?1, ?2, ...,
+// PostgreSQL's $1, $2, ...). Text columns compare without regard to letter case, and a
+// LIKE on a column with a case-insensitive index gets a second form of the statement that
+// reads that index (JetSyntax.h); both where the schema tells of such columns.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,7 @@ struct TLikeSite {
 struct TStatement {
   std::vector<std::string> Params;  // in order of first appearance
   std::string Text;                 // with the parameters rewritten
+  std::vector<std::string> Tables;  // the tables and views it names, once each
   // Significant text after the first statement's ";" (another statement): not allowed.
   bool HasTrailingStatement = false;
   // Text with, beside each of Likes, its range; empty when there is no such LIKE. A range
@@ -75,9 +77,24 @@ struct TStatement {
   std::vector<TLikeSite> Likes;
 };
 
-TStatement ParseStatement(std::string_view sql, const TSchema& schema);
+// What differs from engine to engine in the parameter discovery.
+struct TDialect {
+  std::string Name;
+  // The engine's key words (letter case ignored); Jet's own are added to them.
+  bool (*IsKeyword)(std::string_view word) = nullptr;
+  char Placeholder = '?';  // '?' gives ?1, ?2, ...; '$' gives $1, $2, ...
+  // Names every table has besides its columns (SQLite's rowid).
+  std::vector<std::string_view> PseudoColumns;
+};
+// SQLite's: its key words, ?n, rowid, oid and _rowid_.
+const TDialect& SqliteDialect();
+
+TStatement ParseStatement(std::string_view sql, const TSchema& schema,
+                          const TDialect& dialect = SqliteDialect());
 
 // Key words of SQLite and of Jet's dialect (letter case ignored).
 bool IsKeyword(std::string_view word);
+// Jet's own key words, which are no engine's: TRUE, FALSE, TOP, PERCENT, DISTINCTROW, ...
+bool IsJetKeyword(std::string_view word);
 
 }  // namespace dao::jet

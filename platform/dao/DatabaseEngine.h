@@ -1,0 +1,98 @@
+#pragma once
+// The seam between the DAO components and a database engine (a SQLite file, a PostgreSQL
+// server). An engine lives in a folder of its own and is the only code that includes its
+// client library's headers; this header names none of them.
+//
+// The components hand an engine statements already in the Jet style's parsed form (the
+// parameters found and numbered in the engine's placeholder form, see JetSql.h), bind
+// values by the parameters' positions and read rows one at a time; the engine writes the
+// statement in its own dialect and keeps whatever it needs to run it again with new values.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dao/JetSql.h"
+#include "db/FieldTypes.h"
+#include "vcl/Variant.h"
+
+namespace dao::engine {
+
+// A column of a statement's result, known before the first row.
+struct TResultColumn {
+  std::string Name;
+  db::TFieldType DataType = db::TFieldType::ftUnknown;  // unknown: the values decide
+  int Size = 0;
+  bool Required = false;  // taken straight from a NOT NULL column
+  bool Declared = false;  // the type came from a declaration, not from a value
+};
+
+// One prepared statement. Binding is by the position of the statement's Jet parameter
+// (1-based); a parameter not bound since the last ClearBindings is NULL.
+class TEngineStatement {
+ public:
+  virtual ~TEngineStatement() = default;
+  virtual int ParamCount() const = 0;
+  virtual void ClearBindings() = 0;
+  virtual void Bind(int Index, const vcl::Variant& Value, db::TFieldType Type) = 0;
+  virtual const std::vector<TResultColumn>& Columns() const = 0;
+
+  // Runs the statement with the bound values. ForRows: the rows are read with Step, as
+  // many as are wanted; otherwise the statement runs to its end (a data change).
+  virtual void Start(bool ForRows) = 0;
+  // The next row; false at the end (and from then on until the next Start).
+  virtual bool Step() = 0;
+  // Ends the run: whatever the engine held for it (a cursor, a transaction) is released.
+  // Calling it again, or without a run, does nothing.
+  virtual void Stop() = 0;
+  // The current row's values (after Step gave true), as the field type says.
+  virtual bool IsNull(int Column) const = 0;
+  virtual vcl::Variant Value(int Column, db::TFieldType Type) const = 0;
+  virtual std::string Text(int Column, db::TFieldType Type) const = 0;
+  // The type of the current row's value, for a column whose type is not declared.
+  virtual db::TFieldType TypeOfValue(int Column) const = 0;
+
+  virtual std::int64_t RowsAffected() const = 0;
+  // How often the engine had to compile the statement again since it was prepared
+  // (a schema change under it).
+  virtual int RepreparedCount() const = 0;
+};
+
+// How an engine writes the Jet text: its key words, placeholder form and pseudo-columns.
+using TDialect = jet::TDialect;
+
+struct TConnectSettings {
+  std::string DatabaseName;  // a file path or a server's connection string
+  std::string UserName;
+  std::string Password;       // handed to the engine only, never kept in a message
+  int BusyTimeoutMs = 2000;   // waiting for a lock held by someone else
+  int ConnectTimeoutS = 10;   // reaching a server
+};
+
+class TEngineConnection {
+ public:
+  virtual ~TEngineConnection() = default;
+  virtual const TDialect& Dialect() const = 0;
+
+  // The tables and views a statement can name, in name order.
+  virtual std::vector<std::string> TableNames() = 0;
+  virtual bool IsTable(const std::string& Name) = 0;  // letter case ignored
+  virtual std::vector<std::string> ColumnsOf(const std::string& Table) = 0;
+  // A number that changes when the schema may have changed (answers kept from the calls
+  // above are stale then).
+  virtual std::uint64_t SchemaVersion() = 0;
+
+  // Exactly one statement, as the parameter discovery left it. ParamTypes: the parameters'
+  // own types, for those whose type the engine cannot infer from the statement.
+  virtual std::unique_ptr<TEngineStatement> Prepare(
+      const jet::TStatement& Parsed, const std::vector<db::TFieldType>& ParamTypes) = 0;
+  // Statements that take no values and return no rows (definitions, set-up).
+  virtual void Execute(const std::string& Sql) = 0;
+};
+
+// A connection string for a server: a URI (postgresql://..., postgres://...) or libpq
+// keywords (host=... dbname=...). Anything else is a file path.
+bool IsServerName(std::string_view DatabaseName);
+
+}  // namespace dao::engine

@@ -1,0 +1,288 @@
+#include "dao/postgres/PgConnection.h"
+
+#include <algorithm>
+
+#include "dao/EngineError.h"
+#include "dao/postgres/PgDialect.h"
+#include "dao/postgres/PgEngine.h"
+#include "dao/postgres/PgStatement.h"
+#include "vcl/SysUtils.h"
+
+namespace dao::postgres {
+
+namespace {
+
+constexpr const char* kReadOnly = "BEGIN ISOLATION LEVEL READ COMMITTED READ ONLY";
+
+// The relations a statement can name: tables, views, materialized views, partitioned and
+// foreign tables of the schemas of the search path.
+constexpr const char* kRelations =
+    "c.relkind IN ('r','v','m','p','f') AND n.nspname = ANY (pg_catalog.current_schemas(false))";
+
+std::string FirstLine(std::string_view s) {
+  const std::size_t end = s.find('\n');
+  return vcl::Trim(s.substr(0, end));
+}
+
+// libpq's reason for a failed connection, without the prefix naming the socket or the
+// address ("connection to server ... failed: ") and the severity word.
+std::string ConnectReason(const char* message) {
+  std::string line = FirstLine(message != nullptr ? message : "");
+  if (const std::size_t at = line.rfind("failed: "); at != std::string::npos)
+    line = line.substr(at + 8);
+  for (std::string_view severity : {"FATAL:", "ERROR:"})
+    if (line.compare(0, severity.size(), severity) == 0) line = vcl::Trim(line.substr(severity.size()));
+  return line.empty() ? std::string("the server cannot be reached") : line;
+}
+
+// The connection string as it may be shown: where and as whom, never the password.
+std::string Shown(PQconninfoOption* options) {
+  std::string out;
+  for (PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
+    if (o->val == nullptr || *o->val == '\0') continue;
+    const std::string_view k = o->keyword;
+    if (k != "host" && k != "hostaddr" && k != "port" && k != "dbname" && k != "user") continue;
+    if (!out.empty()) out += ' ';
+    out.append(k).append("=").append(o->val);
+  }
+  return out;
+}
+
+void Quiet(void*, const char*) {}
+
+}  // namespace
+
+void ThrowResult(const PGresult* result, PGconn* conn) {
+  std::string message;
+  std::string code;
+  if (result != nullptr) {
+    if (const char* m = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)) message = m;
+    if (const char* c = PQresultErrorField(result, PG_DIAG_SQLSTATE)) code = c;
+  }
+  if (message.empty()) message = FirstLine(conn != nullptr ? PQerrorMessage(conn) : "");
+  if (message.empty()) message = "the server gave no answer";
+  throw EEngineError(message, code);
+}
+
+std::unique_ptr<engine::TEngineConnection> Connect(const engine::TConnectSettings& settings) {
+  return std::make_unique<TPgConnection>(settings);
+}
+
+TPgConnection::TPgConnection(const engine::TConnectSettings& settings) : settings_(settings) {
+  conn_ = Open(false);
+}
+
+TPgConnection::~TPgConnection() {
+  if (writer_ != nullptr) PQfinish(writer_);
+  if (conn_ != nullptr) PQfinish(conn_);
+}
+
+PGconn* TPgConnection::Open(bool writer) {
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(settings_.DatabaseName.c_str(), &error);
+  if (options == nullptr) {
+    // libpq's reason quotes pieces of the string, which may hold a password.
+    PQfreemem(error);
+    throw EEngineError("Cannot connect to the server: the connection string is malformed",
+                       "08000");
+  }
+  const std::string shown = Shown(options);
+  PQconninfoFree(options);
+
+  const std::string timeout = std::to_string(std::max(2, settings_.ConnectTimeoutS));
+  std::vector<const char*> keys = {"dbname", "connect_timeout", "application_name",
+                                   "client_encoding"};
+  std::vector<const char*> values = {settings_.DatabaseName.c_str(), timeout.c_str(), "Quaerix",
+                                     "UTF8"};
+  if (!settings_.UserName.empty()) {
+    keys.push_back("user");
+    values.push_back(settings_.UserName.c_str());
+  }
+  if (!settings_.Password.empty()) {
+    keys.push_back("password");
+    values.push_back(settings_.Password.c_str());
+  }
+  keys.push_back(nullptr);
+  values.push_back(nullptr);
+  PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
+  if (conn == nullptr) throw EEngineError("Cannot connect to the server: out of memory", "53200");
+  if (PQstatus(conn) != CONNECTION_OK) {
+    const std::string reason = ConnectReason(PQerrorMessage(conn));
+    PQfinish(conn);
+    throw EEngineError(vcl::FormatMessage("Cannot connect to '%s': %s", {shown, reason}), "08001");
+  }
+  PQsetNoticeProcessor(conn, Quiet, nullptr);
+  // Values travel as ISO text; a lock held by someone else is waited for only so long.
+  const std::string setup =
+      "SET DateStyle = ISO, YMD; SET IntervalStyle = iso_8601; "
+      "SET standard_conforming_strings = on; SET client_min_messages = warning; "
+      "SET lock_timeout = " +
+      std::to_string(std::max(0, settings_.BusyTimeoutMs)) +
+      (writer ? std::string() : "; SELECT oid FROM pg_catalog.pg_type WHERE typname = 'citext' "
+                                "ORDER BY oid LIMIT 1");
+  TPgResult r(PQexec(conn, setup.c_str()));
+  const ExecStatusType status = PQresultStatus(r.get());
+  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+    try {
+      ThrowResult(r.get(), conn);
+    } catch (...) {
+      PQfinish(conn);
+      throw;
+    }
+  }
+  if (!writer && PQntuples(r.get()) > 0)
+    citext_ = static_cast<unsigned int>(std::stoul(PQgetvalue(r.get(), 0, 0)));
+  return conn;
+}
+
+const engine::TDialect& TPgConnection::Dialect() const {
+  return PgDialect();
+}
+
+TPgResult TPgConnection::Check(PGresult* raw) {
+  TPgResult r(raw);
+  const ExecStatusType status = PQresultStatus(r.get());
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return r;
+  Failed(r.get());
+  ThrowResult(r.get(), conn_);
+}
+
+TPgResult TPgConnection::Run(const std::string& sql) {
+  return Check(PQexec(conn_, sql.c_str()));
+}
+
+void TPgConnection::Failed(const PGresult* result) {
+  const char* code = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+    PQclear(PQexec(conn_, "ROLLBACK"));
+    readers_ = 0;
+    ++readGeneration_;
+  }
+  // Undefined tables and columns, changed result types: what was read of the schema may
+  // be stale.
+  if (code == nullptr || std::string_view(code).substr(0, 2) == "42" ||
+      std::string_view(code) == "0A000")
+    SchemaChanged();
+}
+
+void TPgConnection::BeginRead() {
+  if (readers_ == 0) Run(kReadOnly);
+  ++readers_;
+}
+
+void TPgConnection::EndRead(const std::string& closeCursor) {
+  if (readers_ <= 0) return;
+  --readers_;
+  if (readers_ == 0)
+    Run(closeCursor.empty() ? std::string("COMMIT") : closeCursor + "; COMMIT");
+  else if (!closeCursor.empty())
+    Run(closeCursor);
+}
+
+PGconn* TPgConnection::Writer() {
+  if (writer_ == nullptr) writer_ = Open(true);
+  return writer_;
+}
+
+void TPgConnection::Execute(const std::string& sql) {
+  PGconn* target = Reading() ? Writer() : conn_;
+  TPgResult r(PQexec(target, sql.c_str()));
+  const ExecStatusType status = PQresultStatus(r.get());
+  SchemaChanged();
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    if (target == conn_) Failed(r.get());
+    ThrowResult(r.get(), target);
+  }
+}
+
+void TPgConnection::CheckSchema() {
+  if (cachedVersion_ == schemaVersion_) return;
+  cachedVersion_ = schemaVersion_;
+  tablesRead_ = false;
+  tables_.clear();
+  columns_.clear();
+  notNull_.clear();
+}
+
+const std::map<std::string, std::string>& TPgConnection::Tables() {
+  CheckSchema();
+  if (tablesRead_) return tables_;
+  // The first schema of the search path that holds a name decides its spelling.
+  TPgResult r = Run(std::string("SELECT c.relname FROM pg_catalog.pg_class c "
+                                "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE ") +
+                    kRelations +
+                    " ORDER BY array_position(pg_catalog.current_schemas(false), n.nspname)");
+  for (int i = 0; i < PQntuples(r.get()); ++i) {
+    const std::string name = PQgetvalue(r.get(), i, 0);
+    tables_.emplace(vcl::LowerCase(name), name);
+  }
+  tablesRead_ = true;
+  return tables_;
+}
+
+std::vector<std::string> TPgConnection::TableNames() {
+  std::vector<std::string> out;
+  for (const auto& [key, name] : Tables()) out.push_back(name);
+  return out;
+}
+
+bool TPgConnection::IsTable(const std::string& name) {
+  return Tables().count(vcl::LowerCase(name)) > 0;
+}
+
+std::vector<std::string> TPgConnection::ColumnsOf(const std::string& table) {
+  const auto& tables = Tables();
+  const std::string key = vcl::LowerCase(table);
+  if (auto it = columns_.find(key); it != columns_.end()) return it->second;
+  std::vector<std::string> out;
+  if (const auto t = tables.find(key); t != tables.end()) {
+    const std::string sql =
+        std::string("SELECT a.attname FROM pg_catalog.pg_attribute a WHERE a.attrelid = ("
+                    "SELECT c.oid FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+                    "ON n.oid = c.relnamespace WHERE c.relname = $1 AND ") +
+        kRelations +
+        " ORDER BY array_position(pg_catalog.current_schemas(false), n.nspname) LIMIT 1) "
+        "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum";
+    const char* values[] = {t->second.c_str()};
+    TPgResult r = Check(PQexecParams(conn_, sql.c_str(), 1, nullptr, values, nullptr, nullptr, 0));
+    for (int i = 0; i < PQntuples(r.get()); ++i) out.emplace_back(PQgetvalue(r.get(), i, 0));
+  }
+  columns_.emplace(key, out);
+  return out;
+}
+
+std::vector<std::string> TPgConnection::NamesFor(const std::vector<std::string>& tables) {
+  std::vector<std::string> out;
+  for (const auto& [key, name] : Tables()) out.push_back(name);
+  for (const std::string& t : tables) {
+    std::vector<std::string> columns = ColumnsOf(t);
+    out.insert(out.end(), columns.begin(), columns.end());
+  }
+  return out;
+}
+
+bool TPgConnection::NotNull(unsigned int table, int column) {
+  CheckSchema();
+  const std::uint64_t key = (std::uint64_t{table} << 16) | static_cast<std::uint16_t>(column);
+  if (auto it = notNull_.find(key); it != notNull_.end()) return it->second;
+  const std::string oid = std::to_string(table);
+  const char* values[] = {oid.c_str()};
+  TPgResult r = Check(PQexecParams(conn_,
+                                   "SELECT attnum, attnotnull FROM pg_catalog.pg_attribute "
+                                   "WHERE attrelid = $1 AND attnum > 0",
+                                   1, nullptr, values, nullptr, nullptr, 0));
+  for (int i = 0; i < PQntuples(r.get()); ++i) {
+    const int attnum = std::stoi(PQgetvalue(r.get(), i, 0));
+    const bool notNull = PQgetvalue(r.get(), i, 1)[0] == 't';
+    notNull_[(std::uint64_t{table} << 16) | static_cast<std::uint16_t>(attnum)] = notNull;
+  }
+  notNull_.emplace(key, false);
+  return notNull_[key];
+}
+
+std::unique_ptr<engine::TEngineStatement> TPgConnection::Prepare(
+    const jet::TStatement& parsed, const std::vector<db::TFieldType>& paramTypes) {
+  return std::make_unique<TPgStatement>(*this, parsed, paramTypes);
+}
+
+}  // namespace dao::postgres

@@ -1,0 +1,85 @@
+#pragma once
+// One session with a PostgreSQL server through libpq, and what its statements share: the
+// catalogue's answers, the read-only transaction the open cursors live in, and the
+// errors in the form the user sees them.
+#include <libpq-fe.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dao/DatabaseEngine.h"
+
+namespace dao::postgres {
+
+struct TResultDeleter {
+  void operator()(PGresult* r) const { PQclear(r); }
+};
+using TPgResult = std::unique_ptr<PGresult, TResultDeleter>;
+
+// The server's primary message (one line) and its SQLSTATE.
+[[noreturn]] void ThrowResult(const PGresult* Result, PGconn* Conn);
+
+class TPgConnection final : public engine::TEngineConnection {
+ public:
+  explicit TPgConnection(const engine::TConnectSettings& Settings);
+  ~TPgConnection() override;
+
+  const engine::TDialect& Dialect() const override;
+  std::vector<std::string> TableNames() override;
+  bool IsTable(const std::string& Name) override;
+  std::vector<std::string> ColumnsOf(const std::string& Table) override;
+  std::uint64_t SchemaVersion() override { return schemaVersion_; }
+  std::unique_ptr<engine::TEngineStatement> Prepare(
+      const jet::TStatement& Parsed, const std::vector<db::TFieldType>& ParamTypes) override;
+  void Execute(const std::string& Sql) override;
+
+  // ---- For the statements ----------------------------------------------------------
+  PGconn* Handle() const { return conn_; }
+  // Runs a command; an error throws (after Failed).
+  TPgResult Run(const std::string& Sql);
+  // Checks a result: an error ends an aborted read transaction and throws.
+  TPgResult Check(PGresult* Result);
+  // After an error: a read transaction the error aborted is rolled back (its cursors are
+  // gone: the generation moves on), and a schema the error shows changed is read again.
+  void Failed(const PGresult* Result);
+  // The read-only transaction the cursors live in, counted: the first reader begins it,
+  // the last one ends it.
+  void BeginRead();
+  void EndRead(const std::string& CloseCursor = {});
+  bool Reading() const { return readers_ > 0; }
+  std::uint64_t ReadGeneration() const { return readGeneration_; }
+  // A statement run while cursors are open runs on a second session of the same settings,
+  // outside their read-only transaction.
+  PGconn* Writer();
+  std::string NewName(const char* Prefix) { return Prefix + std::to_string(++names_); }
+  void SchemaChanged() { ++schemaVersion_; }
+  // The catalogue's spelling of the tables of the search path and the columns of Tables.
+  std::vector<std::string> NamesFor(const std::vector<std::string>& Tables);
+  // Whether column Column of the table with object id Table is NOT NULL.
+  bool NotNull(unsigned int Table, int Column);
+  unsigned int CitextType() const { return citext_; }
+
+ private:
+  PGconn* Open(bool Writer);
+  void CheckSchema();
+  const std::map<std::string, std::string>& Tables();  // lower-case name -> spelling
+
+  engine::TConnectSettings settings_;
+  PGconn* conn_ = nullptr;
+  PGconn* writer_ = nullptr;
+  unsigned int citext_ = 0;
+  int readers_ = 0;
+  std::uint64_t readGeneration_ = 0;
+  std::uint64_t names_ = 0;
+  std::uint64_t schemaVersion_ = 1;
+  std::uint64_t cachedVersion_ = 0;
+  bool tablesRead_ = false;
+  std::map<std::string, std::string> tables_;
+  std::map<std::string, std::vector<std::string>> columns_;  // by lower-case table name
+  std::map<std::uint64_t, bool> notNull_;                    // by table << 16 | column
+};
+
+}  // namespace dao::postgres

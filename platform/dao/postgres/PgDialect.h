@@ -1,0 +1,51 @@
+#pragma once
+// The Jet-style text, as the parameter discovery left it ($1, $2, ... for the parameters),
+// written for PostgreSQL:
+//   - LIKE is ILIKE ... ESCAPE '\': a bound pattern is translated on the client (see
+//     JetPatternToIlike), a literal or a column on the server by the same replacements;
+//   - names in brackets or back quotes become quoted names, and a name that is a table of
+//     the catalogue or a column of the statement's tables is written as the catalogue spells
+//     it, so that names compare without regard to case as in Jet;
+//   - a comparison (=, <>, <, >, <=, >=, BETWEEN) of a plain text column with a parameter
+//     compares lower(...) of both sides, once the server has told that the parameter is
+//     text (citext compares that way by itself).
+// Only this engine's sources see this header.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dao/JetSql.h"
+
+namespace dao::postgres {
+
+// One $n of the written text: which Jet parameter it takes its value from, and whether
+// the value is a Jet pattern to translate.
+struct TPgSlot {
+  int Param = 0;  // 0-based
+  bool Pattern = false;
+};
+
+struct TPgText {
+  std::string Sql;
+  std::vector<TPgSlot> Slots;  // $1 is Slots[0]
+  // The placeholders (0-based slots) compared with an operand that could be a plain text
+  // column: only the server's types tell whether the comparison must fold case.
+  std::vector<int> FoldCandidates;
+};
+
+// Names is the catalogue's spelling of the names the statement may use. FoldSlots, when
+// given, tells for every slot whether its comparisons fold letter case.
+TPgText TranslateJet(const jet::TStatement& Parsed, const std::vector<std::string>& Names,
+                     const std::vector<bool>* FoldSlots = nullptr);
+
+// A Jet pattern ("*" any run, "?" one character, every other character itself) as an
+// ILIKE pattern with "\" as its escape.
+std::string JetPatternToIlike(std::string_view Pattern);
+
+// PostgreSQL's reserved words (and the type and column-name words), and the statement
+// words every SQL dialect keeps; letter case ignored.
+bool IsPgKeyword(std::string_view Word);
+
+const jet::TDialect& PgDialect();
+
+}  // namespace dao::postgres

@@ -1,0 +1,21 @@
+#pragma once
+// The PostgreSQL engine, reached through libpq; this header names nothing of libpq.
+#include <memory>
+
+#include <string>
+
+#include "dao/DatabaseBuilder.h"
+#include "dao/DatabaseEngine.h"
+
+namespace dao::postgres {
+
+// Connects to the server Settings.DatabaseName names (a URI or libpq's keywords), with
+// UserName and Password when given. A server that cannot be reached within
+// ConnectTimeoutS, a refused log-in or a malformed string gives EDatabaseError naming the
+// server (never the password) and the server's reason.
+std::unique_ptr<engine::TEngineConnection> Connect(const engine::TConnectSettings& Settings);
+
+// The database builder's writer for a server: one transaction, rows sent with COPY.
+std::unique_ptr<TBuildTarget> NewBuildTarget(const std::string& DatabaseName);
+
+}  // namespace dao::postgres

@@ -1,0 +1,320 @@
+#include "dao/postgres/PgStatement.h"
+
+#include <cstdlib>
+
+#include "dao/EngineError.h"
+#include "vcl/SysUtils.h"
+
+namespace dao::postgres {
+
+namespace {
+
+constexpr std::string_view kIndeterminate = "42P18";  // could not determine a parameter's type
+constexpr std::string_view kPlanChanged = "0A000";    // cached plan must not change result type
+constexpr std::string_view kResultEnded =
+    "The rows of this query ended with an error of another query on the same database";
+
+std::string Code(const PGresult* r) {
+  const char* c = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+  return c != nullptr ? c : "";
+}
+
+// The parameter a "could not determine data type of parameter $n" names, or 0.
+int NamedParameter(const PGresult* r) {
+  const char* m = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+  if (m == nullptr) return 0;
+  const std::string_view s(m);
+  const std::size_t at = s.rfind('$');
+  if (at == std::string_view::npos) return 0;
+  return std::atoi(std::string(s.substr(at + 1)).c_str());
+}
+
+// Data changes and reads; every other command may have changed the schema.
+bool ChangesSchema(const char* tag) {
+  const std::string_view t = tag != nullptr ? tag : "";
+  for (std::string_view k : {"INSERT", "UPDATE", "DELETE", "SELECT", "MERGE", "COPY", "FETCH"})
+    if (t.substr(0, k.size()) == k) return false;
+  return true;
+}
+
+}  // namespace
+
+TPgStatement::TPgStatement(TPgConnection& connection, const jet::TStatement& parsed,
+                           const std::vector<db::TFieldType>& paramTypes)
+    : conn_(connection), parsed_(parsed), paramTypes_(paramTypes) {
+  paramTypes_.resize(parsed_.Params.size(), db::TFieldType::ftUnknown);
+  values_.resize(parsed_.Params.size());
+  valueTypes_.resize(parsed_.Params.size(), db::TFieldType::ftUnknown);
+  PrepareAll();
+}
+
+TPgStatement::~TPgStatement() {
+  try {
+    Stop();
+  } catch (...) {
+    // The session is gone or failing; nothing is left to release on it.
+  }
+  Deallocate();
+}
+
+void TPgStatement::PrepareAll() {
+  const std::vector<std::string> names = conn_.NamesFor(parsed_.Tables);
+  text_ = TranslateJet(parsed_, names);
+  slotTypes_.assign(text_.Slots.size(), 0);
+  name_ = conn_.NewName("qx_s");
+  PrepareNamed(name_, text_.Sql);
+  Describe();
+  // A comparison with a parameter the server typed as plain text folds letter case.
+  std::vector<bool> fold(text_.Slots.size(), false);
+  bool any = false;
+  for (int slot : text_.FoldCandidates) {
+    const auto i = static_cast<std::size_t>(slot);
+    if (i < fold.size() && IsPlainText(slotTypes_[i])) fold[i] = any = true;
+  }
+  if (!any) return;
+  Deallocate();
+  text_ = TranslateJet(parsed_, names, &fold);
+  name_ = conn_.NewName("qx_s");
+  PrepareNamed(name_, text_.Sql);
+}
+
+void TPgStatement::PrepareNamed(const std::string& name, const std::string& sql) {
+  // The server infers every parameter's type it can; one it cannot ($1 IS NULL) takes
+  // the parameter's own type, one at a time as the server names them.
+  for (std::size_t attempt = 0;; ++attempt) {
+    TPgResult r(PQprepare(conn_.Handle(), name.c_str(), sql.c_str(),
+                          static_cast<int>(slotTypes_.size()), slotTypes_.data()));
+    if (PQresultStatus(r.get()) == PGRES_COMMAND_OK) return;
+    const int named = NamedParameter(r.get());
+    if (Code(r.get()) == kIndeterminate && attempt <= slotTypes_.size() && named > 0 &&
+        static_cast<std::size_t>(named) <= slotTypes_.size() &&
+        slotTypes_[static_cast<std::size_t>(named - 1)] == 0) {
+      const TPgSlot& slot = text_.Slots[static_cast<std::size_t>(named - 1)];
+      slotTypes_[static_cast<std::size_t>(named - 1)] =
+          ServerType(paramTypes_[static_cast<std::size_t>(slot.Param)]);
+      continue;
+    }
+    conn_.Failed(r.get());
+    ThrowResult(r.get(), conn_.Handle());
+  }
+}
+
+void TPgStatement::Describe() {
+  TPgResult d = conn_.Check(PQdescribePrepared(conn_.Handle(), name_.c_str()));
+  for (int i = 0; i < PQnparams(d.get()) && static_cast<std::size_t>(i) < slotTypes_.size(); ++i)
+    slotTypes_[static_cast<std::size_t>(i)] = PQparamtype(d.get(), i);
+  columns_.clear();
+  columnTypes_.clear();
+  for (int i = 0; i < PQnfields(d.get()); ++i) {
+    const TOid type = PQftype(d.get(), i);
+    engine::TResultColumn c = ColumnOf(type, PQfmod(d.get(), i), conn_.CitextType());
+    c.Name = ColumnName(PQfname(d.get(), i));
+    // Two result columns of one name: the later ones get a number, as field names must differ.
+    const std::string base = c.Name;
+    for (int k = 1;; ++k) {
+      bool clash = false;
+      for (const engine::TResultColumn& other : columns_)
+        clash = clash || vcl::SameText(other.Name, c.Name);
+      if (!clash) break;
+      c.Name = base + "_" + std::to_string(k);
+    }
+    const TOid table = PQftable(d.get(), i);
+    const int column = PQftablecol(d.get(), i);
+    if (table != 0 && column > 0) c.Required = conn_.NotNull(table, column);
+    columns_.push_back(std::move(c));
+    columnTypes_.push_back(type);
+  }
+}
+
+// The server names a column as its catalogue spells it, or in lower case when the text
+// wrote it without quotes; a name the select list spells shows as the select list spells it.
+std::string TPgStatement::ColumnName(std::string name) const {
+  const std::vector<jet::TToken> tokens = jet::Tokenize(parsed_.Text);
+  for (const jet::TToken& t : tokens) {
+    if (t.Kind == jet::TTokenKind::Word && vcl::SameText(t.Text, "FROM")) break;
+    std::string_view word = t.Text;
+    if (t.Kind == jet::TTokenKind::Quoted && word.size() >= 2)
+      word = word.substr(1, word.size() - 2);
+    else if (t.Kind != jet::TTokenKind::Word)
+      continue;
+    if (vcl::SameText(word, name)) return std::string(word);
+  }
+  return name;
+}
+
+void TPgStatement::Deallocate() {
+  for (std::string* name : {&name_, &cursorStmt_}) {
+    if (name->empty()) continue;
+    if (PQstatus(conn_.Handle()) == CONNECTION_OK &&
+        PQtransactionStatus(conn_.Handle()) != PQTRANS_INERROR)
+      PQclear(PQexec(conn_.Handle(), ("DEALLOCATE " + *name).c_str()));
+    name->clear();
+  }
+}
+
+void TPgStatement::ClearBindings() {
+  for (vcl::Variant& v : values_) v = vcl::Variant::Null();
+  for (db::TFieldType& t : valueTypes_) t = db::TFieldType::ftUnknown;
+}
+
+void TPgStatement::Bind(int index, const vcl::Variant& value, db::TFieldType type) {
+  if (index < 1 || index > ParamCount())
+    throw db::EDatabaseError(
+        vcl::FormatMessage("Parameter number %s is out of range", {std::to_string(index)}));
+  values_[static_cast<std::size_t>(index - 1)] = value;
+  valueTypes_[static_cast<std::size_t>(index - 1)] = type;
+}
+
+std::vector<std::optional<std::string>> TPgStatement::SlotValues() const {
+  std::vector<std::optional<std::string>> out;
+  out.reserve(text_.Slots.size());
+  for (std::size_t i = 0; i < text_.Slots.size(); ++i) {
+    const auto p = static_cast<std::size_t>(text_.Slots[i].Param);
+    std::optional<std::string> text = BindText(values_[p], valueTypes_[p], slotTypes_[i]);
+    if (text && text_.Slots[i].Pattern) text = JetPatternToIlike(*text);
+    out.push_back(std::move(text));
+  }
+  return out;
+}
+
+TPgResult TPgStatement::RunPrepared(const std::string& name, PGconn* conn) {
+  const std::vector<std::optional<std::string>> values = SlotValues();
+  std::vector<const char*> pointers;
+  for (const auto& v : values) pointers.push_back(v ? v->c_str() : nullptr);
+  TPgResult r;
+  if (conn == conn_.Handle()) {
+    r.reset(PQexecPrepared(conn, name.c_str(), static_cast<int>(pointers.size()), pointers.data(),
+                           nullptr, nullptr, 0));
+  } else {
+    // The second session has no prepared statements: the text goes with its values.
+    r.reset(PQexecParams(conn, text_.Sql.c_str(), static_cast<int>(pointers.size()),
+                         slotTypes_.data(), pointers.data(), nullptr, nullptr, 0));
+  }
+  const ExecStatusType status = PQresultStatus(r.get());
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return r;
+  if (conn == conn_.Handle())
+    conn_.Failed(r.get());
+  else
+    conn_.SchemaChanged();
+  ThrowResult(r.get(), conn);
+}
+
+void TPgStatement::Start(bool forRows) {
+  Stop();
+  for (int attempt = 0;; ++attempt) {
+    try {
+      if (!forRows) {
+        PGconn* target = conn_.Reading() ? conn_.Writer() : conn_.Handle();
+        TPgResult r = RunPrepared(name_, target);
+        rowsAffected_ = std::atoll(PQcmdTuples(r.get()));
+        if (ChangesSchema(PQcmdStatus(r.get()))) conn_.SchemaChanged();
+        return;
+      }
+      conn_.BeginRead();
+      generation_ = conn_.ReadGeneration();
+      try {
+        if (cursorStmt_.empty()) {
+          cursor_ = conn_.NewName("qx_c");
+          const std::string name = conn_.NewName("qx_d");
+          PrepareNamed(name, "DECLARE " + cursor_ + " NO SCROLL CURSOR FOR " + text_.Sql);
+          cursorStmt_ = name;
+        }
+        RunPrepared(cursorStmt_, conn_.Handle());
+      } catch (...) {
+        if (conn_.ReadGeneration() == generation_) conn_.EndRead();
+        throw;
+      }
+      open_ = true;
+      exhausted_ = false;
+      checkColumns_ = attempt == 0;
+      row_ = -1;
+      batch_.reset();
+      return;
+    } catch (const EEngineError& e) {
+      if (attempt > 0 || e.Code() != kPlanChanged) throw;
+    }
+    // The schema changed under the statement: prepared again, once.
+    Deallocate();
+    PrepareAll();
+    ++reprepared_;
+  }
+}
+
+bool TPgStatement::Step() {
+  if (batch_ && row_ + 1 < PQntuples(batch_.get())) {
+    ++row_;
+    return true;
+  }
+  if (!open_ || exhausted_) return false;
+  if (conn_.ReadGeneration() != generation_) {
+    open_ = false;
+    throw db::EDatabaseError(std::string(kResultEnded));
+  }
+  TPgResult r = conn_.Run("FETCH " + std::to_string(kFetchBatch) + " FROM " + cursor_);
+  if (checkColumns_) {
+    checkColumns_ = false;
+    // The server analyses a cursor's statement again when the schema under it changed,
+    // without a word: columns that are no longer those described mean a new preparation.
+    bool same = PQnfields(r.get()) == static_cast<int>(columnTypes_.size());
+    for (int i = 0; same && i < PQnfields(r.get()); ++i)
+      same = PQftype(r.get(), i) == columnTypes_[static_cast<std::size_t>(i)];
+    if (!same) {
+      r.reset();
+      Stop();
+      Deallocate();
+      PrepareAll();
+      ++reprepared_;
+      Start(true);
+      checkColumns_ = false;
+      return Step();
+    }
+  }
+  const int n = PQntuples(r.get());
+  if (n < kFetchBatch) {
+    exhausted_ = true;
+    CloseCursor(true);
+  }
+  if (n == 0) return false;  // the last row read stays readable
+  batch_ = std::move(r);
+  row_ = 0;
+  return true;
+}
+
+void TPgStatement::CloseCursor(bool) {
+  if (!open_) return;
+  open_ = false;
+  if (conn_.ReadGeneration() == generation_) conn_.EndRead("CLOSE " + cursor_);
+}
+
+void TPgStatement::Stop() {
+  batch_.reset();
+  row_ = -1;
+  exhausted_ = false;
+  CloseCursor(true);
+}
+
+bool TPgStatement::IsNull(int column) const {
+  return !batch_ || row_ < 0 || column < 0 || column >= PQnfields(batch_.get()) ||
+         PQgetisnull(batch_.get(), row_, column) != 0;
+}
+
+vcl::Variant TPgStatement::Value(int column, db::TFieldType type) const {
+  if (IsNull(column)) return vcl::Variant::Null();
+  const char* v = PQgetvalue(batch_.get(), row_, column);
+  const auto length = static_cast<std::size_t>(PQgetlength(batch_.get(), row_, column));
+  return ValueOf(std::string_view(v, length), columnTypes_[static_cast<std::size_t>(column)],
+                 type);
+}
+
+std::string TPgStatement::Text(int column, db::TFieldType type) const {
+  if (IsNull(column)) return std::string();
+  return Value(column, type).ToString();
+}
+
+db::TFieldType TPgStatement::TypeOfValue(int column) const {
+  if (column < 0 || static_cast<std::size_t>(column) >= columns_.size())
+    return db::TFieldType::ftString;
+  return columns_[static_cast<std::size_t>(column)].DataType;
+}
+
+}  // namespace dao::postgres

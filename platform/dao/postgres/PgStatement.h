@@ -1,0 +1,78 @@
+#pragma once
+// One statement on a PostgreSQL session. It is prepared once under a name of its own and
+// run again with new values while it lives. Rows come through a cursor of a read-only
+// transaction, fetched in batches of the grid's size; the cursor is closed, and the
+// transaction ended with the last one, as soon as the rows are all read or the run stops.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dao/DatabaseEngine.h"
+#include "dao/postgres/PgConnection.h"
+#include "dao/postgres/PgDialect.h"
+#include "dao/postgres/PgValues.h"
+
+namespace dao::postgres {
+
+// The grid reads 64 rows at a time; a batch of the same size fills one screen's read.
+inline constexpr int kFetchBatch = 64;
+
+class TPgStatement final : public engine::TEngineStatement {
+ public:
+  TPgStatement(TPgConnection& Connection, const jet::TStatement& Parsed,
+               const std::vector<db::TFieldType>& ParamTypes);
+  ~TPgStatement() override;
+
+  int ParamCount() const override { return static_cast<int>(values_.size()); }
+  void ClearBindings() override;
+  void Bind(int Index, const vcl::Variant& Value, db::TFieldType Type) override;
+  const std::vector<engine::TResultColumn>& Columns() const override { return columns_; }
+  void Start(bool ForRows) override;
+  bool Step() override;
+  void Stop() override;
+  bool IsNull(int Column) const override;
+  vcl::Variant Value(int Column, db::TFieldType Type) const override;
+  std::string Text(int Column, db::TFieldType Type) const override;
+  db::TFieldType TypeOfValue(int Column) const override;
+  std::int64_t RowsAffected() const override { return rowsAffected_; }
+  int RepreparedCount() const override { return reprepared_; }
+
+  // The text the server runs.
+  const std::string& ServerSQL() const { return text_.Sql; }
+
+ private:
+  void PrepareAll();
+  void PrepareNamed(const std::string& Name, const std::string& Sql);
+  void Describe();
+  void Deallocate();
+  std::vector<std::optional<std::string>> SlotValues() const;
+  // Runs the prepared statement Name with the bound values; a plan the server can no
+  // longer use (the result's columns changed under it) is prepared again once.
+  TPgResult RunPrepared(const std::string& Name, PGconn* Conn);
+  bool Fetch();
+  void CloseCursor(bool EndTransaction);
+  std::string ColumnName(std::string Name) const;
+
+  TPgConnection& conn_;
+  jet::TStatement parsed_;
+  std::vector<db::TFieldType> paramTypes_;
+  TPgText text_;
+  std::string name_;        // the prepared statement
+  std::string cursorStmt_;  // the prepared DECLARE of its cursor, made at the first run
+  std::string cursor_;
+  std::vector<TOid> slotTypes_;
+  std::vector<TOid> columnTypes_;
+  std::vector<engine::TResultColumn> columns_;
+  std::vector<vcl::Variant> values_;
+  std::vector<db::TFieldType> valueTypes_;
+  TPgResult batch_;
+  int row_ = -1;
+  bool open_ = false;       // the cursor is open
+  bool exhausted_ = false;  // the last batch has come
+  bool checkColumns_ = false;  // the first batch of a run shows the columns as they are
+  std::uint64_t generation_ = 0;
+  std::int64_t rowsAffected_ = 0;
+  int reprepared_ = 0;
+};
+
+}  // namespace dao::postgres

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# A throwaway PostgreSQL server for one test run.
+#   scripts/pg-test-server.sh start STATE    initdb in a new temporary folder, start the server
+#                                            on a Unix socket in that folder (no TCP), write
+#                                            what the tests need to the file STATE
+#   scripts/pg-test-server.sh stop STATE     stop the server named in STATE, remove its folder
+#                                            and STATE
+# The owner's role logs in over the socket without a password; one more role, whose
+# password is made at random here and kept only in STATE (mode 600), must give it
+# (scram-sha-256). initdb and the server refuse to run as root: as root they run as the
+# package's postgres user on a folder it owns.
+set -euo pipefail
+
+action="${1:-}"
+state="${2:-}"
+if [ -z "$action" ] || [ -z "$state" ]; then
+  echo "usage: $0 start|stop STATE" >&2
+  exit 2
+fi
+
+bindir="${QUAERIX_PG_BINDIR:-}"
+if [ -z "$bindir" ]; then
+  for d in /usr/lib/postgresql/*/bin; do
+    [ -x "$d/initdb" ] && bindir="$d"
+  done
+fi
+if [ -z "$bindir" ] || [ ! -x "$bindir/initdb" ]; then
+  echo "$0: no PostgreSQL server binaries (install the postgresql package)" >&2
+  exit 1
+fi
+
+as_owner() {
+  if [ "$(id -u)" -eq 0 ]; then
+    runuser -u postgres -- "$@"
+  else
+    "$@"
+  fi
+}
+
+stop_server() {
+  local dir="$1"
+  if [ -f "$dir/data/postmaster.pid" ]; then
+    as_owner "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
+  fi
+  rm -rf "$dir"
+}
+
+case "$action" in
+  start)
+    # A state left by a run that was killed names a server that may still be running.
+    if [ -f "$state" ]; then
+      old="$(sed -n 's/^dir=//p' "$state")"
+      [ -n "$old" ] && [ -d "$old" ] && stop_server "$old"
+      rm -f "$state"
+    fi
+    dir="$(mktemp -d "${TMPDIR:-/tmp}/quaerix-pg-XXXXXX")"
+    trap 'stop_server "$dir"' ERR
+    if [ "$(id -u)" -eq 0 ]; then
+      chown postgres: "$dir"
+      owner=postgres
+    else
+      owner="$(id -un)"
+    fi
+    chmod 700 "$dir"
+    as_owner "$bindir/initdb" -D "$dir/data" -U "$owner" -A trust -E UTF8 --locale=C.UTF-8 \
+      --no-sync >"$dir/initdb.log" 2>&1
+    password="$(head -c 18 /dev/urandom | base64 | tr -d '/+=')"
+    # The role with a password first: its line decides before the owner's trust applies.
+    {
+      echo "local all quaerix_password scram-sha-256"
+      echo "local all all trust"
+    } >"$dir/data/pg_hba.conf"
+    as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
+      -o "-c listen_addresses='' -k $dir -c fsync=off -c synchronous_commit=off \
+          -c full_page_writes=off -c max_connections=200 -c shared_buffers=64MB" \
+      start >/dev/null
+    psql="$bindir/psql"
+    [ -x "$psql" ] || psql=psql
+    as_owner "$psql" -X -q -v ON_ERROR_STOP=1 -h "$dir" -U "$owner" -d postgres \
+      -c "CREATE DATABASE quaerix" >/dev/null
+    # The password travels on standard input, never on a command line another user sees.
+    printf "SET password_encryption = 'scram-sha-256';\nCREATE ROLE quaerix_password LOGIN PASSWORD '%s';\nCREATE EXTENSION IF NOT EXISTS citext;\nGRANT ALL ON SCHEMA public TO quaerix_password;\n" \
+      "$password" | as_owner "$psql" -X -q -v ON_ERROR_STOP=1 -h "$dir" -U "$owner" -d quaerix \
+      >/dev/null
+    umask 077
+    {
+      echo "dir=$dir"
+      echo "connection=host=$dir dbname=quaerix user=$owner"
+      echo "password_role=quaerix_password"
+      echo "password=$password"
+    } >"$state"
+    trap - ERR
+    ;;
+  stop)
+    if [ -f "$state" ]; then
+      dir="$(sed -n 's/^dir=//p' "$state")"
+      [ -n "$dir" ] && [ -d "$dir" ] && stop_server "$dir"
+      rm -f "$state"
+    fi
+    ;;
+  *)
+    echo "usage: $0 start|stop STATE" >&2
+    exit 2
+    ;;
+esac
