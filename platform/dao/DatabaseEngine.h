@@ -91,6 +91,19 @@ class TEngineConnection {
   virtual void Execute(const std::string& Sql) = 0;
 };
 
+// The parameter discovery's view of a connection.
+class TConnectionSchema : public jet::TSchema {
+ public:
+  explicit TConnectionSchema(TEngineConnection& Connection) : conn_(Connection) {}
+  bool IsTable(std::string_view Name) const override { return conn_.IsTable(std::string(Name)); }
+  std::vector<std::string> ColumnsOf(std::string_view Table) const override {
+    return conn_.ColumnsOf(std::string(Table));
+  }
+
+ private:
+  TEngineConnection& conn_;
+};
+
 // A connection string for a server: a URI (postgresql://..., postgres://...) or libpq
 // keywords (host=... dbname=...). Anything else is a file path.
 bool IsServerName(std::string_view DatabaseName);

@@ -82,7 +82,15 @@ class TPgRows : public TRowWriter {
 
 class TPgBuildTarget : public TBuildTarget {
  public:
-  explicit TPgBuildTarget(const std::string& name) : conn_(Settings(name)) { conn_.Run("BEGIN"); }
+  explicit TPgBuildTarget(const std::string& name) : conn_(Settings(name)) {
+    // Tables are made, and replaced, in the first schema of the search path only: an
+    // unqualified DROP would find a table of that name further along the path.
+    TPgResult r = conn_.Run("SELECT current_schema()");
+    if (PQntuples(r.get()) != 1 || PQgetisnull(r.get(), 0, 0))
+      throw db::EDatabaseError("The search path names no schema to build the database in");
+    schema_ = Quoted(PQgetvalue(r.get(), 0, 0)) + ".";
+    conn_.Run("BEGIN");
+  }
   ~TPgBuildTarget() override {
     // Without Commit nothing stays: the session ends with its transaction open.
     if (copying_) PQputCopyEnd(conn_.Handle(), "abandoned");
@@ -95,7 +103,8 @@ class TPgBuildTarget : public TBuildTarget {
 
   void CreateTable(const std::string& table, const std::vector<TBuildColumn>& columns) override {
     EndCopy();
-    std::string sql = "DROP TABLE IF EXISTS " + Quoted(table) + "; CREATE TABLE " + Quoted(table) + " (";
+    std::string sql = "DROP TABLE IF EXISTS " + schema_ + Quoted(table) + "; CREATE TABLE " +
+                      schema_ + Quoted(table) + " (";
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const TBuildColumn& c = columns[i];
       if (i > 0) sql += ", ";
@@ -113,7 +122,7 @@ class TPgBuildTarget : public TBuildTarget {
     // the index is on that.
     const std::vector<TBuildColumn>& known = tables_[vcl::LowerCase(table)];
     std::string sql = std::string(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
-                      Quoted(name) + " ON " + Quoted(table) + " (";
+                      Quoted(name) + " ON " + schema_ + Quoted(table) + " (";
     for (std::size_t i = 0; i < columns.size(); ++i) {
       bool noCase = false;
       for (const TBuildColumn& c : known)
@@ -127,7 +136,7 @@ class TPgBuildTarget : public TBuildTarget {
   std::unique_ptr<TRowWriter> Insert(const std::string& table,
                                      const std::vector<std::string>& columns) override {
     EndCopy();
-    std::string sql = "COPY " + Quoted(table) + " (";
+    std::string sql = "COPY " + schema_ + Quoted(table) + " (";
     for (std::size_t i = 0; i < columns.size(); ++i) sql += (i > 0 ? ", " : "") + Quoted(columns[i]);
     sql += ") FROM STDIN";
     TPgResult r(PQexec(conn_.Handle(), sql.c_str()));
@@ -171,6 +180,7 @@ class TPgBuildTarget : public TBuildTarget {
   }
 
   TPgConnection conn_;
+  std::string schema_;  // quoted, with its point
   bool copying_ = false;
   int copies_ = 0;  // the COPY under way, counted
   bool committed_ = false;

@@ -9,7 +9,10 @@ namespace dao::postgres {
 
 namespace {
 
-constexpr std::string_view kIndeterminate = "42P18";  // could not determine a parameter's type
+// The server could not determine a parameter's type: none found (42P18), or one guessed
+// first that a later use contradicts (42P08).
+constexpr std::string_view kIndeterminate = "42P18";
+constexpr std::string_view kAmbiguous = "42P08";
 constexpr std::string_view kPlanChanged = "0A000";    // cached plan must not change result type
 constexpr std::string_view kResultEnded =
     "The rows of this query ended with an error of another query on the same database";
@@ -86,7 +89,8 @@ void TPgStatement::PrepareNamed(const std::string& name, const std::string& sql)
                           static_cast<int>(slotTypes_.size()), slotTypes_.data()));
     if (PQresultStatus(r.get()) == PGRES_COMMAND_OK) return;
     const int named = NamedParameter(r.get());
-    if (Code(r.get()) == kIndeterminate && attempt <= slotTypes_.size() && named > 0 &&
+    const std::string code = Code(r.get());
+    if ((code == kIndeterminate || code == kAmbiguous) && attempt <= slotTypes_.size() && named > 0 &&
         static_cast<std::size_t>(named) <= slotTypes_.size() &&
         slotTypes_[static_cast<std::size_t>(named - 1)] == 0) {
       const TPgSlot& slot = text_.Slots[static_cast<std::size_t>(named - 1)];

@@ -1,0 +1,126 @@
+// The Jet text as the PostgreSQL engine writes it, without a server.
+#include <gtest/gtest.h>
+
+#include "dao/DatabaseEngine.h"
+#include "dao/postgres/PgDialect.h"
+#include "db/DBError.h"
+
+namespace {
+
+using dao::postgres::TranslateJet;
+
+// A schema of two tables for the parameter discovery, spelled in mixed case.
+class TSchema : public dao::jet::TSchema {
+ public:
+  bool IsTable(std::string_view name) const override {
+    return name == "parts" || name == "PARTS" || name == "Parts";
+  }
+  std::vector<std::string> ColumnsOf(std::string_view) const override {
+    return {"PartNo", "Description", "FieldDate"};
+  }
+};
+
+dao::jet::TStatement Parse(const std::string& sql) {
+  return dao::jet::ParseStatement(sql, TSchema(), dao::postgres::PgDialect());
+}
+
+const std::vector<std::string> kNames = {"parts", "PartNo", "Description", "FieldDate"};
+
+TEST(PgPattern, JetWildcardsBecomeIlikeOnesAndTheirCharactersStayOrdinary) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Hex*", "Hex%"},           {"*50%*", "%50\\%%"},     {"Cable_2m", "Cable\\_2m"},
+      {"?alve", "_alve"},         {"a\\b*", "a\\\\b%"},     {"", ""},
+      {"**", "%%"},               {"Ø?*", "Ø_%"}};
+  for (const auto& [jet, ilike] : cases) EXPECT_EQ(dao::postgres::JetPatternToIlike(jet), ilike) << jet;
+}
+
+TEST(PgText, ParametersAreNumberedWithDollarsAndNamesSpelledAsTheCatalogue) {
+  const dao::jet::TStatement parsed = Parse("SELECT partno, [Description] FROM PARTS WHERE PARTNO =  PartNo1");
+  ASSERT_EQ(parsed.Params, std::vector<std::string>{"PartNo1"});
+  EXPECT_EQ(parsed.Text, "SELECT partno, [Description] FROM PARTS WHERE PARTNO =  $1");
+  const auto text = TranslateJet(parsed, kNames);
+  EXPECT_EQ(text.Sql, "SELECT \"PartNo\", \"Description\" FROM \"parts\" WHERE \"PartNo\" =  $1");
+  EXPECT_EQ(text.FoldCandidates, std::vector<int>{0});
+}
+
+TEST(PgText, ABoundLikePatternIsTranslatedOnTheClientAnyOtherOnTheServer) {
+  const auto bound = TranslateJet(Parse("SELECT * FROM parts WHERE Description LIKE  D1"), kNames);
+  EXPECT_EQ(bound.Sql, "SELECT * FROM \"parts\" WHERE \"Description\" ILIKE  $1 ESCAPE '\\'");
+  ASSERT_EQ(bound.Slots.size(), 1u);
+  EXPECT_TRUE(bound.Slots[0].Pattern);
+
+  const auto literal =
+      TranslateJet(Parse("SELECT * FROM parts WHERE Description NOT LIKE 'h*' AND 1 = 1"), kNames);
+  EXPECT_EQ(literal.Sql,
+            "SELECT * FROM \"parts\" WHERE \"Description\" NOT ILIKE "
+            "replace(replace(replace(replace(replace('h*', '\\', '\\\\'), '%', '\\%'), '_', "
+            "'\\_'), '*', '%'), '?', '_') ESCAPE '\\' AND 1 = 1");
+}
+
+TEST(PgText, AParameterThatIsAlsoAPatternGetsANumberOfItsOwnForThePattern) {
+  const auto text =
+      TranslateJet(Parse("SELECT * FROM parts WHERE Description =  D1 OR Description LIKE  D1"),
+                   kNames);
+  EXPECT_EQ(text.Sql,
+            "SELECT * FROM \"parts\" WHERE \"Description\" =  $1 OR \"Description\" ILIKE  $2 "
+            "ESCAPE '\\'");
+  ASSERT_EQ(text.Slots.size(), 2u);
+  EXPECT_EQ(text.Slots[0].Param, 0);
+  EXPECT_FALSE(text.Slots[0].Pattern);
+  EXPECT_EQ(text.Slots[1].Param, 0);
+  EXPECT_TRUE(text.Slots[1].Pattern);
+}
+
+TEST(PgText, ComparisonsWithTextParametersFoldCaseOnBothSides) {
+  struct TCase {
+    std::string jet;
+    std::string folded;
+  };
+  const std::vector<TCase> cases = {
+      {"SELECT * FROM parts WHERE Description =  D1",
+       "SELECT * FROM \"parts\" WHERE lower(\"Description\") =  lower($1)"},
+      {"SELECT * FROM parts WHERE Description <>  D1 AND PartNo > 0",
+       "SELECT * FROM \"parts\" WHERE lower(\"Description\") <>  lower($1) AND \"PartNo\" > 0"},
+      {"SELECT * FROM parts WHERE parts.Description >=  D1",
+       "SELECT * FROM \"parts\" WHERE lower(\"parts\".\"Description\") >=  lower($1)"},
+      {"SELECT * FROM parts WHERE UPPER(Description) <  D1",
+       "SELECT * FROM \"parts\" WHERE lower(UPPER(\"Description\")) <  lower($1)"},
+      {"SELECT * FROM parts WHERE Description BETWEEN  D1 AND  D2",
+       "SELECT * FROM \"parts\" WHERE lower(\"Description\") BETWEEN  lower($1) AND  lower($2)"},
+      // Something before the operand that binds tighter, or after the value: left alone.
+      {"SELECT * FROM parts WHERE 'a' || Description =  D1",
+       "SELECT * FROM \"parts\" WHERE 'a' || \"Description\" =  $1"},
+      {"SELECT * FROM parts WHERE Description =  D1 || 'a'",
+       "SELECT * FROM \"parts\" WHERE \"Description\" =  $1 || 'a'"},
+  };
+  for (const TCase& c : cases) {
+    const auto parsed = Parse(c.jet);
+    const std::vector<bool> fold(parsed.Params.size(), true);
+    EXPECT_EQ(TranslateJet(parsed, kNames, &fold).Sql, c.folded) << c.jet;
+  }
+}
+
+TEST(PgText, AJetPatternTakesNoEscapeOnTheServer) {
+  EXPECT_THROW(TranslateJet(Parse("SELECT * FROM parts WHERE Description LIKE 'a!*' ESCAPE '!'"),
+                            kNames),
+               db::EDatabaseError);
+}
+
+TEST(PgText, EngineKeyWordsAreNoParameters) {
+  const auto parsed =
+      Parse("SELECT * FROM parts WHERE Description ILIKE  D1 ORDER BY PartNo NULLS FIRST");
+  EXPECT_EQ(parsed.Params, std::vector<std::string>{"D1"});
+}
+
+TEST(EngineChoice, ConnectionStringsNameAServerAnythingElseAFile) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"postgresql://localhost/db", true}, {"POSTGRES://u@h/db", true},
+      {"host=/tmp dbname=x", true},        {"  dbname = x", true},
+      {"service=quaerix", true},           {"/tmp/PROVA.MDB", false},
+      {"PROVA.MDB", false},                {"file:PROVA.MDB?mode=rwc", false},
+      {"a=b.db", false},                   {"", false}};
+  for (const auto& [name, server] : cases)
+    EXPECT_EQ(dao::engine::IsServerName(name), server) << name;
+}
+
+}  // namespace
