@@ -59,8 +59,8 @@ std::string SqliteType(const TBuildColumn& c) {
 class TSqliteRows : public TRowWriter {
  public:
   TSqliteRows(sqlite3* db, const std::string& sql) {
-    if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()),
-                           SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                           &stmt_, nullptr) != SQLITE_OK)
       engine::Fail(db);
   }
   ~TSqliteRows() override { sqlite3_finalize(stmt_); }

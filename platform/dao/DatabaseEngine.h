@@ -65,9 +65,9 @@ using TDialect = jet::TDialect;
 struct TConnectSettings {
   std::string DatabaseName;  // a file path or a server's connection string
   std::string UserName;
-  std::string Password;       // handed to the engine only, never kept in a message
-  int BusyTimeoutMs = 2000;   // waiting for a lock held by someone else
-  int ConnectTimeoutS = 10;   // reaching a server
+  std::string Password;      // handed to the engine only, never kept in a message
+  int BusyTimeoutMs = 2000;  // waiting for a lock held by someone else
+  int ConnectTimeoutS = 10;  // reaching a server
 };
 
 class TEngineConnection {

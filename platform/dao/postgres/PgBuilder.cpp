@@ -64,7 +64,10 @@ class TPgBuildTarget;
 class TPgRows : public TRowWriter {
  public:
   TPgRows(TPgBuildTarget& target, std::size_t columns, int copy)
-      : target_(target), copy_(copy), values_(columns), types_(columns, db::TFieldType::ftUnknown) {}
+      : target_(target),
+        copy_(copy),
+        values_(columns),
+        types_(columns, db::TFieldType::ftUnknown) {}
   void Bind(int index, const vcl::Variant& value, db::TFieldType type) override {
     if (index < 1 || static_cast<std::size_t>(index) > values_.size())
       throw db::EDatabaseError("Column number " + std::to_string(index) + " is out of range");
@@ -127,8 +130,8 @@ class TPgBuildTarget : public TBuildTarget {
       bool noCase = false;
       for (const TBuildColumn& c : known)
         noCase = noCase || (vcl::SameText(c.Name, columns[i]) && c.NoCase);
-      sql += (i > 0 ? ", " : "") +
-             (noCase ? "lower(" + Quoted(columns[i]) + ")" : Quoted(columns[i]));
+      sql +=
+          (i > 0 ? ", " : "") + (noCase ? "lower(" + Quoted(columns[i]) + ")" : Quoted(columns[i]));
     }
     conn_.Run(sql + ")");
   }
@@ -137,7 +140,8 @@ class TPgBuildTarget : public TBuildTarget {
                                      const std::vector<std::string>& columns) override {
     EndCopy();
     std::string sql = "COPY " + schema_ + Quoted(table) + " (";
-    for (std::size_t i = 0; i < columns.size(); ++i) sql += (i > 0 ? ", " : "") + Quoted(columns[i]);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      sql += (i > 0 ? ", " : "") + Quoted(columns[i]);
     sql += ") FROM STDIN";
     TPgResult r(PQexec(conn_.Handle(), sql.c_str()));
     if (PQresultStatus(r.get()) != PGRES_COPY_IN) {
@@ -156,7 +160,8 @@ class TPgBuildTarget : public TBuildTarget {
   }
 
   void Send(const std::string& line, int copy) {
-    if (!copying_ || copy != copies_) throw db::EDatabaseError("The rows' table is no longer being written");
+    if (!copying_ || copy != copies_)
+      throw db::EDatabaseError("The rows' table is no longer being written");
     buffer_ += line;
     if (buffer_.size() >= kCopyChunk) Flush();
   }

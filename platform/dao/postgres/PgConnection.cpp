@@ -31,7 +31,8 @@ std::string ConnectReason(const char* message) {
   if (const std::size_t at = line.rfind("failed: "); at != std::string::npos)
     line = line.substr(at + 8);
   for (std::string_view severity : {"FATAL:", "ERROR:"})
-    if (line.compare(0, severity.size(), severity) == 0) line = vcl::Trim(line.substr(severity.size()));
+    if (line.compare(0, severity.size(), severity) == 0)
+      line = vcl::Trim(line.substr(severity.size()));
   return line.empty() ? std::string("the server cannot be reached") : line;
 }
 
@@ -83,8 +84,7 @@ PGconn* TPgConnection::Open(bool writer) {
   if (options == nullptr) {
     // libpq's reason quotes pieces of the string, which may hold a password.
     PQfreemem(error);
-    throw EEngineError("Cannot connect to the server: the connection string is malformed",
-                       "08000");
+    throw EEngineError("Cannot connect to the server: the connection string is malformed", "08000");
   }
   const std::string shown = Shown(options);
   PQconninfoFree(options);
@@ -118,8 +118,9 @@ PGconn* TPgConnection::Open(bool writer) {
       "SET standard_conforming_strings = on; SET client_min_messages = warning; "
       "SET lock_timeout = " +
       std::to_string(std::max(0, settings_.BusyTimeoutMs)) +
-      (writer ? std::string() : "; SELECT oid FROM pg_catalog.pg_type WHERE typname = 'citext' "
-                                "ORDER BY oid LIMIT 1");
+      (writer ? std::string()
+              : "; SELECT oid FROM pg_catalog.pg_type WHERE typname = 'citext' "
+                "ORDER BY oid LIMIT 1");
   TPgResult r(PQexec(conn, setup.c_str()));
   const ExecStatusType status = PQresultStatus(r.get());
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
@@ -208,10 +209,10 @@ const std::map<std::string, std::string>& TPgConnection::Tables() {
   CheckSchema();
   if (tablesRead_) return tables_;
   // The first schema of the search path that holds a name decides its spelling.
-  TPgResult r = Run(std::string("SELECT c.relname FROM pg_catalog.pg_class c "
-                                "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE ") +
-                    kRelations +
-                    " ORDER BY array_position(pg_catalog.current_schemas(false), n.nspname)");
+  TPgResult r =
+      Run(std::string("SELECT c.relname FROM pg_catalog.pg_class c "
+                      "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE ") +
+          kRelations + " ORDER BY array_position(pg_catalog.current_schemas(false), n.nspname)");
   for (int i = 0; i < PQntuples(r.get()); ++i) {
     const std::string name = PQgetvalue(r.get(), i, 0);
     tables_.emplace(vcl::LowerCase(name), name);
@@ -237,9 +238,10 @@ std::vector<std::string> TPgConnection::ColumnsOf(const std::string& table) {
   std::vector<std::string> out;
   if (const auto t = tables.find(key); t != tables.end()) {
     const std::string sql =
-        std::string("SELECT a.attname FROM pg_catalog.pg_attribute a WHERE a.attrelid = ("
-                    "SELECT c.oid FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
-                    "ON n.oid = c.relnamespace WHERE c.relname = $1 AND ") +
+        std::string(
+            "SELECT a.attname FROM pg_catalog.pg_attribute a WHERE a.attrelid = ("
+            "SELECT c.oid FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+            "ON n.oid = c.relnamespace WHERE c.relname = $1 AND ") +
         kRelations +
         " ORDER BY array_position(pg_catalog.current_schemas(false), n.nspname) LIMIT 1) "
         "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum";

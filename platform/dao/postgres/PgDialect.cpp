@@ -14,31 +14,200 @@ namespace {
 // PostgreSQL 15's words of the categories reserved, type or function name and column name
 // (pg_get_keywords() without the unreserved ones), and the unreserved statement words that
 // would otherwise read as parameters (ORDER BY x NULLS FIRST, ... ESCAPE ...).
-constexpr std::array<std::string_view, 194> kKeywords = {
-    "ADD", "ALL", "ALTER", "ANALYSE", "ANALYZE", "AND", "ANY", "ARRAY", "AS", "ASC",
-    "ASYMMETRIC", "AUTHORIZATION", "BEGIN", "BETWEEN", "BIGINT", "BINARY", "BIT", "BOOLEAN",
-    "BOTH", "BY", "CASCADE", "CASE", "CAST", "CHAR", "CHARACTER", "CHECK", "COALESCE",
-    "COLLATE", "COLLATION", "COLUMN", "COMMIT", "CONCURRENTLY", "CONSTRAINT", "CREATE",
-    "CROSS", "CURRENT", "CURRENT_CATALOG", "CURRENT_DATE", "CURRENT_ROLE", "CURRENT_SCHEMA",
-    "CURRENT_TIME", "CURRENT_TIMESTAMP", "CURRENT_USER", "DATABASE", "DEC", "DECIMAL",
-    "DEFAULT", "DEFERRABLE", "DELETE", "DESC", "DISTINCT", "DO", "DROP", "ELSE", "END",
-    "ESCAPE", "EXCEPT", "EXCLUDE", "EXISTS", "EXTRACT", "FALSE", "FETCH", "FILTER", "FIRST",
-    "FLOAT", "FOLLOWING", "FOR", "FOREIGN", "FREEZE", "FROM", "FULL", "GRANT", "GREATEST",
-    "GROUP", "GROUPING", "GROUPS", "HAVING", "IF", "ILIKE", "IN", "INDEX", "INITIALLY",
-    "INNER", "INOUT", "INSERT", "INT", "INTEGER", "INTERSECT", "INTERVAL", "INTO", "IS",
-    "ISNULL", "JOIN", "KEY", "LAST", "LATERAL", "LEADING", "LEAST", "LEFT", "LIKE", "LIMIT",
-    "LOCALTIME", "LOCALTIMESTAMP", "MATERIALIZED", "NATIONAL", "NATURAL", "NCHAR", "NO",
-    "NONE", "NORMALIZE", "NOT", "NOTNULL", "NULL", "NULLIF", "NULLS", "NUMERIC", "OF",
-    "OFFSET", "ON", "ONLY", "OR", "ORDER", "OTHERS", "OUT", "OUTER", "OVER", "OVERLAPS",
-    "OVERLAY", "PARTITION", "PLACING", "POSITION", "PRECEDING", "PRECISION", "PRIMARY",
-    "RANGE", "REAL", "RECURSIVE", "REFERENCES", "RESTRICT", "RETURNING", "RIGHT", "ROLLBACK",
-    "ROW", "ROWS", "SELECT", "SESSION_USER", "SET", "SETOF", "SIMILAR", "SMALLINT", "SOME",
-    "SUBSTRING", "SYMMETRIC", "TABLE", "TABLESAMPLE", "TEMP", "TEMPORARY", "THEN", "TIES",
-    "TIME", "TIMESTAMP", "TO", "TRAILING", "TREAT", "TRIM", "TRUE", "UNBOUNDED", "UNION",
-    "UNIQUE", "UPDATE", "USER", "USING", "VALUES", "VARCHAR", "VARIADIC", "VERBOSE", "VIEW",
-    "WHEN", "WHERE", "WINDOW", "WITH", "WITHOUT", "XMLATTRIBUTES", "XMLCONCAT", "XMLELEMENT",
-    "XMLEXISTS", "XMLFOREST", "XMLNAMESPACES", "XMLPARSE", "XMLPI", "XMLROOT",
-    "XMLSERIALIZE", "XMLTABLE", "ZONE"};
+constexpr std::array<std::string_view, 194> kKeywords = {"ADD",
+                                                         "ALL",
+                                                         "ALTER",
+                                                         "ANALYSE",
+                                                         "ANALYZE",
+                                                         "AND",
+                                                         "ANY",
+                                                         "ARRAY",
+                                                         "AS",
+                                                         "ASC",
+                                                         "ASYMMETRIC",
+                                                         "AUTHORIZATION",
+                                                         "BEGIN",
+                                                         "BETWEEN",
+                                                         "BIGINT",
+                                                         "BINARY",
+                                                         "BIT",
+                                                         "BOOLEAN",
+                                                         "BOTH",
+                                                         "BY",
+                                                         "CASCADE",
+                                                         "CASE",
+                                                         "CAST",
+                                                         "CHAR",
+                                                         "CHARACTER",
+                                                         "CHECK",
+                                                         "COALESCE",
+                                                         "COLLATE",
+                                                         "COLLATION",
+                                                         "COLUMN",
+                                                         "COMMIT",
+                                                         "CONCURRENTLY",
+                                                         "CONSTRAINT",
+                                                         "CREATE",
+                                                         "CROSS",
+                                                         "CURRENT",
+                                                         "CURRENT_CATALOG",
+                                                         "CURRENT_DATE",
+                                                         "CURRENT_ROLE",
+                                                         "CURRENT_SCHEMA",
+                                                         "CURRENT_TIME",
+                                                         "CURRENT_TIMESTAMP",
+                                                         "CURRENT_USER",
+                                                         "DATABASE",
+                                                         "DEC",
+                                                         "DECIMAL",
+                                                         "DEFAULT",
+                                                         "DEFERRABLE",
+                                                         "DELETE",
+                                                         "DESC",
+                                                         "DISTINCT",
+                                                         "DO",
+                                                         "DROP",
+                                                         "ELSE",
+                                                         "END",
+                                                         "ESCAPE",
+                                                         "EXCEPT",
+                                                         "EXCLUDE",
+                                                         "EXISTS",
+                                                         "EXTRACT",
+                                                         "FALSE",
+                                                         "FETCH",
+                                                         "FILTER",
+                                                         "FIRST",
+                                                         "FLOAT",
+                                                         "FOLLOWING",
+                                                         "FOR",
+                                                         "FOREIGN",
+                                                         "FREEZE",
+                                                         "FROM",
+                                                         "FULL",
+                                                         "GRANT",
+                                                         "GREATEST",
+                                                         "GROUP",
+                                                         "GROUPING",
+                                                         "GROUPS",
+                                                         "HAVING",
+                                                         "IF",
+                                                         "ILIKE",
+                                                         "IN",
+                                                         "INDEX",
+                                                         "INITIALLY",
+                                                         "INNER",
+                                                         "INOUT",
+                                                         "INSERT",
+                                                         "INT",
+                                                         "INTEGER",
+                                                         "INTERSECT",
+                                                         "INTERVAL",
+                                                         "INTO",
+                                                         "IS",
+                                                         "ISNULL",
+                                                         "JOIN",
+                                                         "KEY",
+                                                         "LAST",
+                                                         "LATERAL",
+                                                         "LEADING",
+                                                         "LEAST",
+                                                         "LEFT",
+                                                         "LIKE",
+                                                         "LIMIT",
+                                                         "LOCALTIME",
+                                                         "LOCALTIMESTAMP",
+                                                         "MATERIALIZED",
+                                                         "NATIONAL",
+                                                         "NATURAL",
+                                                         "NCHAR",
+                                                         "NO",
+                                                         "NONE",
+                                                         "NORMALIZE",
+                                                         "NOT",
+                                                         "NOTNULL",
+                                                         "NULL",
+                                                         "NULLIF",
+                                                         "NULLS",
+                                                         "NUMERIC",
+                                                         "OF",
+                                                         "OFFSET",
+                                                         "ON",
+                                                         "ONLY",
+                                                         "OR",
+                                                         "ORDER",
+                                                         "OTHERS",
+                                                         "OUT",
+                                                         "OUTER",
+                                                         "OVER",
+                                                         "OVERLAPS",
+                                                         "OVERLAY",
+                                                         "PARTITION",
+                                                         "PLACING",
+                                                         "POSITION",
+                                                         "PRECEDING",
+                                                         "PRECISION",
+                                                         "PRIMARY",
+                                                         "RANGE",
+                                                         "REAL",
+                                                         "RECURSIVE",
+                                                         "REFERENCES",
+                                                         "RESTRICT",
+                                                         "RETURNING",
+                                                         "RIGHT",
+                                                         "ROLLBACK",
+                                                         "ROW",
+                                                         "ROWS",
+                                                         "SELECT",
+                                                         "SESSION_USER",
+                                                         "SET",
+                                                         "SETOF",
+                                                         "SIMILAR",
+                                                         "SMALLINT",
+                                                         "SOME",
+                                                         "SUBSTRING",
+                                                         "SYMMETRIC",
+                                                         "TABLE",
+                                                         "TABLESAMPLE",
+                                                         "TEMP",
+                                                         "TEMPORARY",
+                                                         "THEN",
+                                                         "TIES",
+                                                         "TIME",
+                                                         "TIMESTAMP",
+                                                         "TO",
+                                                         "TRAILING",
+                                                         "TREAT",
+                                                         "TRIM",
+                                                         "TRUE",
+                                                         "UNBOUNDED",
+                                                         "UNION",
+                                                         "UNIQUE",
+                                                         "UPDATE",
+                                                         "USER",
+                                                         "USING",
+                                                         "VALUES",
+                                                         "VARCHAR",
+                                                         "VARIADIC",
+                                                         "VERBOSE",
+                                                         "VIEW",
+                                                         "WHEN",
+                                                         "WHERE",
+                                                         "WINDOW",
+                                                         "WITH",
+                                                         "WITHOUT",
+                                                         "XMLATTRIBUTES",
+                                                         "XMLCONCAT",
+                                                         "XMLELEMENT",
+                                                         "XMLEXISTS",
+                                                         "XMLFOREST",
+                                                         "XMLNAMESPACES",
+                                                         "XMLPARSE",
+                                                         "XMLPI",
+                                                         "XMLROOT",
+                                                         "XMLSERIALIZE",
+                                                         "XMLTABLE",
+                                                         "ZONE"};
 static_assert(std::is_sorted(kKeywords.begin(), kKeywords.end()));
 
 // The server-side form of JetPatternToIlike, for a pattern that is no parameter.
@@ -79,9 +248,9 @@ bool StartsOperand(const TItem& item) {
 // Items after which an operand has ended.
 bool EndsOperand(const TItem& item) {
   if (IsSymbol(item, ')') || IsSymbol(item, ',') || IsSymbol(item, ';')) return true;
-  for (std::string_view w : {"AND", "OR", "ORDER", "GROUP", "LIMIT", "OFFSET", "HAVING", "UNION",
-                             "EXCEPT", "INTERSECT", "WINDOW", "THEN", "ELSE", "END", "WHEN",
-                             "FETCH", "FOR"})
+  for (std::string_view w :
+       {"AND", "OR", "ORDER", "GROUP", "LIMIT", "OFFSET", "HAVING", "UNION", "EXCEPT", "INTERSECT",
+        "WINDOW", "THEN", "ELSE", "END", "WHEN", "FETCH", "FOR"})
     if (IsWord(item, w)) return true;
   return false;
 }
@@ -177,10 +346,13 @@ class TTranslator {
   void Visit(std::size_t k) {
     const TItem& item = items_[k];
     if (IsWord(item, "LIKE")) return Like(k);
+    if (IsWord(item, "ORDER") && k + 1 < items_.size() && IsWord(items_[k + 1], "BY"))
+      return OrderBy(k + 2);
     if (item.Placeholder > 0) return Compare(k);
     if (item.Kind == TTokenKind::Quoted) {
       // [name] and `name` are PostgreSQL's "name".
-      const std::string_view inner = item.Text.substr(1, item.Text.size() >= 2 ? item.Text.size() - 2 : 0);
+      const std::string_view inner =
+          item.Text.substr(1, item.Text.size() >= 2 ? item.Text.size() - 2 : 0);
       return Replace(item.First, QuoteName(Spelling(inner)));
     }
     if (item.Kind == TTokenKind::Word && IsName(item)) {
@@ -211,9 +383,9 @@ class TTranslator {
     std::size_t end = k;
     if (IsSymbol(items_[k], '(')) return MatchingClose(k);
     if (items_[k].Kind == TTokenKind::Word || items_[k].Kind == TTokenKind::Quoted) {
-      while (end + 2 < items_.size() && IsSymbol(items_[end + 1], '.') &&
-             (items_[end + 2].Kind == TTokenKind::Word ||
-              items_[end + 2].Kind == TTokenKind::Quoted))
+      while (
+          end + 2 < items_.size() && IsSymbol(items_[end + 1], '.') &&
+          (items_[end + 2].Kind == TTokenKind::Word || items_[end + 2].Kind == TTokenKind::Quoted))
         end += 2;
       if (end + 1 < items_.size() && IsSymbol(items_[end + 1], '(')) end = MatchingClose(end + 1);
     }
@@ -261,7 +433,9 @@ class TTranslator {
     return start;
   }
 
-  bool EndsAfter(std::size_t k) const { return k + 1 >= items_.size() || EndsOperand(items_[k + 1]); }
+  bool EndsAfter(std::size_t k) const {
+    return k + 1 >= items_.size() || EndsOperand(items_[k + 1]);
+  }
 
   bool Folds(int placeholder) const {
     return fold_ != nullptr && placeholder > 0 &&
@@ -309,6 +483,37 @@ class TTranslator {
     if (!Folds(n)) return;
     Wrap(start, op - 1);
     Wrap(k, k);
+  }
+
+  // NULL is the smallest value, as in Jet and SQLite: first in ascending order, last in
+  // descending order (the server's default is the other way round).
+  void OrderBy(std::size_t k) {
+    auto endsList = [](const TItem& i) {
+      for (std::string_view w : {"LIMIT", "OFFSET", "FETCH", "FOR", "ROWS", "RANGE", "GROUPS",
+                                 "UNION", "EXCEPT", "INTERSECT"})
+        if (IsWord(i, w)) return true;
+      return IsSymbol(i, ';');
+    };
+    std::size_t first = k;
+    int depth = 0;
+    bool nulls = false;
+    for (std::size_t j = k;; ++j) {
+      const bool end =
+          j >= items_.size() || (depth == 0 && (endsList(items_[j]) || IsSymbol(items_[j], ')')));
+      if (end || (depth == 0 && IsSymbol(items_[j], ','))) {
+        if (j > first && !nulls) {
+          const bool desc = IsWord(items_[j - 1], "DESC");
+          suffix_[items_[j - 1].Last] += desc ? " NULLS LAST" : " NULLS FIRST";
+        }
+        if (end) return;
+        first = j + 1;
+        nulls = false;
+        continue;
+      }
+      if (IsSymbol(items_[j], '(')) ++depth;
+      if (IsSymbol(items_[j], ')')) --depth;
+      if (depth == 0 && IsWord(items_[j], "NULLS")) nulls = true;
+    }
   }
 
   void Like(std::size_t k) {

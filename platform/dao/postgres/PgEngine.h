@@ -9,6 +9,10 @@
 
 namespace dao::postgres {
 
+// Rows are fetched from a cursor this many at a time: the grid reads 64 rows at a time,
+// so one batch fills one screen's read.
+inline constexpr int kFetchBatch = 64;
+
 // Connects to the server Settings.DatabaseName names (a URI or libpq's keywords), with
 // UserName and Password when given. A server that cannot be reached within
 // ConnectTimeoutS, a refused log-in or a malformed string gives EDatabaseError naming the

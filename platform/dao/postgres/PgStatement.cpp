@@ -13,7 +13,7 @@ namespace {
 // first that a later use contradicts (42P08).
 constexpr std::string_view kIndeterminate = "42P18";
 constexpr std::string_view kAmbiguous = "42P08";
-constexpr std::string_view kPlanChanged = "0A000";    // cached plan must not change result type
+constexpr std::string_view kPlanChanged = "0A000";  // cached plan must not change result type
 constexpr std::string_view kResultEnded =
     "The rows of this query ended with an error of another query on the same database";
 
@@ -90,8 +90,8 @@ void TPgStatement::PrepareNamed(const std::string& name, const std::string& sql)
     if (PQresultStatus(r.get()) == PGRES_COMMAND_OK) return;
     const int named = NamedParameter(r.get());
     const std::string code = Code(r.get());
-    if ((code == kIndeterminate || code == kAmbiguous) && attempt <= slotTypes_.size() && named > 0 &&
-        static_cast<std::size_t>(named) <= slotTypes_.size() &&
+    if ((code == kIndeterminate || code == kAmbiguous) && attempt <= slotTypes_.size() &&
+        named > 0 && static_cast<std::size_t>(named) <= slotTypes_.size() &&
         slotTypes_[static_cast<std::size_t>(named - 1)] == 0) {
       const TPgSlot& slot = text_.Slots[static_cast<std::size_t>(named - 1)];
       slotTypes_[static_cast<std::size_t>(named - 1)] =
@@ -306,8 +306,7 @@ vcl::Variant TPgStatement::Value(int column, db::TFieldType type) const {
   if (IsNull(column)) return vcl::Variant::Null();
   const char* v = PQgetvalue(batch_.get(), row_, column);
   const auto length = static_cast<std::size_t>(PQgetlength(batch_.get(), row_, column));
-  return ValueOf(std::string_view(v, length), columnTypes_[static_cast<std::size_t>(column)],
-                 type);
+  return ValueOf(std::string_view(v, length), columnTypes_[static_cast<std::size_t>(column)], type);
 }
 
 std::string TPgStatement::Text(int column, db::TFieldType type) const {

@@ -10,12 +10,10 @@
 #include "dao/DatabaseEngine.h"
 #include "dao/postgres/PgConnection.h"
 #include "dao/postgres/PgDialect.h"
+#include "dao/postgres/PgEngine.h"
 #include "dao/postgres/PgValues.h"
 
 namespace dao::postgres {
-
-// The grid reads 64 rows at a time; a batch of the same size fills one screen's read.
-inline constexpr int kFetchBatch = 64;
 
 class TPgStatement final : public engine::TEngineStatement {
  public:
@@ -67,8 +65,8 @@ class TPgStatement final : public engine::TEngineStatement {
   std::vector<db::TFieldType> valueTypes_;
   TPgResult batch_;
   int row_ = -1;
-  bool open_ = false;       // the cursor is open
-  bool exhausted_ = false;  // the last batch has come
+  bool open_ = false;          // the cursor is open
+  bool exhausted_ = false;     // the last batch has come
   bool checkColumns_ = false;  // the first batch of a run shows the columns as they are
   std::uint64_t generation_ = 0;
   std::int64_t rowsAffected_ = 0;

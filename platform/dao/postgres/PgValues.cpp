@@ -30,14 +30,27 @@ std::string NumberText(double d) {
   return std::string(buffer, r.ptr);
 }
 
-// A text read as a number: the format settings' form first, then the plain C form.
+// A text read as a number: the format settings' form first, then the plain C form. Only a
+// finite number is one ("nan", "inf" and "1e999" are refused), as on the SQLite engine.
 double TextToNumber(const Variant& v, TFieldType type) {
   double d = 0;
   const std::string s = vcl::Trim(v.ToString());
   if (vcl::TryStrToFloat(s, d)) return d;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), d);
-  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) BindError(v, type);
+  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(d))
+    BindError(v, type);
   return d;
+}
+
+// Only 0001-01-01 .. 9999-12-31, as on the SQLite engine, whose ISO texts compare right
+// in that range only: a search finds the same rows on both.
+vcl::TDateTime StorableDate(vcl::TDateTime dt, TFieldType type) {
+  vcl::TDateTimeParts parts;
+  if (!vcl::DecodeDateTime(dt, parts) || parts.Year > 9999)
+    throw db::EDatabaseError(
+        vcl::FormatMessage("Cannot use a date outside 0001-01-01 .. 9999-12-31 as %s",
+                           {db::FieldTypeNames()[static_cast<std::size_t>(type)]}));
+  return dt;
 }
 
 double ToNumber(const Variant& v, TFieldType type) {
@@ -52,15 +65,17 @@ double ToNumber(const Variant& v, TFieldType type) {
 vcl::TDateTime ToDate(const Variant& v, TFieldType type) {
   if (v.VarType() == TVarType::varString) {
     vcl::TDateTime dt = 0;
-    if (vcl::TryISOToDateTime(vcl::Trim(v.ToString()), dt)) return dt;
-    if (vcl::TryStrToDateTime(v.ToString(), dt)) return dt;
+    if (vcl::TryISOToDateTime(vcl::Trim(v.ToString()), dt)) return StorableDate(dt, type);
+    if (vcl::TryStrToDateTime(v.ToString(), dt)) return StorableDate(dt, type);
     BindError(v, type);
   }
+  vcl::TDateTime dt = 0;
   try {
-    return v.ToDateTime();
+    dt = v.ToDateTime();
   } catch (const vcl::Exception&) {
     BindError(v, type);
   }
+  return StorableDate(dt, type);
 }
 
 bool ToBool(const Variant& v, TFieldType type) {

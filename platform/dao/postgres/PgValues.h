@@ -16,8 +16,8 @@ using TOid = unsigned int;
 
 // The built-in types the engine tells apart (their fixed object ids).
 namespace oid {
-inline constexpr TOid Bool = 16, Bytea = 17, Name = 19, Int8 = 20, Int2 = 21, Int4 = 23,
-                      Text = 25, Oid = 26, Float4 = 700, Float8 = 701, Unknown = 705, Money = 790,
+inline constexpr TOid Bool = 16, Bytea = 17, Name = 19, Int8 = 20, Int2 = 21, Int4 = 23, Text = 25,
+                      Oid = 26, Float4 = 700, Float8 = 701, Unknown = 705, Money = 790,
                       Bpchar = 1042, Varchar = 1043, Date = 1082, Time = 1083, Timestamp = 1114,
                       TimestampTz = 1184, Numeric = 1700, Uuid = 2950;
 }
@@ -31,8 +31,7 @@ engine::TResultColumn ColumnOf(TOid Type, int Modifier, TOid Citext);
 
 // The value in the text form a parameter the server typed Type takes; nullopt for NULL.
 // FieldType is the parameter's own type, for parameters the server gives no type.
-std::optional<std::string> BindText(const vcl::Variant& Value, db::TFieldType FieldType,
-                                    TOid Type);
+std::optional<std::string> BindText(const vcl::Variant& Value, db::TFieldType FieldType, TOid Type);
 
 // A value the server wrote in text form as a value of the field type.
 vcl::Variant ValueOf(std::string_view Text, TOid Type, db::TFieldType FieldType);

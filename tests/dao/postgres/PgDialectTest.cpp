@@ -28,14 +28,16 @@ const std::vector<std::string> kNames = {"parts", "PartNo", "Description", "Fiel
 
 TEST(PgPattern, JetWildcardsBecomeIlikeOnesAndTheirCharactersStayOrdinary) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"Hex*", "Hex%"},           {"*50%*", "%50\\%%"},     {"Cable_2m", "Cable\\_2m"},
-      {"?alve", "_alve"},         {"a\\b*", "a\\\\b%"},     {"", ""},
-      {"**", "%%"},               {"Ø?*", "Ø_%"}};
-  for (const auto& [jet, ilike] : cases) EXPECT_EQ(dao::postgres::JetPatternToIlike(jet), ilike) << jet;
+      {"Hex*", "Hex%"},   {"*50%*", "%50\\%%"}, {"Cable_2m", "Cable\\_2m"},
+      {"?alve", "_alve"}, {"a\\b*", "a\\\\b%"}, {"", ""},
+      {"**", "%%"},       {"Ø?*", "Ø_%"}};
+  for (const auto& [jet, ilike] : cases)
+    EXPECT_EQ(dao::postgres::JetPatternToIlike(jet), ilike) << jet;
 }
 
 TEST(PgText, ParametersAreNumberedWithDollarsAndNamesSpelledAsTheCatalogue) {
-  const dao::jet::TStatement parsed = Parse("SELECT partno, [Description] FROM PARTS WHERE PARTNO =  PartNo1");
+  const dao::jet::TStatement parsed =
+      Parse("SELECT partno, [Description] FROM PARTS WHERE PARTNO =  PartNo1");
   ASSERT_EQ(parsed.Params, std::vector<std::string>{"PartNo1"});
   EXPECT_EQ(parsed.Text, "SELECT partno, [Description] FROM PARTS WHERE PARTNO =  $1");
   const auto text = TranslateJet(parsed, kNames);
@@ -58,9 +60,8 @@ TEST(PgText, ABoundLikePatternIsTranslatedOnTheClientAnyOtherOnTheServer) {
 }
 
 TEST(PgText, AParameterThatIsAlsoAPatternGetsANumberOfItsOwnForThePattern) {
-  const auto text =
-      TranslateJet(Parse("SELECT * FROM parts WHERE Description =  D1 OR Description LIKE  D1"),
-                   kNames);
+  const auto text = TranslateJet(
+      Parse("SELECT * FROM parts WHERE Description =  D1 OR Description LIKE  D1"), kNames);
   EXPECT_EQ(text.Sql,
             "SELECT * FROM \"parts\" WHERE \"Description\" =  $1 OR \"Description\" ILIKE  $2 "
             "ESCAPE '\\'");
@@ -100,10 +101,23 @@ TEST(PgText, ComparisonsWithTextParametersFoldCaseOnBothSides) {
   }
 }
 
+TEST(PgText, NullsSortAsTheSmallestValueAsInJet) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"SELECT * FROM parts ORDER BY PartNo",
+       "SELECT * FROM \"parts\" ORDER BY \"PartNo\" NULLS FIRST"},
+      {"SELECT * FROM parts ORDER BY PartNo DESC, lower(Description) ASC LIMIT 5",
+       "SELECT * FROM \"parts\" ORDER BY \"PartNo\" DESC NULLS LAST, lower(\"Description\") "
+       "ASC NULLS FIRST LIMIT 5"},
+      {"SELECT * FROM (SELECT * FROM parts ORDER BY PartNo) AS p ORDER BY 1 NULLS LAST",
+       "SELECT * FROM (SELECT * FROM \"parts\" ORDER BY \"PartNo\" NULLS FIRST) AS p ORDER BY 1 "
+       "NULLS LAST"}};
+  for (const auto& [jet, pg] : cases) EXPECT_EQ(TranslateJet(Parse(jet), kNames).Sql, pg) << jet;
+}
+
 TEST(PgText, AJetPatternTakesNoEscapeOnTheServer) {
-  EXPECT_THROW(TranslateJet(Parse("SELECT * FROM parts WHERE Description LIKE 'a!*' ESCAPE '!'"),
-                            kNames),
-               db::EDatabaseError);
+  EXPECT_THROW(
+      TranslateJet(Parse("SELECT * FROM parts WHERE Description LIKE 'a!*' ESCAPE '!'"), kNames),
+      db::EDatabaseError);
 }
 
 TEST(PgText, EngineKeyWordsAreNoParameters) {
@@ -113,12 +127,16 @@ TEST(PgText, EngineKeyWordsAreNoParameters) {
 }
 
 TEST(EngineChoice, ConnectionStringsNameAServerAnythingElseAFile) {
-  const std::vector<std::pair<std::string, bool>> cases = {
-      {"postgresql://localhost/db", true}, {"POSTGRES://u@h/db", true},
-      {"host=/tmp dbname=x", true},        {"  dbname = x", true},
-      {"service=quaerix", true},           {"/tmp/PROVA.MDB", false},
-      {"PROVA.MDB", false},                {"file:PROVA.MDB?mode=rwc", false},
-      {"a=b.db", false},                   {"", false}};
+  const std::vector<std::pair<std::string, bool>> cases = {{"postgresql://localhost/db", true},
+                                                           {"POSTGRES://u@h/db", true},
+                                                           {"host=/tmp dbname=x", true},
+                                                           {"  dbname = x", true},
+                                                           {"service=quaerix", true},
+                                                           {"/tmp/PROVA.MDB", false},
+                                                           {"PROVA.MDB", false},
+                                                           {"file:PROVA.MDB?mode=rwc", false},
+                                                           {"a=b.db", false},
+                                                           {"", false}};
   for (const auto& [name, server] : cases)
     EXPECT_EQ(dao::engine::IsServerName(name), server) << name;
 }

@@ -22,9 +22,9 @@ TEST(PgCatalogue, TablesAndViewsOfTheSearchPathComparedWithoutRegardToCase) {
   EXPECT_TRUE(pg.conn->IsTable("PARTS"));
   EXPECT_TRUE(pg.conn->IsTable("cheap"));
   EXPECT_FALSE(pg.conn->IsTable("nosuchtable"));
-  EXPECT_EQ(pg.conn->ColumnsOf("Parts"), (std::vector<std::string>{"PartNo", "Description",
-                                                                    "VendorNo", "FieldDate",
-                                                                    "FieldTrueBool"}));
+  EXPECT_EQ(pg.conn->ColumnsOf("Parts"),
+            (std::vector<std::string>{"PartNo", "Description", "VendorNo", "FieldDate",
+                                      "FieldTrueBool"}));
   EXPECT_TRUE(pg.conn->ColumnsOf("nosuchtable").empty());
 }
 
@@ -69,9 +69,8 @@ TEST(PgLike, JetWildcardsAndOrdinaryPercentAndUnderscoreWithoutRegardToCase) {
   const std::vector<std::string> descriptions = pg.Column0(*all);
   ASSERT_GT(descriptions.size(), 250u);
   auto like = pg.Prepare("SELECT Description FROM parts WHERE Description LIKE  Description1");
-  for (const std::string pattern :
-       {"hex*", "*BOLT*", "*50%*", "cable_2m", "cable?2m", "*_*", "?alve*", "*m1?", "vite*",
-        "*Ø*", "%*", "perno d'acciaio"}) {
+  for (const std::string pattern : {"hex*", "*BOLT*", "*50%*", "cable_2m", "cable?2m", "*_*",
+                                    "?alve*", "*m1?", "vite*", "*Ø*", "%*", "perno d'acciaio"}) {
     std::multiset<std::string> expected;
     for (const std::string& d : descriptions)
       if (dao::jet::LikeMatch(pattern, d)) expected.insert(d);
@@ -146,9 +145,9 @@ TEST(PgValues, WholeDayBoundsAreExactAndFractionalSecondsReadBackExactly) {
   pg.conn->Execute("CREATE TABLE parts (\"FieldDate\" timestamp without time zone)");
   auto insert = pg.Prepare("INSERT INTO parts (FieldDate) VALUES ( v1)");
   const vcl::TDateTime day = vcl::EncodeDate(2001, 3, 15);
-  for (const char* stamp : {"2001-03-14 23:59:59", "2001-03-15 00:00:00", "2001-03-15 12:00:00",
-                            "2001-03-15 23:59:59", "2001-03-15 23:59:59.500",
-                            "2001-03-16 00:00:00"}) {
+  for (const char* stamp :
+       {"2001-03-14 23:59:59", "2001-03-15 00:00:00", "2001-03-15 12:00:00", "2001-03-15 23:59:59",
+        "2001-03-15 23:59:59.500", "2001-03-16 00:00:00"}) {
     vcl::TDateTime dt = 0;
     ASSERT_TRUE(vcl::TryISOToDateTime(stamp, dt));
     insert->Bind(1, Variant::FromDateTime(dt), TFieldType::ftDateTime);
@@ -162,12 +161,14 @@ TEST(PgValues, WholeDayBoundsAreExactAndFractionalSecondsReadBackExactly) {
   q->Bind(2, Variant::FromDateTime(day + vcl::EncodeTime(23, 59, 59, 0)), TFieldType::ftDateTime);
   q->Start(true);
   std::vector<std::string> found;
-  while (q->Step()) found.push_back(vcl::DateTimeToISO(q->Value(0, TFieldType::ftDateTime).ToDateTime()));
+  while (q->Step())
+    found.push_back(vcl::DateTimeToISO(q->Value(0, TFieldType::ftDateTime).ToDateTime()));
   EXPECT_EQ(found, (std::vector<std::string>{"2001-03-15 00:00:00", "2001-03-15 12:00:00",
                                              "2001-03-15 23:59:59"}));
 
-  auto fraction = pg.Prepare("SELECT FieldDate FROM parts WHERE FieldDate > '2001-03-15 23:59:59'"
-                             " AND FieldDate < '2001-03-16'");
+  auto fraction = pg.Prepare(
+      "SELECT FieldDate FROM parts WHERE FieldDate > '2001-03-15 23:59:59'"
+      " AND FieldDate < '2001-03-16'");
   fraction->Start(true);
   ASSERT_TRUE(fraction->Step());
   const vcl::TDateTime expected = day + vcl::EncodeTime(23, 59, 59, 500);

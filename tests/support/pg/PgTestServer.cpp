@@ -33,7 +33,8 @@ TServer ReadState() {
     if (key == "password_role") s.PasswordRole = value;
     if (key == "password") s.Password = value;
   }
-  if (s.Connection.empty()) throw std::runtime_error("the test server's state file " + path + " names no server");
+  if (s.Connection.empty())
+    throw std::runtime_error("the test server's state file " + path + " names no server");
   return s;
 }
 
