@@ -17,8 +17,6 @@ namespace dao {
 
 namespace {
 
-constexpr std::string_view kNoServer = "This build has no PostgreSQL engine";
-
 // A name as SQLite's SQL writes it: bare when it is a plain word, else in brackets.
 std::string SqliteName(const std::string& name) {
   bool plain = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0]));
@@ -174,7 +172,7 @@ TDatabaseBuilder::TDatabaseBuilder(std::string name) {
 #ifdef QUAERIX_WITH_POSTGRESQL
     target_ = postgres::NewBuildTarget(name);
 #else
-    throw db::EDatabaseError(std::string(kNoServer));
+    throw db::EDatabaseError("This build has no PostgreSQL engine");
 #endif
     return;
   }
