@@ -21,6 +21,8 @@ using vcl::TAlign;
 namespace {
 
 constexpr const char* kWebAddress = "https://quaerix.example.com/";
+// The window's client width, less Memo2's left and the panel's bevel and a margin.
+constexpr int kMemo2Width = 581 - 335 - 4;
 
 void SetStoredFont(vcl::TFont& font) {
   font.SetName("MS Sans Serif");
@@ -204,7 +206,9 @@ void TForm1::CreateTitlePanel() {
   Button2->OnClick = [this](vcl::TObject* Sender) { Button2Click(Sender); };
 
   Memo2 = Make<vcl::TMemo>(this, "Memo2", Panel1);
-  Memo2->SetBounds(335, 4, 225, 54);
+  // As wide as the panel leaves it (the stored 225 pixels cut the longest line by a few
+  // pixels in the sans-serif face that stands in for the original one).
+  Memo2->SetBounds(335, 4, kMemo2Width, 54);
   Memo2->SetBorderStyle(vcl::TBorderStyle::bsNone);
   Memo2->SetColor(vcl::clBtnFace);
   // The four lines are laid out as they are meant to be read; a substitute font wider than

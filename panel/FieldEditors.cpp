@@ -64,6 +64,13 @@ TControlClass* NewRowControl(TQuaerix* panel, bool visible = true) {
   return control;
 }
 
+// The editor width rule gives the room for the text; the widget set adds what this kind of
+// editor draws beside it (frame, drop-down arrow, a picker's check box), so that a text
+// that fits the rule is shown whole.
+int WidthFor(const vcl::TControl& editor, int textWidth) {
+  return textWidth + vcl::Services().ControlFrameWidth(editor);
+}
+
 // Places a second control right of the first, as high as it and on its row.
 void PlaceBeside(vcl::TControl& second, const vcl::TControl& first, int width) {
   second.SetBounds(first.Left() + first.Width() + 2, first.Top(), width, first.Height());
@@ -138,7 +145,7 @@ void TQuaerixField::CreateEditor1() {
     auto* combo = NewRowControl<vcl::TComboBox>(panel_);
     combo->SetVisible(true);
     combo->SetStyle(vcl::TComboBoxStyle::csDropDownList);
-    combo->SetWidth(GetEditorWidth());
+    combo->SetWidth(WidthFor(*combo, GetEditorWidth()));
     editor1_ = combo;
     RefillLookupItems();
   } else {
@@ -146,7 +153,7 @@ void TQuaerixField::CreateEditor1() {
       case TEditorKind::Edit: {
         auto* edit = NewRowControl<vcl::TMaskEdit>(panel_);
         edit->SetCharCase(CharCaseFor(caseSensitive_));
-        edit->SetWidth(GetEditorWidth());
+        edit->SetWidth(WidthFor(*edit, GetEditorWidth()));
         edit->SetMaxLength(field_->DisplayWidth());
         editor1_ = edit;
         break;
@@ -170,7 +177,7 @@ void TQuaerixField::CreateEditor1() {
                                  : vcl::ComposeDateTime(vcl::Date(), vcl::TimeOf(held)));
         picker->SetShowCheckbox(true);
         picker->SetChecked(false);
-        picker->SetWidth(GetEditorWidth());
+        picker->SetWidth(WidthFor(*picker, GetEditorWidth()));
         editor1_ = picker;
         break;
       }
@@ -188,7 +195,7 @@ void TQuaerixField::CreateEditor2() {
   if (kind == TEditorKind::Edit) {
     auto* edit = NewRowControl<vcl::TMaskEdit>(panel_, false);
     edit->SetCharCase(CharCaseFor(caseSensitive_));
-    if (editor1_) PlaceBeside(*edit, *editor1_, GetEditorWidth());
+    if (editor1_) PlaceBeside(*edit, *editor1_, WidthFor(*edit, GetEditorWidth()));
     editor2_ = edit;
   } else if (kind == TEditorKind::Date || kind == TEditorKind::Time) {
     auto* picker = NewRowControl<vcl::TDateTimePicker>(panel_);
@@ -231,7 +238,7 @@ void TQuaerixField::UpdateConditionButton() {
 void TQuaerixField::UpdateEditor1() {
   if (!editor1_) return;
   editor1_->SetVisible(!IsNullTest(typeSearch_));
-  editor1_->SetWidth(GetEditorWidth());
+  editor1_->SetWidth(WidthFor(*editor1_, GetEditorWidth()));
   if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(editor1_))
     edit->SetCharCase(CharCaseFor(caseSensitive_));
 }
@@ -250,7 +257,7 @@ void TQuaerixField::UpdateEditor2() {
   if (!editor2_) CreateEditor2();
   if (!editor2_) return;
   editor2_->SetVisible(true);
-  editor2_->SetWidth(GetEditorWidth());
+  editor2_->SetWidth(WidthFor(*editor2_, GetEditorWidth()));
   if (editor1_) editor2_->SetTabOrder(editor1_->TabOrder() + 1);
   if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(editor2_))
     edit->SetCharCase(CharCaseFor(caseSensitive_));

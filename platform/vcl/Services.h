@@ -11,6 +11,7 @@
 
 namespace vcl {
 
+class TControl;
 class TPopupMenu;
 class TMenuItem;
 
@@ -47,6 +48,13 @@ class TServices {
   // Width in pixels of Text drawn in Font; empty when the measurement failed (the caller
   // decides what to do then).
   virtual std::optional<int> TextWidth(const TFont& Font, const std::string& Text) = 0;
+  // Pixels that a control of this kind draws beside the text it shows: its frame and
+  // margins, and the drop-down arrow or check box it carries. A control as wide as a text
+  // plus this shows the whole text. The widget set decides; this one draws none (0).
+  virtual int ControlFrameWidth(const TControl& Control) {
+    (void)Control;
+    return 0;
+  }
   // Asks the desktop to open a document or web address; failures are ignored.
   virtual void ShellOpen(const std::string& Url) = 0;
   virtual void Beep() = 0;

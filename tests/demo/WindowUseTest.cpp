@@ -7,7 +7,9 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include "DemoWindow.h"
@@ -70,6 +72,32 @@ TEST_F(DemoWindowUseTest, TheLayoutMenuChecksTheLayoutAFileBrings) {
   EXPECT_EQ(W().Quaerix1->FieldAlignment(), TFieldAlignment::faReport);
   EXPECT_EQ(Checks(), (std::vector<bool>{false, false, true}));
   EXPECT_EQ(CheckedInMenu(), (std::vector<std::string>{"faReport"}));
+}
+
+// With the fonts here, the date pickers show their whole date beside the arrow button, and
+// the instructions memo shows its four lines whole.
+TEST_F(DemoWindowUseTest, DatesAndTheInstructionsShowWhole) {
+  StartWindow();
+  for (QWidget* picker : {Editor1("FieldDate"), Editor2("FieldDate")}) {
+    ASSERT_NE(picker, nullptr);
+    auto* line = picker->findChild<QDateEdit*>()->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text().size(), 10);  // dd/mm/yyyy
+    // A line edit keeps 2 pixels free either side of its text.
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()) + 4, line->width())
+        << line->text().toStdString();
+  }
+  auto* memo = NativeAs<QPlainTextEdit>(W().Memo2);
+  ASSERT_NE(memo, nullptr);
+  const QFontMetrics metrics(memo->font());
+  const int margin = static_cast<int>(memo->document()->documentMargin());
+  const QStringList lines = memo->toPlainText().split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 4);
+  for (const QString& line : lines)
+    EXPECT_LE(metrics.horizontalAdvance(line.trimmed()) + 2 * margin, memo->viewport()->width())
+        << line.toStdString();
+  EXPECT_LE(lines.size() * metrics.lineSpacing() + 2 * margin, memo->viewport()->height());
+  Save(Grab(), "use-whole-texts");
 }
 
 }  // namespace

@@ -1,9 +1,18 @@
 // The services of the Qt widget set.
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QUrl>
+
+#include "vcl/ComCtrls.h"
+#include "vcl/StdCtrls.h"
 
 #include "vcl/qt/QtGraphics.h"
 #include "vcl/qt/QtMenus.h"
@@ -99,6 +108,88 @@ std::optional<int> TQtServices::TextWidth(const TFont& Font, const std::string& 
   if (QGuiApplication::instance() == nullptr) return std::nullopt;
   const QFontMetrics metrics(ToQFont(Font));
   return metrics.horizontalAdvance(ToQString(Text));
+}
+
+namespace {
+
+// A line edit keeps 2 pixels free on either side of its text, and the caret needs one.
+constexpr int kLineMargins = 2 + 2 + 1;
+constexpr int kSampleWidth = 200;
+constexpr int kSampleHeight = 21;
+
+// What a field of SC_*EditField of a complex control leaves of a sample width.
+int AroundEditField(QStyle::ComplexControl kind, QStyleOptionComplex& option,
+                    QStyle::SubControl field, const QWidget& widget) {
+  option.rect = QRect(0, 0, kSampleWidth, kSampleHeight);
+  const QRect edit = widget.style()->subControlRect(kind, &option, field, &widget);
+  return kSampleWidth - edit.width() + kLineMargins;
+}
+
+int ComboFrame(const QWidget& widget, bool editable) {
+  QStyleOptionComboBox option;
+  option.initFrom(&widget);
+  option.editable = editable;
+  option.frame = true;
+  option.subControls = QStyle::SC_ComboBoxEditField | QStyle::SC_ComboBoxArrow;
+  return AroundEditField(QStyle::CC_ComboBox, option, QStyle::SC_ComboBoxEditField, widget);
+}
+
+int SpinFrame(const QWidget& widget) {
+  QStyleOptionSpinBox option;
+  option.initFrom(&widget);
+  option.frame = true;
+  option.buttonSymbols = QAbstractSpinBox::UpDownArrows;
+  option.subControls = QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+  return AroundEditField(QStyle::CC_SpinBox, option, QStyle::SC_SpinBoxEditField, widget);
+}
+
+}  // namespace
+
+// The style's figures for the widgets the peers make, worked out once per application and
+// style from widgets like theirs.
+struct TFrameWidths {
+  const void* app = nullptr;
+  const QStyle* style = nullptr;
+  int checkBox = 0;
+  int dateEditor = 0;
+  int timeEditor = 0;
+  int list = 0;
+  int editableList = 0;
+  int editFrame = 0;
+};
+
+const TFrameWidths& FrameWidths() {
+  static TFrameWidths widths;
+  if (widths.app == QCoreApplication::instance() && widths.style == QApplication::style())
+    return widths;
+  const QLineEdit line;
+  const QComboBox combo;
+  const QCheckBox check;
+  widths.app = QCoreApplication::instance();
+  widths.style = QApplication::style();
+  widths.checkBox = check.sizeHint().width();
+  widths.dateEditor = ComboFrame(combo, true);
+  widths.timeEditor = SpinFrame(combo);
+  widths.list = ComboFrame(combo, false);
+  widths.editableList = widths.dateEditor;
+  widths.editFrame = 2 * line.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &line);
+  return widths;
+}
+
+int TQtServices::ControlFrameWidth(const TControl& Control) {
+  if (QApplication::instance() == nullptr) return 0;
+  const TFrameWidths& w = FrameWidths();
+  if (const auto* picker = dynamic_cast<const TDateTimePicker*>(&Control)) {
+    // The picker's peer: a check box, 2 pixels, then a date editor with its calendar arrow
+    // (drawn as a combo box) or a time editor with spin buttons.
+    const int box = picker->ShowCheckbox() ? w.checkBox + 2 : 0;
+    return box + (picker->Kind() == TDateTimeKind::dtkDate ? w.dateEditor : w.timeEditor);
+  }
+  if (const auto* list = dynamic_cast<const TComboBox*>(&Control))
+    return list->Style() == TComboBoxStyle::csDropDownList ? w.list : w.editableList;
+  if (const auto* edit = dynamic_cast<const TCustomEdit*>(&Control))
+    return (edit->BorderStyle() == TBorderStyle::bsSingle ? w.editFrame : 0) + kLineMargins;
+  return 0;
 }
 
 void TQtServices::ShellOpen(const std::string& Url) {

@@ -196,10 +196,14 @@ bool ShowsLines(const QString& shown, const TStrings& lines) {
   return true;
 }
 
+constexpr int kMemoMargin = 2;
+
 class TQtMemoPeer : public TQtControlPeer {
  public:
   explicit TQtMemoPeer(TMemo& memo) : TQtControlPeer(memo, new QPlainTextEdit), memo_(memo) {
     Native()->setTabChangesFocus(true);
+    // The classic memo keeps a narrow margin round its text, not Qt's 4 pixels.
+    Native()->document()->setDocumentMargin(kMemoMargin);
     WatchKeys(Native());
     WatchKeys(Native()->viewport());
     QObject::connect(Native(), &QPlainTextEdit::textChanged, this, [this] {

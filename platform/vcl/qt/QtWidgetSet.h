@@ -41,6 +41,9 @@ class TQtServices : public TServices {
   void SetCursor(TCursor Cursor) override;
   TMenuItem* Popup(TPopupMenu& Menu, int X, int Y) override;
   std::optional<int> TextWidth(const TFont& Font, const std::string& Text) override;
+  // From the style's metrics of the widgets the peers make: an edit box's frame, the arrow
+  // of a drop-down list, a picker's check box and its calendar arrow or spin buttons.
+  int ControlFrameWidth(const TControl& Control) override;
   void ShellOpen(const std::string& Url) override;
   void Beep() override;
 };
