@@ -230,6 +230,69 @@ INSTANTIATE_TEST_SUITE_P(
       return testdb::CaseName(std::string(i.param.column) + " " + i.param.pattern, i.index);
     });
 
+struct TFormCase {
+  const char* where;  // over table T (t or u), with the pattern "Zinc*"
+  const char* plan;
+};
+
+class IndexedLikeForms : public ::testing::TestWithParam<TFormCase> {};
+
+// Forms whose LIKE is not the column's own, or whose rows could be other than the
+// range allows, read as before; those that can, read the index. Every one finds the rows
+// that the same statement finds over the table without an index.
+TEST_P(IndexedLikeForms, ReadTheIndexOnlyWhereTheRangeHolds) {
+  TIndexedDb d;
+  auto run = [&](const std::string& table) {
+    std::string sql = std::string("SELECT id FROM ") + GetParam().where;
+    for (std::size_t at; (at = sql.find(" T ")) != std::string::npos;)
+      sql.replace(at, 3, " " + table + " ");
+    auto q = d.Query(sql);
+    q->ParamByName("P1")->SetAsString("Zinc*");
+    return q;
+  };
+  auto indexed = run("t");
+  const std::string plan = indexed->QueryPlan();
+  EXPECT_NE(plan.find(GetParam().plan), std::string::npos) << plan;
+  indexed->Open();
+  auto plain = run("u");
+  plain->Open();
+  EXPECT_EQ(Ids(*indexed), Ids(*plain));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, IndexedLikeForms,
+                         ::testing::Values(TFormCase{" T WHERE  s LIKE  P1 AND id > 0",
+                                                     "USING COVERING INDEX t_s (s>? AND s<?)"},
+                                           TFormCase{" T WHERE id > 0 AND ( s LIKE  P1)",
+                                                     "USING COVERING INDEX t_s (s>? AND s<?)"},
+                                           TFormCase{" T WHERE NOT  s LIKE  P1", "SCAN"},
+                                           TFormCase{" T WHERE  s NOT LIKE  P1", "SCAN"},
+                                           TFormCase{" T WHERE  s LIKE  P1 ESCAPE '!'", "SCAN"},
+                                           TFormCase{" T WHERE  s || '' LIKE  P1", "SCAN"},
+                                           TFormCase{" (SELECT id, s FROM T ) WHERE  s LIKE  P1",
+                                                     "SCAN"}),
+                         [](const ::testing::TestParamInfo<TFormCase>& i) {
+                           return testdb::CaseName(i.param.where, i.index);
+                         });
+
+// A column whose declaration gives it no TEXT affinity keeps numbers as numbers, which
+// sort before every text: a range would lose them, so such a column is read in full.
+TEST(IndexedLikeAffinity, AColumnThatKeepsNumbersIsReadInFull) {
+  testdb::TTempDir dir;
+  const std::string path =
+      testdb::MakeDatabase(dir, {"CREATE TABLE m (id INTEGER PRIMARY KEY, v MEMO COLLATE NOCASE)",
+                                 "CREATE INDEX m_v ON m (v)",
+                                 "INSERT INTO m (v) VALUES (500), ('500x'), ('5a'), ('6')"});
+  dao::TDAODatabase db(nullptr);
+  db.SetDatabaseName(path);
+  dao::TDAOQuery q(nullptr);
+  q.SetDatabase(&db);
+  q.SQL().SetText("SELECT id FROM m WHERE  v LIKE  P1");
+  q.ParamByName("P1")->SetAsString("5*");
+  EXPECT_NE(q.QueryPlan().find("SCAN m"), std::string::npos) << q.QueryPlan();
+  q.Open();
+  EXPECT_EQ(Ids(q), (std::vector<int>{1, 2, 3}));
+}
+
 TEST(IndexedLikeReuse, APatternThatChangesBetweenPrefixAndWildcardCompilesEachFormOnce) {
   TIndexedDb d;
   auto q = d.Query("SELECT id FROM t WHERE  s LIKE  Pattern1");
