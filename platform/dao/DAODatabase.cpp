@@ -18,6 +18,9 @@ namespace {
 
 constexpr std::string_view kItemNotFound = "Item not found in this collection.";
 constexpr std::string_view kNotConnected = "Database '%s' is not connected";
+constexpr std::string_view kFileChanged =
+    "The database file '%s' changed or vanished while it was open (deleted, replaced or "
+    "emptied); the next search connects to it again";
 constexpr std::string_view kConnectedName =
     "Cannot change the database name of a connected database";
 
@@ -141,6 +144,7 @@ void TDAODatabase::SetConnected(bool Value) {
       throw;
     }
     handle_ = handle;
+    file_ = engine::FileIdentityOf(handle_);
     ApplyLimits();
     return;
   }
@@ -151,6 +155,12 @@ void TDAODatabase::SetConnected(bool Value) {
   handle_ = nullptr;
   tableDefs_.items_.clear();
   schema_->Clear();
+}
+
+void TDAODatabase::CheckFileUnchanged() {
+  if (!Connected() || engine::SameDatabaseFile(file_, engine::FileIdentityOf(handle_))) return;
+  SetConnected(false);
+  throw db::EDatabaseError(vcl::FormatMessage(kFileChanged, {databaseName_}));
 }
 
 TTableDefs& TDAODatabase::TableDefs() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dao/DAOOptions.h"
+#include "dao/Engine.h"
 #include "dao/JetSql.h"
 #include "dao/StatementWatch.h"
 #include "db/FieldTypes.h"
@@ -97,6 +98,12 @@ class TDAODatabase : public vcl::TComponent {
   // index in NOCASE order begins with it), from the same kind of cache.
   jet::TColumnTraits ColumnTraits(const std::string& Table, const std::string& Column) const;
 
+  // Fails with EDatabaseError when the file under DatabaseName is no longer the one that
+  // was connected (deleted, replaced by another file, emptied): SQLite would go on reading
+  // the old one, or read the emptied one as a database without tables. The connection is
+  // closed then, so that the next use connects to what is there now.
+  void CheckFileUnchanged();
+
   sqlite3* Handle() const { return handle_; }
   // The watch over the statements of the connection; only while connected.
   engine::TStatementWatch& Watch() const { return *watch_; }
@@ -132,6 +139,7 @@ class TDAODatabase : public vcl::TComponent {
   int maxStatementMemory_ = 256;
   sqlite3* handle_ = nullptr;
   std::unique_ptr<engine::TStatementWatch> watch_;
+  engine::TFileIdentity file_;  // the file as it was when connected
   struct TSchemaCache;
   std::unique_ptr<TSchemaCache> schema_;
   TTableDefs tableDefs_;

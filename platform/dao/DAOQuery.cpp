@@ -153,6 +153,12 @@ std::string TDAOQuery::EngineSQL() {
   return parsed_->Text;
 }
 
+void TDAOQuery::CheckFile() {
+  // A run of a statement answers from the file that is there, or not at all; a statement
+  // kept from before belongs to the connection that the check closes.
+  if (database_ != nullptr) database_->CheckFileUnchanged();
+}
+
 sqlite3* TDAOQuery::Connection() {
   if (database_ == nullptr) throw db::EDatabaseError(vcl::FormatMessage(kNoDatabase, {Name()}));
   if (!database_->Connected()) database_->SetConnected(true);
@@ -387,6 +393,7 @@ bool TDAOQuery::Step() {
 }
 
 void TDAOQuery::InternalOpen() {
+  CheckFile();
   EnsureCompiled();
   if (columns_.empty()) throw db::EDatabaseError(std::string(kNoRows));
   BindParams();
@@ -453,6 +460,7 @@ void TDAOQuery::InternalInitFieldDefs() {
 
 void TDAOQuery::ExecSQL() {
   Close();
+  CheckFile();
   EnsureCompiled();
   BindParams();
   while (Step()) {

@@ -105,6 +105,7 @@ class TDAOQuery : public db::TDataSet {
   void DatabaseClosing();
   void DatabaseGone();
   void SQLChanged();
+  void CheckFile();
   sqlite3* Connection();
   void EnsureParsed();
   void LearnParams();

@@ -208,6 +208,72 @@ TEST(FailedActivation, LeavesThePanelClosedAndTheNextOpenTriesAgain) {
   EXPECT_EQ(Problems(rig), std::vector<std::string>{});
 }
 
+// The database file deleted, replaced by another or emptied while the panel is open: the
+// next search says so instead of answering from the old file or finding no tables, and
+// the search after it connects to what is there now.
+struct TFileChange {
+  const char* Name;
+  void (*Change)(const test::PanelRig& rig);
+  const char* NextError;  // the search after: its error, or none when it finds rows
+  std::size_t NextRows;
+};
+
+const TFileChange kFileChanges[] = {
+    {"Deleted", [](const test::PanelRig& rig) { fs::remove(rig.dbPath); },
+     "unable to open database file", 0},
+    {"Replaced",
+     [](const test::PanelRig& rig) {
+       const std::string other = rig.dir.File("other.db");
+       test::CreateSampleTables(other);
+       test::ExecSql(other, "INSERT INTO parts VALUES (8, 'Gear', 10, NULL, 0)");
+       fs::rename(other, rig.dbPath);
+     },
+     nullptr, 8},
+    {"Emptied", [](const test::PanelRig& rig) { fs::resize_file(rig.dbPath, 0); },
+     "file is not a database", 0},
+};
+
+class ChangedDatabaseFileTest : public ::testing::TestWithParam<TFileChange> {};
+
+TEST_P(ChangedDatabaseFileTest, TheNextSearchSaysSo) {
+  const TFileChange& c = GetParam();
+  test::PanelRig rig;
+  rig.Bind();
+  rig.AddDemoFields();
+  rig.panel->Open();
+  rig.panel->Search();
+  ASSERT_EQ(rig.ResultRows().size(), 7u);
+
+  c.Change(rig);
+  try {
+    rig.panel->Search();
+    ADD_FAILURE() << "searched a changed file; rows: " << rig.ResultRows().size();
+  } catch (const db::EDatabaseError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "The database file '" + rig.dbPath +
+                  "' changed or vanished while it was open (deleted, replaced or emptied); the "
+                  "next search connects to it again");
+  }
+  EXPECT_FALSE(rig.query->Active());
+  EXPECT_EQ(rig.services.LastCursor(), vcl::crDefault);
+
+  if (c.NextError == nullptr) {
+    ASSERT_NO_THROW(rig.panel->Search());
+    EXPECT_EQ(rig.ResultRows().size(), c.NextRows);
+  } else {
+    try {
+      rig.panel->Search();
+      ADD_FAILURE() << "searched a file that is not there";
+    } catch (const db::EDatabaseError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.NextError), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_TRUE(rig.panel->Active());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangedDatabaseFileTest, ::testing::ValuesIn(kFileChanges),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // A PROVA.MDB that is not a usable database gives the connection error and nothing else:
 // no file is made, none is changed, nothing is shown.
 struct TBrokenFile {
