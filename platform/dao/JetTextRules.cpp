@@ -92,20 +92,13 @@ struct TColumnRef {
 
 class TResolver {
  public:
-  TResolver(const TNames& names, const TSchema& schema) : names_(names), schema_(schema) {
-    for (std::size_t t = 0; t < names.Tables.size(); ++t) {
-      bool seen = false;
-      for (std::size_t u = 0; u < t && !seen; ++u)
-        seen = vcl::SameText(names.Tables[u], names.Tables[t]);
-      if (!seen) columns_.emplace_back(names.Tables[t], schema.ColumnsOf(names.Tables[t]));
-    }
-  }
+  TResolver(const TNames& names, const TSchema& schema) : names_(names), schema_(schema) {}
 
   // The table of a bare column: the one table of the statement that has it; empty when
   // none has it or several have.
   std::string_view TableOf(std::string_view column) const {
     std::string_view found;
-    for (const auto& [table, columns] : columns_) {
+    for (const auto& [table, columns] : Columns()) {
       if (std::none_of(columns.begin(), columns.end(),
                        [&](const std::string& c) { return vcl::SameText(c, column); }))
         continue;
@@ -123,7 +116,7 @@ class TResolver {
     return {};
   }
   bool Has(std::string_view table, std::string_view column) const {
-    for (const auto& [t, columns] : columns_)
+    for (const auto& [t, columns] : Columns())
       if (vcl::SameText(t, table))
         return std::any_of(columns.begin(), columns.end(),
                            [&](const std::string& c) { return vcl::SameText(c, column); });
@@ -134,9 +127,25 @@ class TResolver {
   }
 
  private:
+  // The columns of each table, asked for the first time a column is looked up: most
+  // statements compare no text column, and their columns need not be read.
+  const std::vector<std::pair<std::string_view, std::vector<std::string>>>& Columns() const {
+    if (!read_) {
+      read_ = true;
+      for (std::size_t t = 0; t < names_.Tables.size(); ++t) {
+        bool seen = false;
+        for (std::size_t u = 0; u < t && !seen; ++u)
+          seen = vcl::SameText(names_.Tables[u], names_.Tables[t]);
+        if (!seen) columns_.emplace_back(names_.Tables[t], schema_.ColumnsOf(names_.Tables[t]));
+      }
+    }
+    return columns_;
+  }
+
   const TNames& names_;
   const TSchema& schema_;
-  std::vector<std::pair<std::string_view, std::vector<std::string>>> columns_;
+  mutable bool read_ = false;
+  mutable std::vector<std::pair<std::string_view, std::vector<std::string>>> columns_;
 };
 
 // The word at K as a column of a table of the statement.
@@ -221,20 +230,24 @@ void AddTextRules(std::string_view sql, const std::vector<TSignificant>& sig, co
     if (setDepth >= 0 && w.Depth(k) <= setDepth &&
         (w.Word(k, "WHERE") || w.Word(k, "FROM") || w.Word(k, "RETURNING") || w.Symbol(k, ')')))
       setDepth = -1;
-    TColumnRef ref;
-    if (!ColumnAt(w, r, k, ref)) continue;
-    const TColumnTraits traits = r.Traits(ref.Table, w[k].Token->Text);
-    if (!traits.Text) continue;
+    // Where the word stands decides first; only a word compared or matched is looked up.
+    const TSignificant& s = w[k];
+    if (s.Token->Kind != TTokenKind::Word || s.Keyword || s.Name || s.Param != 0) continue;
+    const std::size_t first = k >= 2 && w.Symbol(k - 1, '.') ? k - 2 : k;
     // SET column = ...: a column being assigned, not compared.
     const bool assigned = setDepth >= 0 && w.Depth(k) == setDepth &&
-                          (w.Word(ref.First - 1, "SET") || w.Symbol(ref.First - 1, ',')) &&
+                          (w.Word(first - 1, "SET") || w.Symbol(first - 1, ',')) &&
                           w.Symbol(k + 1, '=');
     if (assigned) continue;
-    const bool compared =
-        IsComparison(w, k + 1) || w.Word(k + 1, "BETWEEN") ||
-        (w.Word(k + 1, "NOT") && w.Word(k + 2, "BETWEEN")) ||
-        (ref.First > 0 && (w.Symbol(ref.First - 1, '=') || w.Symbol(ref.First - 1, '<') ||
-                           w.Symbol(ref.First - 1, '>')));
+    const bool compared = IsComparison(w, k + 1) || w.Word(k + 1, "BETWEEN") ||
+                          (w.Word(k + 1, "NOT") && w.Word(k + 2, "BETWEEN")) ||
+                          (first > 0 && (w.Symbol(first - 1, '=') || w.Symbol(first - 1, '<') ||
+                                         w.Symbol(first - 1, '>')));
+    if (!compared && !w.Word(k + 1, "LIKE")) continue;
+    TColumnRef ref;
+    if (!ColumnAt(w, r, k, ref)) continue;
+    const TColumnTraits traits = r.Traits(ref.Table, s.Token->Text);
+    if (!traits.Text) continue;
     if (compared) {
       edits.push_back({w.End(k), 0, " COLLATE NOCASE"});
       continue;
