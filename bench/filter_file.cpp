@@ -1,4 +1,4 @@
-// Saving and loading a filter file of 10, 100 and 1,000 filter fields (the panel closed,
+// Saving and loading a filter file of 10, 100, 1,000 and 10,000 filter fields (the panel closed,
 // every field searchable, so loading also makes each field's row of controls, as it does
 // in the program). Headless widget set; the file is written beside the benchmark's own
 // temporary folder and replaced atomically on every save, flushed to disk.
@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
         ->Arg(10)
         ->Arg(100)
         ->Arg(1000)
+        ->Arg(10000)
         ->Complexity(benchmark::oN)
         ->Unit(benchmark::kMillisecond);
   }

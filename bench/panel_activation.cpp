@@ -4,6 +4,10 @@
 //
 // The reference figure is a plain refresh of the same fields' captions and editors with
 // no panel activation around it: the ratio of the two tells what activation adds.
+//
+// The same panel is also built, emptied and destroyed: adding searchable fields in code
+// (AddField, then SetSearcheable, for each), TQuaerix::Clear and deleting the panel, each
+// timed alone for 1,000 to 20,000 fields. Their time per field should stay flat too.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -54,15 +58,7 @@ class TPanelHost {
     form_->Show();
     panel_->SetQuery(query);
     panel_->SetTableName("parts");
-    // A mix of the editor kinds a real panel shows.
-    static const db::TFieldType types[] = {db::TFieldType::ftString, db::TFieldType::ftFloat,
-                                           db::TFieldType::ftDateTime, db::TFieldType::ftBoolean};
-    for (int i = 0; i < fieldCount; ++i) {
-      quaerix::TQuaerixField* f = panel_->QuaerixFields()->AddField(
-          db::TFieldKind::fkData, "F" + std::to_string(i), types[i % 4], 20, false);
-      f->SetSearcheable(true);
-      if (i % 7 == 3) f->SetTypeSearch(quaerix::TTypeSearch::tsBetween);
-    }
+    AddFields(fieldCount);
   }
   ~TPanelHost() {
     delete form_;
@@ -70,6 +66,25 @@ class TPanelHost {
     fs::remove(path_, ec);
   }
   quaerix::TQuaerix& Panel() { return *panel_; }
+
+  // Searchable filter fields over new columns, as a program adds them in code: a mix of the
+  // editor kinds a real panel shows, every seventh a range search with two editors.
+  void AddFields(int fieldCount) {
+    static const db::TFieldType types[] = {db::TFieldType::ftString, db::TFieldType::ftFloat,
+                                           db::TFieldType::ftDateTime, db::TFieldType::ftBoolean};
+    const int first = panel_->QuaerixFields()->Count();
+    for (int i = first; i < first + fieldCount; ++i) {
+      quaerix::TQuaerixField* f = panel_->QuaerixFields()->AddField(
+          db::TFieldKind::fkData, "F" + std::to_string(i), types[i % 4], 20, false);
+      f->SetSearcheable(true);
+      if (i % 7 == 3) f->SetTypeSearch(quaerix::TTypeSearch::tsBetween);
+    }
+  }
+  // Deletes the panel with its filter fields and their controls, leaving the form.
+  void DestroyPanel() {
+    delete panel_;
+    panel_ = nullptr;
+  }
 
  private:
   std::string path_;
@@ -104,6 +119,52 @@ void BM_RefreshFieldsOnce(benchmark::State& state) {
   }
   state.counters["fields"] = static_cast<double>(state.range(0));
 }
+
+// Adding the fields in code; each iteration starts from a panel without fields (untimed).
+void BM_AddFieldsInCode(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    TPanelHost host(0);
+    state.ResumeTiming();
+    host.AddFields(n);
+    state.PauseTiming();
+    host.DestroyPanel();
+    state.ResumeTiming();
+  }
+  state.counters["fields"] = static_cast<double>(n);
+}
+BENCHMARK(BM_AddFieldsInCode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// TQuaerix::Clear of an open panel (it closes, then destroys every field with its controls).
+void BM_ClearPanel(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    TPanelHost host(n);
+    host.Panel().Open();
+    state.ResumeTiming();
+    host.Panel().Clear();
+    state.PauseTiming();
+    host.DestroyPanel();
+    state.ResumeTiming();
+  }
+  state.counters["fields"] = static_cast<double>(n);
+}
+BENCHMARK(BM_ClearPanel)->Arg(1000)->Arg(4000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Deleting a panel that still holds its fields.
+void BM_DestroyPanel(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    TPanelHost host(n);
+    state.ResumeTiming();
+    host.DestroyPanel();
+  }
+  state.counters["fields"] = static_cast<double>(n);
+}
+BENCHMARK(BM_DestroyPanel)->Arg(1000)->Arg(4000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -34,7 +34,9 @@ TQuaerixField::TQuaerixField(vcl::TCollection* Collection, db::TField* Field)
 TQuaerixField::~TQuaerixField() {
   *alive_ = false;
   FreeControls();
-  panel_->ArrangeFields();
+  panel_->ArrangeFieldsAfter(*this);
+  // Leaving the collection, it moves the fields after it up one place.
+  panel_->NoteRowChanged(*this);
 }
 
 void TQuaerixField::ChangedSetting() {
@@ -51,6 +53,7 @@ void TQuaerixField::SetTypeSearch(TTypeSearch Value) {
 void TQuaerixField::SetSearcheable(bool Value) {
   if (Value == searcheable_) return;
   searcheable_ = Value;
+  panel_->NoteRowChanged(*this);  // a field that is not searchable has no row
   ChangedSetting();
 }
 

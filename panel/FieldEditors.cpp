@@ -56,11 +56,11 @@ vcl::TEditCharCase CharCaseFor(bool caseSensitive) {
 // before it joins the panel). It keeps no pointer to the panel's other components, so it
 // need not hear them come and go: a panel of a thousand fields owns thousands of controls.
 template <class TControlClass>
-TControlClass* NewRowControl(TQuaerix* panel, bool visible = true) {
+TControlClass* NewRowControl(TQuaerix* panel, const TQuaerixField& field, bool visible = true) {
   auto* control = new TControlClass(panel);
   control->SetHearsSiblings(false);
   if (!visible) control->SetVisible(false);
-  control->SetParent(panel);
+  panel->AdoptFieldControl(control, field);
   return control;
 }
 
@@ -86,11 +86,11 @@ void TQuaerixField::CreateControls() {
     return;
   }
   if (!captionLabel_) {
-    captionLabel_ = NewRowControl<vcl::TLabel>(panel_);
+    captionLabel_ = NewRowControl<vcl::TLabel>(panel_, *this);
     captionLabel_->SetCaption(std::string(res::NoCaption));
   }
   if (!conditionButton_) {
-    conditionButton_ = NewRowControl<vcl::TSpeedButton>(panel_);
+    conditionButton_ = NewRowControl<vcl::TSpeedButton>(panel_, *this);
     conditionButton_->SetFlat(true);
     conditionButton_->SetWidth(25);
     conditionButton_->SetHeight(25);
@@ -121,7 +121,7 @@ void TQuaerixField::UpdateCaption() {
     PlaceBeside(*editor2_, *editor1_, editor1_->Width());
     editor2_->SetTabOrder(editor1_->TabOrder() + 1);
   }
-  panel_->ArrangeFields();
+  panel_->ArrangeFieldsAfter(*this);
 }
 
 void TQuaerixField::ConnectEditor(vcl::TWinControl* Editor) {
@@ -142,7 +142,7 @@ void TQuaerixField::ConnectEditor(vcl::TWinControl* Editor) {
 void TQuaerixField::CreateEditor1() {
   if (editor1_ || !field_) return;
   if (field_->Lookup()) {
-    auto* combo = NewRowControl<vcl::TComboBox>(panel_);
+    auto* combo = NewRowControl<vcl::TComboBox>(panel_, *this);
     combo->SetVisible(true);
     combo->SetStyle(vcl::TComboBoxStyle::csDropDownList);
     combo->SetWidth(WidthFor(*combo, GetEditorWidth()));
@@ -151,7 +151,7 @@ void TQuaerixField::CreateEditor1() {
   } else {
     switch (EditorKindOf(field_->DataType())) {
       case TEditorKind::Edit: {
-        auto* edit = NewRowControl<vcl::TMaskEdit>(panel_);
+        auto* edit = NewRowControl<vcl::TMaskEdit>(panel_, *this);
         edit->SetCharCase(CharCaseFor(caseSensitive_));
         edit->SetWidth(WidthFor(*edit, GetEditorWidth()));
         edit->SetMaxLength(field_->DisplayWidth());
@@ -159,7 +159,7 @@ void TQuaerixField::CreateEditor1() {
         break;
       }
       case TEditorKind::Check: {
-        auto* check = NewRowControl<vcl::TCheckBox>(panel_);
+        auto* check = NewRowControl<vcl::TCheckBox>(panel_, *this);
         check->SetAllowGrayed(true);
         check->SetCaption("");
         check->SetState(vcl::TCheckBoxState::cbGrayed);
@@ -170,7 +170,7 @@ void TQuaerixField::CreateEditor1() {
       case TEditorKind::Date:
       case TEditorKind::Time: {
         const bool time = EditorKindOf(field_->DataType()) == TEditorKind::Time;
-        auto* picker = NewRowControl<vcl::TDateTimePicker>(panel_);
+        auto* picker = NewRowControl<vcl::TDateTimePicker>(panel_, *this);
         picker->SetKind(time ? vcl::TDateTimeKind::dtkTime : vcl::TDateTimeKind::dtkDate);
         const vcl::TDateTime held = picker->DateTime();
         picker->SetDateTime(time ? vcl::ComposeDateTime(vcl::DateOf(held), vcl::Time())
@@ -193,12 +193,12 @@ void TQuaerixField::CreateEditor2() {
   if (editor2_ || !field_ || field_->Lookup()) return;
   const TEditorKind kind = EditorKindOf(field_->DataType());
   if (kind == TEditorKind::Edit) {
-    auto* edit = NewRowControl<vcl::TMaskEdit>(panel_, false);
+    auto* edit = NewRowControl<vcl::TMaskEdit>(panel_, *this, false);
     edit->SetCharCase(CharCaseFor(caseSensitive_));
     if (editor1_) PlaceBeside(*edit, *editor1_, WidthFor(*edit, GetEditorWidth()));
     editor2_ = edit;
   } else if (kind == TEditorKind::Date || kind == TEditorKind::Time) {
-    auto* picker = NewRowControl<vcl::TDateTimePicker>(panel_);
+    auto* picker = NewRowControl<vcl::TDateTimePicker>(panel_, *this);
     picker->SetKind(kind == TEditorKind::Time ? vcl::TDateTimeKind::dtkTime
                                               : vcl::TDateTimeKind::dtkDate);
     picker->SetShowCheckbox(true);
@@ -224,7 +224,7 @@ void TQuaerixField::UpdateConditionButton() {
   if (IsNullTest(typeSearch_)) {
     // The label takes the first editor's place; without one there is no place to take.
     if (!nullLabel_ && editor1_) {
-      nullLabel_ = NewRowControl<vcl::TLabel>(panel_);
+      nullLabel_ = NewRowControl<vcl::TLabel>(panel_, *this);
       nullLabel_->SetAutoSize(false);
       nullLabel_->SetBounds(editor1_->Left(), editor1_->Top(), 145, editor1_->Height());
       nullLabel_->SetLayout(vcl::TTextLayout::tlCenter);

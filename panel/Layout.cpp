@@ -37,20 +37,120 @@ bool Shown(const vcl::TControl* c) {
 }  // namespace
 
 void TQuaerix::ArrangeFields() {
+  layoutMemo_.valid = false;
+  RunLayout(0);
+}
+
+void TQuaerix::ArrangeFieldsAfter(const TQuaerixField& Changed) {
   if (!fields_ || fields_->Count() == 0) return;
+  RunLayout(layoutMemo_.valid ? IndexOfField(Changed) : 0);
+}
+
+void TQuaerix::NoteRowChanged(const TQuaerixField& Field) {
+  if (layoutMemo_.valid && fields_) changedFrom_ = std::min(changedFrom_, IndexOfField(Field));
+}
+
+void TQuaerix::ChildChanged(vcl::TControl* child) {
+  vcl::TScrollBox::ChildChanged(child);
+  // The layout's own moves, and the scrolling that moves every child with the content,
+  // change no row.
+  if (arranging_ || Scrolling() || !layoutMemo_.valid) return;
+  const vcl::TComponent* control = child ? child : destroyingFieldControl_;
+  if (control == nullptr) return;
+  const auto it = rowControls_.find(control);
+  if (it != rowControls_.end()) NoteRowChanged(*it->second);
+}
+
+// Searched from the end: the field that changed is most often the one just added.
+int TQuaerix::IndexOfField(const TQuaerixField& f) const {
+  for (int i = fields_->Count() - 1; i >= 0; --i)
+    if (fields_->Items(i) == &f) return i;
+  return 0;
+}
+
+// A row's place depends only on the rows above it, their controls' sizes and visibility,
+// the mode, the client width and the scroll position. So the rows before the first one
+// that changed since the last run are where a run would put them again, and the run starts
+// there, where the memo says that row begins. The focus candidate is looked for among them
+// as a run over them would (it depends on more than the rows).
+void TQuaerix::RunLayout(int from) {
+  if (!fields_ || fields_->Count() == 0) {
+    layoutMemo_.valid = false;
+    return;
+  }
   // A batch of refreshes (activation, loading) lays out once, at its end.
-  if (batchDepth_ > 0) return;
+  if (batchDepth_ > 0) {
+    layoutMemo_.valid = false;
+    return;
+  }
+  const int count = fields_->Count();
+  TLayoutMemo& memo = layoutMemo_;
+  const bool fits = !placeEveryRow_ && memo.valid && memo.mode == fieldAlignment_ &&
+                    memo.clientWidth == ClientWidth();
+  from = fits ? std::min({from, changedFrom_, memo.rows, count}) : 0;
+  const TRowStart lastEnd = fits ? memo.starts[static_cast<std::size_t>(memo.rows)] : TRowStart{};
+  memo.valid = false;  // until the run has placed every row
+  memo.starts.resize(static_cast<std::size_t>(count) + 1);
+  if (from == 0) memo.starts[0] = TRowStart{FirstRowTop, LeftMargin, LeftMargin};
   // The scroll range follows the moves once, at the end.
   vcl::TAutoRangeSuspension suspended(*this);
+  arranging_ = true;
+  struct TDone {
+    bool& flag;
+    ~TDone() { flag = false; }
+  } done{arranging_};
   bool findFocus = true;
+  FindFocusBefore(from, findFocus);
+  rowsPlaced_ += count - from;
   switch (fieldAlignment_) {
     case TFieldAlignment::faLeft:
     case TFieldAlignment::faRight:
-      ArrangeRows(findFocus);
+      ArrangeRows(from, findFocus);
       break;
     case TFieldAlignment::faReport:
-      ArrangeReport(findFocus);
+      ArrangeReport(from, findFocus, fits && from > 0 ? lastEnd : TRowStart{-1, -1, -1});
       break;
+    default:
+      return;  // a mode outside the three lays nothing out
+  }
+  memo.valid = true;
+  memo.mode = fieldAlignment_;
+  memo.clientWidth = ClientWidth();
+  memo.rows = count;
+  changedFrom_ = INT_MAX;
+}
+
+void TQuaerix::ArrangeRows(int from, bool findFocus) {
+  std::vector<TRowStart>& starts = layoutMemo_.starts;
+  TRowCursor at = FirstRow();
+  at.y = ContentTop() + starts[static_cast<std::size_t>(from)].top;
+  at.findFocus = findFocus;
+  const int count = fields_->Count();
+  for (int i = from; i < count; ++i) {
+    starts[static_cast<std::size_t>(i)].top = at.y - ContentTop();
+    PlaceRow(*fields_->Items(i), at);
+  }
+  starts[static_cast<std::size_t>(count)].top = at.y - ContentTop();
+}
+
+bool TQuaerix::OffersFocus(const TQuaerixField& f, bool needShowing) const {
+  if (!HasRow(f)) return false;
+  // faLeft and faRight pass over the editor of a row that shows its null label.
+  if (fieldAlignment_ != TFieldAlignment::faReport && Shown(f.NullLabel())) return false;
+  if (needShowing && !Showing()) return false;
+  return f.Editor1()->Visible() && f.Editor1()->CanFocus();
+}
+
+void TQuaerix::FindFocusBefore(int end, bool& findFocus) {
+  const bool report = fieldAlignment_ == TFieldAlignment::faReport;
+  // An editor can take the focus only where the panel itself can.
+  if (end <= 0 || !CanFocus() || (report && !Showing())) return;
+  for (int i = 0; i < end && findFocus; ++i) {
+    TQuaerixField& f = *fields_->Items(i);
+    if (OffersFocus(f, report)) {
+      firstEditor_ = f.Editor1();
+      findFocus = false;
+    }
   }
 }
 
@@ -79,13 +179,6 @@ TQuaerix::TRowCursor TQuaerix::FirstRow() const {
                        ? ContentLeft() + ClientWidth() - RightMargin
                        : ContentLeft() + LeftMargin;
   return TRowCursor{edge, ContentTop() + FirstRowTop, true};
-}
-
-void TQuaerix::ArrangeRows(bool& findFocus) {
-  TRowCursor at = FirstRow();
-  at.findFocus = findFocus;
-  for (int i = 0; i < fields_->Count(); ++i) PlaceRow(*fields_->Items(i), at);
-  findFocus = at.findFocus;
 }
 
 void TQuaerix::PlaceRow(TQuaerixField& f, TRowCursor& at) {
@@ -138,12 +231,23 @@ void TQuaerix::PlaceRow(TQuaerixField& f, TRowCursor& at) {
   at.y += RowAdvance(f);
 }
 
-void TQuaerix::ArrangeReport(bool& findFocus) {
+// Pass 1 places the tops and finds the columns, pass 2 the lefts. The rows before `from`
+// are unchanged, and so are their lefts unless the columns moved from where the last run
+// left them (lastEnd; -1 when there is none to go by).
+void TQuaerix::ArrangeReport(int from, bool findFocus, TRowStart lastEnd) {
+  std::vector<TRowStart>& starts = layoutMemo_.starts;
+  const int count = fields_->Count();
   const int left = ContentLeft() + LeftMargin;
-  int buttonColumn = left;
-  int editorColumn = left;
-  int y = ContentTop() + FirstRowTop;
-  for (int i = 0; i < fields_->Count(); ++i) {
+  const TRowStart& first = starts[static_cast<std::size_t>(from)];
+  int y = ContentTop() + first.top;
+  int buttonColumn = ContentLeft() + first.buttonColumn;
+  int editorColumn = ContentLeft() + first.editorColumn;
+  const auto record = [&](int i) {
+    starts[static_cast<std::size_t>(i)] =
+        TRowStart{y - ContentTop(), buttonColumn - ContentLeft(), editorColumn - ContentLeft()};
+  };
+  for (int i = from; i < count; ++i) {
+    record(i);
     TQuaerixField& f = *fields_->Items(i);
     if (!HasRow(f)) continue;
     vcl::TLabel& caption = *f.CaptionLabel();
@@ -159,7 +263,11 @@ void TQuaerix::ArrangeReport(bool& findFocus) {
     if (f.Editor2()) f.Editor2()->SetTop(editor1.Top());
     y += RowAdvance(f);
   }
-  for (int i = 0; i < fields_->Count(); ++i) {
+  record(count);
+  const TRowStart& end = starts[static_cast<std::size_t>(count)];
+  const bool columnsKept =
+      end.buttonColumn == lastEnd.buttonColumn && end.editorColumn == lastEnd.editorColumn;
+  for (int i = columnsKept ? from : 0; i < count; ++i) {
     TQuaerixField& f = *fields_->Items(i);
     if (!HasRow(f)) continue;
     f.CaptionLabel()->SetLeft(left);

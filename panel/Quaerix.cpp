@@ -52,7 +52,12 @@ TQuaerix::TQuaerix(vcl::TComponent* AOwner) : vcl::TScrollBox(AOwner) {
 }
 
 TQuaerix::~TQuaerix() {
-  // The filter fields go first: their controls are the panel's children.
+  // The filter fields go first: their controls are the panel's children. Each one that
+  // goes would lay out the rest and work out the scroll range over all the children left,
+  // n times over n: a panel that is going needs neither.
+  ++batchDepth_;
+  layoutMemo_.valid = false;
+  DisableAutoRange();
   TQuaerixFields* fields = fields_;
   fields_ = nullptr;
   delete fields;
@@ -161,6 +166,7 @@ void TQuaerix::RefreshFields() {
 
 TQuaerix::TBatchLayout::TBatchLayout(TQuaerix& panel) : panel_(panel), range_(panel) {
   ++panel_.batchDepth_;
+  panel_.layoutMemo_.valid = false;  // the batch places rows its own way
 }
 
 void TQuaerix::TBatchLayout::End() {
@@ -266,8 +272,12 @@ void TQuaerix::Close() {
 
 void TQuaerix::Clear() {
   if (active_) Close();
+  // Each field that goes would lay out the ones left and work out the scroll range again;
+  // the panel is laid out, and its range worked out, once, when all are gone.
+  TBatchLayout batch(*this);
   fields_->Clear();
   prepared_ = false;
+  batch.Finish(true);
 }
 
 void TQuaerix::Reset() {
@@ -349,12 +359,18 @@ int TQuaerix::EditorLetterWidth() {
   return width;
 }
 
+void TQuaerix::AdoptFieldControl(vcl::TControl* Control, const TQuaerixField& Field) {
+  rowControls_[Control] = &Field;  // known before it joins, so that its joining counts
+  Control->SetParent(this);
+}
+
 void TQuaerix::DestroyFieldControl(vcl::TControl* Control) {
   if (Control == nullptr) return;
   if (firstEditor_ == Control) firstEditor_ = nullptr;
   destroyingFieldControl_ = Control;
   delete Control;
   destroyingFieldControl_ = nullptr;
+  rowControls_.erase(Control);
 }
 
 }  // namespace quaerix

@@ -1,8 +1,11 @@
 #pragma once
 // The filter panel: a scrolling control bound to a query and a table, holding one row of
 // controls per searchable filter field, that builds one parameterised SELECT and runs it.
+#include <climits>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "filter/QuaerixFields.h"
 #include "filter/QuaerixTypes.h"
@@ -77,7 +80,19 @@ class TQuaerix : public vcl::TScrollBox {
   char ParamPrefix() const { return paramPrefix_; }
   const vcl::TStringList& TableNames() const { return tableNames_; }
 
+  // Lays every row out afresh.
   void ArrangeFields();
+  // Lays out after the row of Changed changed (its controls came, went or were refreshed,
+  // or it is being destroyed). The result is the one ArrangeFields gives; only the rows
+  // from the first one that changed since the last run are placed again, so adding fields
+  // one after the other costs one row each, not all the rows before it.
+  void ArrangeFieldsAfter(const TQuaerixField& Changed);
+  // The field's row may look different now (its Searcheable flag changed, say).
+  void NoteRowChanged(const TQuaerixField& Field);
+  // For tests and measurements: how many rows the layout runs have placed so far, and a
+  // switch that makes every run place every row, as ArrangeFields does.
+  long long RowsPlacedCount() const { return rowsPlaced_; }
+  void SetPlaceEveryRow(bool v) { placeEveryRow_ = v; }
   void BuildSQL();
   void PrepareStatement(const std::string& SQL, const std::string& Where);
   void UnprepareQuery();
@@ -96,6 +111,8 @@ class TQuaerix : public vcl::TScrollBox {
   // fields; at other times every call measures afresh.
   int EditorLetterWidth();
 
+  // Puts a new control of the field's row on the panel (its parent), remembering whose it is.
+  void AdoptFieldControl(vcl::TControl* Control, const TQuaerixField& Field);
   // Destroys one of a filter field's controls, forgetting it as the first editor. The
   // filter fields are not asked about it: it is none of their dataset fields.
   void DestroyFieldControl(vcl::TControl* Control);
@@ -104,6 +121,9 @@ class TQuaerix : public vcl::TScrollBox {
   void Loaded() override;
   void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
   void Resize() override;
+  // A row control that moved, resized, came, went or changed its visibility outside a
+  // layout run marks its row as changed.
+  void ChildChanged(vcl::TControl* child) override;
 
  private:
   // The namer of a new statement's parameters (filter/Search.cpp).
@@ -149,8 +169,32 @@ class TQuaerix : public vcl::TScrollBox {
   TRowCursor FirstRow() const;
   // Places the field's row, if it has one, where the cursor says and moves the cursor below it.
   void PlaceRow(TQuaerixField& f, TRowCursor& at);
-  void ArrangeRows(bool& findFocus);  // faLeft and faRight
-  void ArrangeReport(bool& findFocus);
+  // What the last layout run left: the rows before `rows` are placed and, unless a change
+  // was noted since (changedFrom_), still where a run would put them; `starts` holds, for
+  // each of them and for the place after the last, where the row begins: its top and, in
+  // faReport, the two columns as the rows above it leave them. On the content (the scroll
+  // position taken off), as the rows are laid out there.
+  struct TRowStart {
+    int top = 0;
+    int buttonColumn = 0;
+    int editorColumn = 0;
+  };
+  struct TLayoutMemo {
+    bool valid = false;
+    TFieldAlignment mode = TFieldAlignment::faLeft;
+    int clientWidth = 0;
+    int rows = 0;
+    std::vector<TRowStart> starts;
+  };
+  // The layout run: rows from `from` on are placed again (fewer when the memo does not fit).
+  void RunLayout(int from);
+  void ArrangeRows(int from, bool findFocus);  // faLeft and faRight
+  void ArrangeReport(int from, bool findFocus, TRowStart lastEnd);
+  // The editor the focus candidate test takes from the rows before `end`, as a run over
+  // them would find it.
+  void FindFocusBefore(int end, bool& findFocus);
+  bool OffersFocus(const TQuaerixField& f, bool needShowing) const;
+  int IndexOfField(const TQuaerixField& f) const;
   void TakeFocusCandidate(vcl::TWinControl* editor, bool& findFocus, bool needShowing);
   int ContentLeft() const;
   int ContentTop() const;
@@ -169,6 +213,12 @@ class TQuaerix : public vcl::TScrollBox {
   std::string preparedText_;  // the query's text as this panel's last statement left it
   vcl::TWinControl* firstEditor_ = nullptr;
   const vcl::TComponent* destroyingFieldControl_ = nullptr;
+  std::unordered_map<const vcl::TComponent*, const TQuaerixField*> rowControls_;
+  TLayoutMemo layoutMemo_;
+  int changedFrom_ = INT_MAX;  // the first field whose row changed since the last run
+  bool arranging_ = false;
+  bool placeEveryRow_ = false;
+  long long rowsPlaced_ = 0;
   std::string upperFunction_;
   char wildcardChar_ = '\0';
   char paramPrefix_ = '\0';

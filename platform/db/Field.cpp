@@ -41,7 +41,12 @@ const vcl::TClassInfo& TField::StaticClass() {
   return info;
 }
 
-TField::TField(vcl::TComponent* AOwner) : vcl::TComponent(AOwner) {}
+// A field keeps a pointer to one other component only, its lookup dataset, and hears of
+// that one's end through a free notification: it need not hear every sibling come and go
+// (a query of n fields would otherwise tell each of them of every new one, n x n).
+TField::TField(vcl::TComponent* AOwner) : vcl::TComponent(AOwner) {
+  SetHearsSiblings(false);
+}
 
 TField::~TField() {
   SetLookupDataSet(nullptr);

@@ -165,10 +165,17 @@ void TComponent::DestroyComponents() {
 
 void TComponent::FreeNotification(TComponent* AComponent) {
   if (AComponent == nullptr || AComponent == this) return;
-  if (std::find(freeNotifies_.begin(), freeNotifies_.end(), AComponent) == freeNotifies_.end())
-    freeNotifies_.push_back(AComponent);
+  // The two lists hold each other always (added, removed and sent together), so the
+  // shorter one tells whether the pair is known: a panel that many fields notify is not
+  // searched through once per field.
   auto& theirs = AComponent->freeNotifies_;
-  if (std::find(theirs.begin(), theirs.end(), this) == theirs.end()) theirs.push_back(this);
+  const bool known = freeNotifies_.size() <= theirs.size()
+                         ? std::find(freeNotifies_.rbegin(), freeNotifies_.rend(), AComponent) !=
+                               freeNotifies_.rend()
+                         : std::find(theirs.rbegin(), theirs.rend(), this) != theirs.rend();
+  if (known) return;
+  freeNotifies_.push_back(AComponent);
+  theirs.push_back(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {

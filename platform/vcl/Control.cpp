@@ -101,8 +101,10 @@ void TControl::UserSetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 void TControl::ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight, bool fromPeer) {
-  AWidth = std::max(0, AWidth);
-  AHeight = std::max(0, AHeight);
+  ALeft = std::clamp(ALeft, -MaxControlCoordinate, MaxControlCoordinate);
+  ATop = std::clamp(ATop, -MaxControlCoordinate, MaxControlCoordinate);
+  AWidth = std::clamp(AWidth, 0, MaxControlCoordinate);
+  AHeight = std::clamp(AHeight, 0, MaxControlCoordinate);
   if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) return;
   const bool sized = AWidth != width_ || AHeight != height_;
   left_ = ALeft;

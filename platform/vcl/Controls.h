@@ -39,6 +39,12 @@ class TCustomForm;
 //
 // Destroying a control takes it out of its parent, out of its form's active control and
 // out of the screen, so no pointer to it survives there.
+// The furthest a control's position may lie from its parent's origin, and its largest
+// width and height: what the widget sets can show (Qt's own limit). Bounds beyond are
+// clamped, so that a position and a size, or a position, a size and a scroll position,
+// always add up within an int.
+inline constexpr int MaxControlCoordinate = 16777215;
+
 class TControl : public TComponent {
   VCL_CLASS(TControl)
  public:
@@ -253,6 +259,9 @@ class TWinControl : public TControl {
   void Resize() override;
   // Run when a child joins, leaves, moves, resizes or changes its visibility.
   virtual void ChildChanged(TControl* child);
+  // Run as a child leaves, before ChildChanged(nullptr) tells that one did; the child may be
+  // half destroyed already, so only its address is of use.
+  virtual void ChildLeaving(const TControl* /*child*/) {}
   virtual void DoEnter();  // fires OnEnter
   virtual void DoExit();   // fires OnExit
   // Runs OnKeyDown; descendants that handle keys themselves run it too.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "vcl/Controls.h"
@@ -61,6 +62,9 @@ class TControlScrollBar : public TPersistent {
 // DisableAutoRange and EnableAutoRange (which nest) those recalculations wait, and the
 // last EnableAutoRange recalculates once. Nothing is recalculated while no child has
 // changed since the last time (reopening a panel of a thousand rows moves none of them).
+// The control keeps each child's extent and the largest ones, so a recalculation after a
+// few children changed costs as many steps as they; only when the child that reached
+// furthest moved in or left are all children measured again.
 class TScrollingWinControl : public TWinControl {
   VCL_CLASS(TScrollingWinControl)
  public:
@@ -85,15 +89,37 @@ class TScrollingWinControl : public TWinControl {
 
  protected:
   void ChildChanged(TControl* child) override;
+  void ChildLeaving(const TControl* child) override;
   void Resize() override;
   // Recalculates the range from the children, unless suspended.
   void UpdateAutoRange();
+  // The children are being moved by a change of the scroll position (their place on the
+  // content stays).
+  bool Scrolling() const { return scrolling_; }
 
  private:
   friend class TControlScrollBar;
+  // How far a child reaches on the content, across and down (0 when it adds nothing).
+  struct TExtent {
+    int horz = 0;
+    int vert = 0;
+  };
+  // The furthest extent on one axis and how many children reach exactly that far.
+  struct TFurthest {
+    int extent = 0;
+    int count = 0;
+  };
+  TExtent ExtentOf(const TControl& child) const;
+  void NoteExtent(const TControl* child, TExtent now);
+  void Move(TFurthest& furthest, int before, int after);
+  void MeasureAllChildren();
   void CalcAutoRange();
   void ScrollBy(int dx, int dy);
 
+  std::unordered_map<const TControl*, TExtent> extents_;
+  TFurthest horzFurthest_;
+  TFurthest vertFurthest_;
+  bool extentsKnown_ = false;  // extents_ and the furthest ones describe every child
   bool autoScroll_ = true;
   TControlScrollBar* horz_;
   TControlScrollBar* vert_;

@@ -1,5 +1,7 @@
 // Scroll bars, the automatic scroll range and the scroll box.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "vcl/Forms.h"
 #include "vcl/TypInfo.h"
@@ -37,6 +39,9 @@ void TControlScrollBar::SetPosition(int v) {
   if (v == position_) return;
   const int delta = position_ - v;
   position_ = v;
+  // Aligned children stay where they are in the client area, so their reach on the content
+  // changes with the position: measure them all again next time.
+  control_.extentsKnown_ = false;
   if (kind_ == TScrollBarKind::sbHorizontal) {
     control_.ScrollBy(delta, 0);
   } else {
@@ -116,21 +121,61 @@ void TScrollingWinControl::UpdateAutoRange() {
   CalcAutoRange();
 }
 
-void TScrollingWinControl::CalcAutoRange() {
-  ++recalcCount_;
-  int horz = 0;
-  int vert = 0;
+// Summed wide: a child placed far out (a position read from a file, say) cannot make the
+// sum overflow.
+TScrollingWinControl::TExtent TScrollingWinControl::ExtentOf(const TControl& c) const {
+  TExtent e;
+  if (!c.Visible()) return e;
+  const auto reach = [](int position, int start, int size) {
+    const std::int64_t r = std::int64_t{position} + start + size;
+    return static_cast<int>(std::clamp<std::int64_t>(r, 0, INT_MAX));
+  };
+  const TAlign a = c.Align();
+  if (a == TAlign::alNone || a == TAlign::alLeft || a == TAlign::alRight)
+    e.horz = reach(horz_->Position(), c.Left(), c.Width());
+  if (a == TAlign::alNone || a == TAlign::alTop || a == TAlign::alBottom)
+    e.vert = reach(vert_->Position(), c.Top(), c.Height());
+  return e;
+}
+
+// One child's extent on one axis went from before to after: the furthest one follows, unless
+// the last child that reached it moved in, which leaves it unknown until all are measured.
+void TScrollingWinControl::Move(TFurthest& furthest, int before, int after) {
+  if (before == after) return;
+  if (after > 0) {
+    if (after > furthest.extent) {
+      furthest = TFurthest{after, 1};
+    } else if (after == furthest.extent) {
+      ++furthest.count;
+    }
+  }
+  if (before > 0 && before == furthest.extent && --furthest.count == 0) extentsKnown_ = false;
+}
+
+void TScrollingWinControl::NoteExtent(const TControl* child, TExtent now) {
+  TExtent& held = extents_[child];
+  const TExtent before = held;
+  held = now;
+  Move(horzFurthest_, before.horz, now.horz);
+  Move(vertFurthest_, before.vert, now.vert);
+}
+
+void TScrollingWinControl::MeasureAllChildren() {
+  extents_.clear();
+  horzFurthest_ = {};
+  vertFurthest_ = {};
+  extentsKnown_ = true;
   for (int i = 0; i < ControlCount(); ++i) {
     const TControl* c = Controls(i);
-    if (!c->Visible()) continue;
-    const TAlign a = c->Align();
-    if (a == TAlign::alNone || a == TAlign::alLeft || a == TAlign::alRight)
-      horz = std::max(horz, horz_->Position() + c->Left() + c->Width());
-    if (a == TAlign::alNone || a == TAlign::alTop || a == TAlign::alBottom)
-      vert = std::max(vert, vert_->Position() + c->Top() + c->Height());
+    NoteExtent(c, ExtentOf(*c));
   }
-  horz_->StoreRange(horz);
-  vert_->StoreRange(vert);
+}
+
+void TScrollingWinControl::CalcAutoRange() {
+  ++recalcCount_;
+  if (!extentsKnown_) MeasureAllChildren();
+  horz_->StoreRange(horzFurthest_.extent);
+  vert_->StoreRange(vertFurthest_.extent);
   // Scrolling back into the new range moved the children, but not their extent.
   rangeStale_ = false;
 }
@@ -171,8 +216,20 @@ void TScrollingWinControl::ScrollInView(TControl* control) {
 
 void TScrollingWinControl::ChildChanged(TControl* child) {
   TWinControl::ChildChanged(child);
+  if (child != nullptr && extentsKnown_ && horz_ != nullptr) NoteExtent(child, ExtentOf(*child));
   rangeStale_ = true;
   UpdateAutoRange();
+}
+
+void TScrollingWinControl::ChildLeaving(const TControl* child) {
+  TWinControl::ChildLeaving(child);
+  if (!extentsKnown_) return;
+  const auto it = extents_.find(child);
+  if (it == extents_.end()) return;
+  const TExtent before = it->second;
+  extents_.erase(it);
+  Move(horzFurthest_, before.horz, 0);
+  Move(vertFurthest_, before.vert, 0);
 }
 
 void TScrollingWinControl::Resize() {

@@ -27,6 +27,7 @@ const TClassInfo& TWinControl::StaticClass() {
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
+  if (Parent() != nullptr) EraseLast(Parent()->tabList_, this);
   destroying_ = true;
   ForgetFocus();
   // Children go first, each taking itself out of this control's lists; their peers go with
@@ -63,9 +64,13 @@ void TWinControl::InsertChild(TControl* child) {
 
 void TWinControl::RemoveChild(TControl* child) {
   EraseLast(controls_, child);
-  EraseLast(tabList_, child);
+  // Only windowed children are in the tab order: looking for any other one there would
+  // scan the whole list for nothing. A windowed child that is being destroyed has left it
+  // already (it is no TWinControl any more by the time it leaves its parent).
+  if (auto* win = dynamic_cast<TWinControl*>(child)) EraseLast(tabList_, win);
   child->parent_ = nullptr;
   if (!destroying_) {
+    ChildLeaving(child);
     if (child->Align() != TAlign::alNone) Realign();
     ChildChanged(nullptr);
   }
