@@ -164,10 +164,26 @@ void TDBGrid::SetDefaultRowHeight(int Value) {
   NotifyPeer(vcl::TPeerChange::pcStyle);
 }
 
+void TDBGrid::SetWindowRows(int Value) {
+  windowRows_ = std::max(16, Value);
+  while (RowsHeld() > WindowCapacity()) {
+    rows_.pop_front();
+    ++windowStart_;
+  }
+}
+
+int TDBGrid::WindowCapacity() const {
+  // A batch read at the bottom must not push out the screen above it.
+  return std::max(windowRows_, 2 * fetchBatch_);
+}
+
 void TDBGrid::Reset() {
   if (!link_ || !columns_) return;
   if (fetching_) return;  // our own walk; the rows read so far stay
   rows_.clear();
+  windowStart_ = 0;
+  rowCount_ = 0;
+  atEnd_ = false;
   shown_.clear();
   if (columns_->Count() > 0) {
     for (int i = 0; i < columns_->Count(); ++i)
@@ -209,14 +225,14 @@ std::string TDBGrid::ColumnFieldName(int Col) const {
 }
 
 const std::string& TDBGrid::Cell(int Row, int Col) const {
-  if (Row < 0 || Row >= RowCount() || Col < 0 || Col >= ColumnCount()) return kEmpty;
-  const auto& row = rows_[static_cast<std::size_t>(Row)];
+  if (!HoldsRow(Row) || Col < 0 || Col >= ColumnCount()) return kEmpty;
+  const auto& row = rows_[static_cast<std::size_t>(Row - windowStart_)];
   return static_cast<std::size_t>(Col) < row.size() ? row[static_cast<std::size_t>(Col)] : kEmpty;
 }
 
 bool TDBGrid::CanFetchMore() const {
   const TDataSet* ds = DataSet();
-  if (ds == nullptr || !ds->Active() || !ds->HasRecord()) return false;
+  if (ds == nullptr || !ds->Active() || !ds->HasRecord() || atEnd_) return false;
   return !(ds->Eof() && ds->RecNo() <= RowCount());
 }
 
@@ -237,31 +253,74 @@ void TDBGrid::ReadRow() {
     row.push_back(f != nullptr ? DisplayText(*f) : std::string());
   }
   rows_.push_back(std::move(row));
+  if (RowsHeld() > WindowCapacity()) {
+    rows_.pop_front();
+    ++windowStart_;
+  }
 }
+
+bool TDBGrid::SeekRecord(int RecNo) {
+  TDataSet* ds = DataSet();
+  // Past the record, or someone else's walk: the dataset goes forward only.
+  if (!ds->HasRecord() || ds->RecNo() > RecNo) ds->First();
+  while (!ds->Eof() && ds->RecNo() < RecNo) ds->Next();
+  return ds->HasRecord() && ds->RecNo() == RecNo;
+}
+
+namespace {
+
+struct TFetching {
+  bool& flag;
+  explicit TFetching(bool& f) : flag(f) { flag = true; }
+  ~TFetching() { flag = false; }
+  TFetching(const TFetching&) = delete;
+  TFetching& operator=(const TFetching&) = delete;
+};
+
+}  // namespace
 
 int TDBGrid::FetchMore(int Count) {
   TDataSet* ds = DataSet();
   if (ds == nullptr || Count <= 0 || !CanFetchMore()) return 0;
-  struct Guard {
-    bool& flag;
-    explicit Guard(bool& f) : flag(f) { flag = true; }
-    ~Guard() { flag = false; }
-  } guard(fetching_);
-  const int next = RowCount() + 1;  // the record to read now
-  if (ds->Eof() || ds->RecNo() != next) {
-    // Someone else moved the cursor: back to where this grid stopped.
-    if (ds->RecNo() > next || ds->Eof()) ds->First();
-    while (!ds->Eof() && ds->RecNo() < next) ds->Next();
-    if (ds->RecNo() != next || !ds->HasRecord()) return 0;
+  TFetching guard(fetching_);
+  if (!SeekRecord(RowCount() + 1)) {
+    atEnd_ = ds->Eof();
+    return 0;
+  }
+  // New rows join the window at its end; a window shown elsewhere starts again there.
+  if (windowStart_ + RowsHeld() != RowCount()) {
+    rows_.clear();
+    windowStart_ = RowCount();
   }
   int added = 0;
   while (added < Count && ds->HasRecord() && ds->RecNo() == RowCount() + 1) {
     ReadRow();
+    ++rowCount_;
     ++added;
     if (ds->Eof()) break;
     ds->Next();
   }
+  if (ds->Eof() && ds->RecNo() == RowCount()) atEnd_ = true;
   return added;
+}
+
+void TDBGrid::LoadRows(int Row) {
+  TDataSet* ds = DataSet();
+  if (ds == nullptr || !ds->Active() || Row < 0 || Row >= RowCount() || HoldsRow(Row)) return;
+  TFetching guard(fetching_);
+  // A quarter of the window above the row, the rest below it, within the rows read.
+  const int capacity = WindowCapacity();
+  const int start = std::clamp(Row - capacity / 4, 0, std::max(0, RowCount() - capacity));
+  const int end = std::min(RowCount(), start + capacity);
+  rows_.clear();
+  windowStart_ = start;
+  if (!SeekRecord(start + 1)) return;
+  // The cursor stays on the last row read: rows already known need no step beyond.
+  while (ds->HasRecord() && ds->RecNo() == windowStart_ + RowsHeld() + 1) {
+    ReadRow();
+    if (windowStart_ + RowsHeld() >= end || ds->Eof()) break;
+    ds->Next();
+  }
 }
 
 void TDBGrid::UserSetColumnWidth(int Col, int Width) {

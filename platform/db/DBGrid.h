@@ -2,12 +2,15 @@
 // TDBGrid: a data-aware grid of a data source's records. Its columns are the persistent
 // Columns when there are any (bound to fields by name, letter case ignored), otherwise one
 // per visible field. Rows are read on demand by walking the dataset, a batch at a time, as
-// the native view asks for more (when the user scrolls down); the grid keeps the text of
-// the rows it has read, so memory follows what was shown. Row heights are fixed.
+// the native view asks for more (when the user scrolls down, or Ctrl+End asks for the
+// last). The grid keeps the text of a window of at most WindowRows rows around the last
+// ones read or shown; a row outside it is read again when it is shown (the dataset walks
+// forward only, so going back starts again from the first record). Row heights are fixed.
 //
 // Reading moves the dataset's cursor: after the grid has shown rows, the dataset stands on
 // the first record the grid has not read yet. A grid that finds the cursor moved by
 // someone else walks back to where it stopped before reading on.
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,18 +96,29 @@ class TDBGrid : public vcl::TWinControl {
   // Rows read per request of the native view.
   int FetchBatch() const { return fetchBatch_; }
   void SetFetchBatch(int Value) { fetchBatch_ = Value > 0 ? Value : 1; }
+  // The most rows whose text the grid keeps (at least 16, and at least two batches);
+  // more than a screen holds.
+  int WindowRows() const { return windowRows_; }
+  void SetWindowRows(int Value);
 
   // ---- What the grid shows (the native view reads these) ----------------------------
   int ColumnCount() const { return static_cast<int>(shown_.size()); }
   std::string ColumnTitle(int Col) const;
   int ColumnWidth(int Col) const;
   std::string ColumnFieldName(int Col) const;
-  int RowCount() const { return static_cast<int>(rows_.size()); }
+  // The rows read so far (from the first record on); all of them once the end was reached.
+  int RowCount() const { return rowCount_; }
+  // A cell of a row the grid holds; empty for one outside its window (see HoldsRow).
   const std::string& Cell(int Row, int Col) const;
+  bool HoldsRow(int Row) const { return Row >= windowStart_ && Row < windowStart_ + RowsHeld(); }
+  int RowsHeld() const { return static_cast<int>(rows_.size()); }
   // Whether walking on may find more rows.
   bool CanFetchMore() const;
-  // Reads up to Count more rows; returns how many were added.
+  // Reads up to Count more rows; returns how many were added. FetchMore(INT_MAX) reads to
+  // the last record, keeping the text of the last WindowRows of them.
   int FetchMore(int Count);
+  // Reads the rows around Row (0 <= Row < RowCount) into the window again.
+  void LoadRows(int Row);
 
   // The user dragged a column's edge (called by the widget set).
   void UserSetColumnWidth(int Col, int Width);
@@ -128,14 +142,22 @@ class TDBGrid : public vcl::TWinControl {
   // The dataset opened, closed or changed: forget the rows read, work the columns out again.
   void Reset();
   void LayoutChanged();
+  // Appends the current record's text to the window, dropping its oldest row when full.
   void ReadRow();
+  int WindowCapacity() const;
+  // Puts the dataset on record RecNo (1 for the first); false when it has no such record.
+  bool SeekRecord(int RecNo);
 
   std::unique_ptr<TGridLink> link_;
   std::unique_ptr<TDBGridColumns> columns_;
   std::vector<TShownColumn> shown_;
-  std::vector<std::vector<std::string>> rows_;
+  std::deque<std::vector<std::string>> rows_;  // rows windowStart_ .. windowStart_ + size - 1
+  int windowStart_ = 0;
+  int rowCount_ = 0;
+  bool atEnd_ = false;  // the last record has been read
   int defaultRowHeight_ = 18;
   int fetchBatch_ = 64;
+  int windowRows_ = 256;
   bool fetching_ = false;
 };
 

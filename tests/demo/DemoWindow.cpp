@@ -224,15 +224,12 @@ void DemoWindowTest::TickAndTypeDate(QWidget* picker, int year, int month, int d
   auto* editor = picker->findChild<QDateEdit*>();
   ASSERT_NE(check, nullptr);
   ASSERT_NE(editor, nullptr);
-  if (!check->isChecked()) Click(check);
-  // Into the day, the first part of a dd/mm/yyyy date: select its two digits and type over
-  // them; a part once full hands on to the next, so the digits of all three follow.
+  // A click into the day, the first part of a dd/mm/yyyy date, and the digits of all three
+  // parts: each part once full hands on to the next, and typing ticks the box.
   ClickAt(editor, QPoint(6, editor->height() / 2));
-  QTest::keyClick(editor, Qt::Key_Home);
-  QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
-  QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
   QTest::keyClicks(editor, QString::asprintf("%02d%02d%04d", day, month, year));
   QApplication::processEvents();
+  EXPECT_TRUE(check->isChecked());
 }
 
 void DemoWindowTest::WithMenu(const std::function<void()>& Open,

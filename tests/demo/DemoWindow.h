@@ -81,7 +81,7 @@ class DemoWindowTest : public ::testing::Test {
   static void PressF1(QWidget* editor);
   // Opens a drop-down list with a click and clicks its item.
   static void ChooseInList(QWidget* combo, int row);
-  // Ticks a picker's check box with a click, then types the date into its editor.
+  // Clicks into the day of a picker and types the date, which ticks its check box.
   static void TickAndTypeDate(QWidget* picker, int year, int month, int day);
   // Runs Chosen on the pop-up menu that Open opens, while it is open; fails the test when
   // no menu opens.

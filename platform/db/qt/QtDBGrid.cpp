@@ -1,10 +1,17 @@
 // The grid's view: a QTableView over a model that shows the rows the grid has read and
 // asks it for more (canFetchMore/fetchMore) as the user scrolls. Row heights are fixed
-// and nothing is sized to its contents, so a million rows cost what is shown.
+// and nothing is sized to its contents, so a million rows cost what is shown. A row the
+// grid no longer holds is read again when the view paints it. Ctrl+End reads to the last
+// record, Page Down and Down read what the move needs; a focused grid shows its current
+// cell.
 #include "db/qt/QtDBGrid.h"
+
+#include <algorithm>
+#include <limits>
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableView>
 
 #include "db/DBGrid.h"
@@ -28,6 +35,7 @@ class TGridModel : public QAbstractTableModel {
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (grid_ == nullptr || role != Qt::DisplayRole || !index.isValid()) return {};
+    if (!grid_->HoldsRow(index.row()) && !Load(index.row())) return {};
     return QString::fromStdString(grid_->Cell(index.row(), index.column()));
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -41,6 +49,9 @@ class TGridModel : public QAbstractTableModel {
     return shown_ < grid_->RowCount() || grid_->CanFetchMore();
   }
   void fetchMore(const QModelIndex& parent) override;
+  // Shows the rows the grid has read since.
+  void Sync();
+  bool Load(int row) const;
 
   // Everything changed: show the rows the grid holds now.
   void Reset() {
@@ -72,7 +83,9 @@ class TQtDBGridPeer : public vcl::qt::TQtControlPeer {
     model_ = new TGridModel(grid, *this, view_);
     view_->setModel(model_);
     view_->setWordWrap(false);
-    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The current cell shows, as in the classic grid.
+    view_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     QHeaderView* rows = view_->verticalHeader();
@@ -88,6 +101,7 @@ class TQtDBGridPeer : public vcl::qt::TQtControlPeer {
                        Report([this, logical, size] { grid_.UserSetColumnWidth(logical, size); });
                      });
     WatchKeys(view_);
+    view_->installEventFilter(this);
   }
 
   ~TQtDBGridPeer() override {
@@ -95,9 +109,14 @@ class TQtDBGridPeer : public vcl::qt::TQtControlPeer {
     if (model_ != nullptr) model_->Detach();
   }
 
-  // Reads the next batch; false when the handler raised or the peer went meanwhile.
-  bool Fetch() {
-    return Report([this] { grid_.FetchMore(grid_.FetchBatch()); });
+  // Reads Count more rows (the next batch by default); false when the handler raised or
+  // the peer went meanwhile.
+  bool Fetch(int count = 0, bool* alive = nullptr) {
+    return Report([this, count] { grid_.FetchMore(count > 0 ? count : grid_.FetchBatch()); },
+                  alive);
+  }
+  bool Load(int row) {
+    return Report([this, row] { grid_.LoadRows(row); });
   }
 
  protected:
@@ -114,7 +133,55 @@ class TQtDBGridPeer : public vcl::qt::TQtControlPeer {
     if (what == TPeerChange::pcRepaint) view_->viewport()->update();
   }
 
+  // Reads the rows a move by keys needs before the view makes it: all of them for
+  // Ctrl+End, a screen for Page Down, one for Down on the last row read.
+  bool HandleKey(QKeyEvent* event, vcl::Word key) override {
+    (void)key;
+    const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
+    const int current = std::max(0, view_->currentIndex().row());
+    int needed = 0;
+    if (event->key() == Qt::Key_End && ctrl) {
+      needed = std::numeric_limits<int>::max();
+    } else if (event->key() == Qt::Key_PageDown) {
+      needed = current + VisibleRows() + 1 - grid_.RowCount();
+    } else if (event->key() == Qt::Key_Down) {
+      needed = current + 2 - grid_.RowCount();
+    }
+    if (needed > 0 && grid_.CanFetchMore()) {
+      bool alive = true;
+      const bool read = Fetch(
+          needed == std::numeric_limits<int>::max() ? needed : std::max(needed, grid_.FetchBatch()),
+          &alive);
+      if (!alive) return true;
+      model_->Sync();  // the rows read before an error stay
+      if (!read) return true;
+    }
+    // Ctrl+Home and Ctrl+End go to the first and the last record in the same column, as
+    // in the classic grid (the view would go to a corner).
+    if (ctrl && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+      const int rows = model_->rowCount(QModelIndex());
+      if (rows == 0) return true;
+      const int column = std::max(0, view_->currentIndex().column());
+      view_->setCurrentIndex(model_->index(event->key() == Qt::Key_Home ? 0 : rows - 1, column));
+      return true;
+    }
+    return false;  // the view moves
+  }
+
+  // A grid that takes the focus shows its current cell: the first one when none is.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == view_ && event->type() == QEvent::FocusIn && model_ != nullptr &&
+        !view_->currentIndex().isValid() && model_->rowCount(QModelIndex()) > 0 &&
+        model_->columnCount(QModelIndex()) > 0)
+      view_->setCurrentIndex(model_->index(0, 0));
+    return TQtControlPeer::eventFilter(watched, event);
+  }
+
  private:
+  int VisibleRows() const {
+    return std::max(1, view_->viewport()->height() / std::max(1, grid_.DefaultRowHeight()));
+  }
+
   TDBGrid& grid_;
   QPointer<QTableView> view_;
   QPointer<TGridModel> model_;
@@ -123,12 +190,21 @@ class TQtDBGridPeer : public vcl::qt::TQtControlPeer {
 void TGridModel::fetchMore(const QModelIndex& parent) {
   if (parent.isValid() || grid_ == nullptr) return;
   if (shown_ == grid_->RowCount() && (peer_ == nullptr || !peer_->Fetch())) return;
+  Sync();
+}
+
+void TGridModel::Sync() {
   if (grid_ == nullptr) return;  // the grid went during the fetch
   const int have = grid_->RowCount();
   if (have <= shown_) return;
   beginInsertRows(QModelIndex(), shown_, have - 1);
   shown_ = have;
   endInsertRows();
+}
+
+bool TGridModel::Load(int row) const {
+  // Reading moves the window, not what the model shows: nothing to tell the view.
+  return peer_ != nullptr && peer_->Load(row) && grid_ != nullptr && grid_->HoldsRow(row);
 }
 
 }  // namespace

@@ -218,7 +218,13 @@ class TQtMemoPeer : public TQtControlPeer {
       if (!ShowsLines(Native()->toPlainText(), memo_.Lines()))
         Native()->setPlainText(JoinLines(memo_.Lines()));
     }
-    if (all || what == TPeerChange::pcReadOnly) Native()->setReadOnly(memo_.ReadOnly());
+    if (all || what == TPeerChange::pcReadOnly) {
+      Native()->setReadOnly(memo_.ReadOnly());
+      // A read-only memo still shows its caret and moves it by the keys, as the classic
+      // one does, so that the focus is there to see.
+      if (memo_.ReadOnly())
+        Native()->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
     if (all || what == TPeerChange::pcStyle || what == TPeerChange::pcAlignment) ApplyLook();
   }
   void PaintColor(QPalette& palette, const QColor& color) const override {

@@ -11,6 +11,7 @@
 #include "DbFixture.h"
 #include "db/DBGrid.h"
 #include "db/qt/QtDBGrid.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/qt/QtFixture.h"
 
 namespace {
@@ -193,6 +194,93 @@ TEST_F(GridTest, ADestroyedDataSourceLeavesAnEmptyGrid) {
   Settle();
   EXPECT_EQ(grid->DataSource(), nullptr);
   EXPECT_EQ(Rows(), 0);
+}
+
+// Ctrl+End goes to the last record in one press: it walks the rest of the rows once, to the
+// last and no further, keeping the text of a window of them; Ctrl+Home goes back to the
+// first, reading one window again; Page Down moves by a screen.
+TEST_F(GridTest, KeysReachTheLastAndFirstRecordAndMoveByAScreen) {
+  grid->SetFetchBatch(16);
+  grid->SetWindowRows(40);
+  ShowForm();
+  data.parts.Open();
+  Settle();
+  ASSERT_LT(Rows(), 300);
+  QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return View()->hasFocus(); }, 1000));
+  ASSERT_EQ(View()->currentIndex().row(), 0);
+
+  QTest::keyClick(View(), Qt::Key_End, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(Rows(), 300);
+  EXPECT_EQ(View()->currentIndex().row(), 299);
+  EXPECT_EQ(View()->currentIndex().column(), 0);  // the same column, as the classic grid
+  EXPECT_EQ(Cell(299, 0), "1299");
+  EXPECT_EQ(data.parts.RowsFetched(), 300);  // every row once, nothing past the last
+  EXPECT_LE(grid->RowsHeld(), 40);
+  EXPECT_TRUE(grid->HoldsRow(299));
+  EXPECT_FALSE(View()->model()->canFetchMore(QModelIndex()));
+  Shot("grid-ctrl-end.png");
+
+  QTest::keyClick(View(), Qt::Key_Home, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(View()->currentIndex().row(), 0);
+  EXPECT_EQ(View()->currentIndex().column(), 0);
+  EXPECT_EQ(Cell(0, 0), "1000");
+  EXPECT_LE(data.parts.RowsFetched(), 300 + 40);  // the first window read again
+  EXPECT_LE(grid->RowsHeld(), 40);
+
+  const int screen = View()->viewport()->height() / View()->rowHeight(0);
+  ASSERT_GT(screen, 2);
+  QTest::keyClick(View(), Qt::Key_PageDown);
+  const int paged = View()->currentIndex().row();
+  EXPECT_GE(paged, screen - 1);
+  EXPECT_LE(paged, screen + 1);
+  EXPECT_EQ(Cell(paged, 0).toInt(), 1000 + paged);
+  EXPECT_EQ(Rows(), 300);  // known rows stay known
+}
+
+// Page Down keeps going past the rows read so far: each press reads what it needs.
+TEST_F(GridTest, PageDownReadsWhatTheMoveNeeds) {
+  grid->SetFetchBatch(10);
+  ShowForm();
+  data.parts.Open();
+  Settle();
+  QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return View()->hasFocus(); }, 1000));
+  int last = 0;
+  for (int i = 0; i < 5; ++i) {
+    QTest::keyClick(View(), Qt::Key_PageDown);
+    const int row = View()->currentIndex().row();
+    EXPECT_GT(row, last);
+    last = row;
+  }
+  EXPECT_LT(Rows(), 300);
+  EXPECT_LE(data.parts.RowsFetched(), Rows() + 1);
+}
+
+// Tab into a grid that shows rows: its current cell is there to see.
+TEST_F(GridTest, AFocusedGridShowsItsCurrentCell) {
+  auto* edit = Make<vcl::TEdit>();
+  edit->SetBounds(0, 0, 100, 21);
+  edit->SetTabOrder(0);
+  grid->SetAlign(vcl::TAlign::alNone);
+  grid->SetBounds(0, 30, 600, 300);
+  ShowForm();
+  data.parts.Open();
+  Settle();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return vcl::qt::NativeWidget(edit)->hasFocus(); }, 1000));
+  EXPECT_FALSE(View()->currentIndex().isValid());
+  QTest::keyClick(vcl::qt::NativeWidget(edit), Qt::Key_Tab);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return View()->hasFocus(); }, 1000));
+  EXPECT_TRUE(grid->Focused());
+  const QModelIndex current = View()->currentIndex();
+  EXPECT_EQ(current.row(), 0);
+  EXPECT_EQ(current.column(), 0);
+  EXPECT_TRUE(View()->selectionModel()->isSelected(current));
+  // Only that cell: the classic grid marks the cell, not the row.
+  EXPECT_FALSE(View()->selectionModel()->isSelected(View()->model()->index(0, 1)));
+  Shot("grid-focused.png");
 }
 
 }  // namespace

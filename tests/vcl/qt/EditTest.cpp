@@ -104,5 +104,30 @@ TEST_F(EditTest, MemoReportsTypedLinesAndShowsAssignedOnes) {
   EXPECT_EQ(changes, 4);
 }
 
+// Tab into a read-only memo: it shows its caret, which the keys move, and its text stays.
+TEST_F(EditTest, AFocusedReadOnlyMemoShowsItsCaretAndTheKeysMoveIt) {
+  edit_->SetBounds(0, 0, 100, 21);
+  auto* memo = Make<TMemo>();
+  memo->SetBounds(0, 40, 200, 80);
+  memo->SetReadOnly(true);
+  memo->SetBorderStyle(TBorderStyle::bsNone);
+  memo->Lines().SetStrings({"SELECT *", "FROM parts"});
+  ShowForm();
+  auto* native = Native<QPlainTextEdit>(memo);
+  ASSERT_TRUE(ClickInto(Native<QLineEdit>(edit_)));
+  QTest::keyClick(Native<QLineEdit>(edit_), Qt::Key_Tab);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return native->hasFocus(); }, 1000));
+  EXPECT_TRUE(memo->Focused());
+  EXPECT_TRUE(native->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
+  const int before = native->textCursor().position();
+  QTest::keyClick(native, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(native->textCursor().position(), native->toPlainText().size());
+  EXPECT_NE(native->textCursor().position(), before);
+  QTest::keyClicks(native, "x");
+  EXPECT_EQ(memo->Text(), "SELECT *\r\nFROM parts");
+  // The caret is drawn where the text cursor stands.
+  EXPECT_TRUE(native->viewport()->rect().contains(native->cursorRect()));
+}
+
 }  // namespace
 }  // namespace vcl::qt::test
