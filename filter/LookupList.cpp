@@ -5,6 +5,7 @@
 #include "db/DataSet.h"
 #include "db/Field.h"
 #include "filter/QuaerixField.h"
+#include "panel/ErrorTexts.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 
@@ -70,9 +71,14 @@ void TQuaerixField::LoadLookupList() {
       list.Add(KeyOf(keys), std::move(value));
       lookup->Next();
     }
-  } catch (...) {
+  } catch (vcl::Exception& e) {
     // A record whose values could not be read gets neither an item nor a pair, so item i
     // still belongs to pair i after the error.
+    finish();
+    // The lookup dataset's own words, said of the field whose list it is.
+    e.SetMessage(LookupErrorText(*this, e.Message()));
+    throw;
+  } catch (...) {
     finish();
     throw;
   }

@@ -7,12 +7,15 @@
 #include "dao/DAODatabase.h"
 
 #include "dao/DAOQuery.h"
+#include "db/DBError.h"
 #include "db/Field.h"
 #include "filter/ParamNames.h"
 #include "filter/TextUtils.h"
+#include "panel/ErrorTexts.h"
 #include "panel/Quaerix.h"
 #include "panel/ResourceStrings.h"
 #include "vcl/Controls.h"
+#include "vcl/EchoText.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 
@@ -40,6 +43,27 @@ bool Restricts(const TQuaerixField& f) {
     return false;
   if (IsNullTest(f.TypeSearch()) || !f.GetValue1().IsNullOrEmpty()) return true;
   return f.TypeSearch() == TTypeSearch::tsBetween && !f.GetValue2().IsNullOrEmpty();
+}
+
+// The fields whose conditions carry parameters.
+bool TakesParams(const TQuaerixField& f) {
+  return Restricts(f) && !IsNullTest(f.TypeSearch());
+}
+
+// The field whose condition holds the parameter: one of its columns' base names followed
+// by the condition's digit.
+const TQuaerixField* FieldOfParam(const TQuaerixFields& fields, std::string_view param) {
+  if (param.empty() || std::string_view("012").find(param.back()) == std::string_view::npos)
+    return nullptr;
+  const std::string_view base = param.substr(0, param.size() - 1);
+  for (int i = 0; i < fields.Count(); ++i) {
+    const TQuaerixField& f = *fields.Items(i);
+    if (!TakesParams(f)) continue;
+    const std::vector<std::string> columns = f.ColumnList();
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      if (vcl::SameText(f.ParamName(c, columns[c]), base)) return &f;
+  }
+  return nullptr;
 }
 
 // Shows the wait cursor for the life of the guard, whatever ends the operation.
@@ -152,27 +176,36 @@ void TQuaerix::Search() {
   // whatever it held before (another table's statement, or its rows left on show).
   if (!tableName_.empty() && !TableKnown()) {
     if (query_->Active()) query_->Close();
-    throw vcl::Exception(vcl::FormatMessage(res::TableNotFound, {tableName_}));
+    throw vcl::Exception(vcl::FormatMessage(res::TableNotFound, {vcl::EchoText(tableName_)}));
   }
   TWaitCursor wait;
   // The statement is reused only while it is still the one this panel put into the query:
   // a rebind, or another panel sharing the query, replaces it behind the flag's back.
   if (!prepared_ || query_->SQL().Text() != preparedText_) BuildSQL();
 
-  for (int i = 0; i < fields_->Count(); ++i) {
-    TQuaerixField& f = *fields_->Items(i);
-    if (!Restricts(f) || IsNullTest(f.TypeSearch())) continue;
-    const std::vector<std::string> columns = f.ColumnList();
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      const std::string& N = columns[c];
-      db::TField* columnField = query_->FieldByName(ColumnFieldName(N));
-      f.SetWholeDay(IsWholeDay(columnField->DataType(), f.TypeSearch()));
-      f.AssignParams(N, f.ParamName(c, N), columnField->Size());
+  try {
+    for (int i = 0; i < fields_->Count(); ++i) {
+      TQuaerixField& f = *fields_->Items(i);
+      if (!TakesParams(f)) continue;
+      const std::vector<std::string> columns = f.ColumnList();
+      for (std::size_t c = 0; c < columns.size(); ++c) {
+        const std::string& N = columns[c];
+        db::TField* columnField = query_->FieldByName(ColumnFieldName(N));
+        f.SetWholeDay(IsWholeDay(columnField->DataType(), f.TypeSearch()));
+        f.AssignParams(N, f.ParamName(c, N), columnField->Size());
+      }
     }
+    if (query_->Active()) query_->Close();
+    query_->Open();
+  } catch (db::EValueError& e) {
+    // The database knows the parameter; the person knows the field by its caption.
+    if (const TQuaerixField* f = FieldOfParam(*fields_, e.ParamName()))
+      e.SetMessage(FieldValueErrorText(*f, e.Problem()));
+    throw;
+  } catch (db::EStatementError& e) {
+    e.SetMessage(StatementErrorText(tableName_, e.Message()));
+    throw;
   }
-
-  if (query_->Active()) query_->Close();
-  query_->Open();
 }
 
 }  // namespace quaerix

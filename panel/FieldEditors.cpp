@@ -3,9 +3,11 @@
 #include <string>
 #include <typeinfo>
 
+#include "db/DBError.h"
 #include "db/Field.h"
 #include "filter/QuaerixField.h"
 #include "filter/TextUtils.h"
+#include "panel/ErrorTexts.h"
 #include "panel/Glyphs.h"
 #include "panel/Quaerix.h"
 #include "panel/ResourceStrings.h"
@@ -406,7 +408,15 @@ void TQuaerixField::WriteEditor(vcl::TWinControl* Editor, const Variant& V) {
       check->SetState(vcl::TCheckBoxState::cbGrayed);
       return;
     }
-    const bool b = V.ToBool();
+    bool b = false;
+    try {
+      b = V.ToBool();
+    } catch (vcl::Exception& e) {
+      // The variant's own words name its types; the person knows the field and a yes or no.
+      e.SetMessage(FieldValueErrorText(
+          *this, db::ValueProblem(V.IsArray() ? "(array)" : V.ToString(), TFieldType::ftBoolean)));
+      throw;
+    }
     check->SetState(b ? vcl::TCheckBoxState::cbChecked : vcl::TCheckBoxState::cbUnchecked);
   }
 }

@@ -7,6 +7,7 @@
 #include "db/Field.h"
 #include "panel/Glyphs.h"
 #include "panel/ResourceStrings.h"
+#include "vcl/EchoText.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
 #include "vcl/Services.h"
@@ -255,8 +256,9 @@ void TQuaerix::CheckTable() {
     return;
   }
   if (!IsLoading())
-    vcl::Application().MessageBox(vcl::FormatMessage(res::TableNotFound, {tableName_}),
-                                  vcl::Application().Title(), vcl::MB_OK);
+    vcl::Application().MessageBox(
+        vcl::FormatMessage(res::TableNotFound, {vcl::EchoText(tableName_)}),
+        vcl::Application().Title(), vcl::MB_OK);
 }
 
 // ---- Public operations ------------------------------------------------------------------

@@ -13,6 +13,12 @@ inline constexpr std::string_view QuaerixOpen =
 inline constexpr std::string_view TableNotFound = "Tabella %s inesistente";
 inline constexpr std::string_view NoCaption = "NO CAPTION";
 
+// Errors of a search or of loading the lookup lists, in the terms of the window: the
+// field's caption, the panel's table, and what went wrong.
+inline constexpr std::string_view FieldValueError = "%s: %s";
+inline constexpr std::string_view StatementError = "The search in table %s cannot run: %s";
+inline constexpr std::string_view LookupLoadError = "%s: the list of values cannot be read: %s";
+
 // Condition menu captions, in the order of the types of search.
 inline constexpr std::string_view EgualTo = "Uguale a";
 inline constexpr std::string_view Greater = "Maggiore di";

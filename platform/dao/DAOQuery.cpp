@@ -10,6 +10,7 @@
 #include "dao/LikeRange.h"
 #include "db/DBError.h"
 #include "db/FieldDefs.h"
+#include "vcl/EchoText.h"
 #include "vcl/TypInfo.h"
 
 namespace dao {
@@ -212,9 +213,14 @@ sqlite3_stmt* TDAOQuery::Compile(const std::string& text) {
   sqlite3* db = Connection();
   const char* tail = nullptr;
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v3(db, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
-                         &stmt, &tail) != SQLITE_OK)
+  if (const int rc = sqlite3_prepare_v3(db, text.c_str(), static_cast<int>(text.size()),
+                                        SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+      rc != SQLITE_OK) {
+    // A plain error is the statement's own fault (its syntax, a name the database does not
+    // know); a busy, locked or damaged database is not.
+    if ((rc & 0xFF) == SQLITE_ERROR) throw db::EStatementError(sqlite3_errmsg(db));
     engine::Fail(db);
+  }
   ++prepareCount_;
   if (stmt == nullptr) throw db::EDatabaseError(std::string(kNoStatement));
   // Whatever follows the statement may only be blanks, comments and semicolons.
@@ -224,7 +230,7 @@ sqlite3_stmt* TDAOQuery::Compile(const std::string& text) {
         (t.Kind == jet::TTokenKind::Symbol && t.Text == ";"))
       continue;
     sqlite3_finalize(stmt);
-    throw db::EDatabaseError(vcl::FormatMessage(kTrailing, {vcl::Trim(rest)}));
+    throw db::EStatementError(vcl::FormatMessage(kTrailing, {vcl::EchoText(vcl::Trim(rest))}));
   }
   return stmt;
 }
@@ -366,7 +372,12 @@ void TDAOQuery::BindParams() {
     const db::TParam* p = params_.FindParam(parsed_->Params[i]);
     const int index = static_cast<int>(i) + 1;
     if (p == nullptr) continue;  // stays NULL
-    engine::BindValue(stmt_, index, p->Value(), p->DataType());
+    try {
+      engine::BindValue(stmt_, index, p->Value(), p->DataType());
+    } catch (db::EValueError& e) {
+      e.SetParamName(p->Name());
+      throw;
+    }
   }
   if (stmt_ == ranged_) BindRanges();
 }

@@ -17,9 +17,8 @@ using vcl::TVarType;
 using vcl::Variant;
 
 [[noreturn]] void BindError(const Variant& v, TFieldType type) {
-  throw db::EDatabaseError(vcl::FormatMessage(
-      "Cannot use the value '%s' as %s", {v.IsArray() ? std::string("(array)") : v.ToString(),
-                                          db::FieldTypeNames()[static_cast<std::size_t>(type)]}));
+  throw db::EValueError(v.IsArray() ? std::string("(array)") : v.ToString(), type,
+                        db::EValueError::TReason::NotConvertible);
 }
 
 // A text read as a number: the format settings' form first, then the plain C form. Only
@@ -39,9 +38,7 @@ double TextToNumber(const Variant& v, TFieldType type) {
 // compares right; anything outside would be written as some other text and compared as
 // one.
 [[noreturn]] void DateRangeError(TFieldType type) {
-  throw db::EDatabaseError(
-      vcl::FormatMessage("Cannot use a date outside 0001-01-01 .. 9999-12-31 as %s",
-                         {db::FieldTypeNames()[static_cast<std::size_t>(type)]}));
+  throw db::EValueError(std::string(), type, db::EValueError::TReason::OutOfRange);
 }
 
 vcl::TDateTime StorableDate(vcl::TDateTime dt, TFieldType type) {

@@ -19,6 +19,7 @@
 #include "db/Field.h"
 #include "filter/QuaerixFields.h"
 #include "support/panel/PanelRig.h"
+#include "vcl/EchoText.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/headless/HeadlessWidgetSet.h"
 
@@ -439,7 +440,13 @@ TEST_P(HostileValuesTest, TravelAsParametersAndFindTheRowsTheFileHolds) {
         rig.panel->Search();
         ADD_FAILURE() << "searched a number field for text that is no number";
       } catch (const vcl::Exception& e) {
-        EXPECT_EQ(e.Message().rfind("Cannot use the value '", 0), 0u) << e.Message();
+        // Named by the field's caption, the value (of either editor) shown safely whatever
+        // it holds.
+        auto refusal = [](const std::string& v) {
+          return "PartNo: '" + vcl::EchoText(v) + "' is not a number";
+        };
+        EXPECT_TRUE(e.Message() == refusal(v1) || (hasSecond && e.Message() == refusal(v2)))
+            << e.Message();
       }
       ++refused;
       continue;

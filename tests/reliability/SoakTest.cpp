@@ -75,7 +75,7 @@ const std::vector<TColumnChoice>& Columns() {
 // with text that is no number, a lookup field searched while its key field VendorNo is not
 // (or no longer) a field of the query, and the refusals of an open panel.
 bool IsExpectedError(const std::string& message) {
-  return message.find("Cannot use the value") != std::string::npos ||
+  return message.find("' is not a number") != std::string::npos ||
          message == "Field 'VendorNo' not found" || message == res::QuaerixOpen ||
          message == res::DatabaseOpen;
 }

@@ -1,0 +1,36 @@
+#include "panel/ErrorTexts.h"
+
+#include "filter/QuaerixField.h"
+#include "panel/ResourceStrings.h"
+#include "vcl/EchoText.h"
+#include "vcl/SysUtils.h"
+
+namespace quaerix {
+
+namespace {
+
+// A reason of the database or of the dataset layer is a sentence, not a value: it may run
+// longer than an echoed value before it is cut.
+constexpr int ReasonMaxChars = 160;
+
+}  // namespace
+
+std::string CaptionOf(const TQuaerixField& Field) {
+  return vcl::EchoText(Field.DisplayName());
+}
+
+std::string FieldValueErrorText(const TQuaerixField& Field, std::string_view Problem) {
+  return vcl::FormatMessage(res::FieldValueError, {CaptionOf(Field), Problem});
+}
+
+std::string StatementErrorText(std::string_view TableName, std::string_view Reason) {
+  return vcl::FormatMessage(res::StatementError,
+                            {vcl::EchoText(TableName), vcl::EchoText(Reason, ReasonMaxChars)});
+}
+
+std::string LookupErrorText(const TQuaerixField& Field, std::string_view Reason) {
+  return vcl::FormatMessage(res::LookupLoadError,
+                            {CaptionOf(Field), vcl::EchoText(Reason, ReasonMaxChars)});
+}
+
+}  // namespace quaerix

@@ -1,0 +1,127 @@
+// The errors a person meets from the panel say what failed in the terms of its window: the
+// field by its caption and the kind of value it takes, the search by the panel's table and
+// the database's reason, a lookup list by its field. A value repeated in them is cut to a
+// readable length and shown safely whatever bytes it holds.
+#include <string>
+#include <vector>
+
+#include "panel/PanelFixture.h"
+#include "vcl/headless/HeadlessWidgetSet.h"
+
+namespace quaerix {
+namespace {
+
+using db::TFieldType;
+using test::ErrorOf;
+using vcl::Variant;
+
+class ErrorMessageTest : public test::PanelFixture {
+ protected:
+  TQuaerixField& PartNo(TTypeSearch ts = TTypeSearch::tsEgualTo) {
+    TQuaerixField& f = AddData("PartNo", TFieldType::ftFloat, 60, ts);
+    f.Field()->SetDisplayLabel("Part.No");
+    return f;
+  }
+  std::string SearchError() {
+    return ErrorOf([this] { Panel().Search(); });
+  }
+};
+
+TEST_F(ErrorMessageTest, TextTypedIntoANumberFieldNamesTheCaptionAndTheKind) {
+  TQuaerixField& f = PartNo();
+  Panel().Open();
+  ASSERT_TRUE(vcl::headless::Focus(*Edit1(f)));
+  ASSERT_TRUE(vcl::headless::Type(*Edit1(f), "abc"));
+  EXPECT_EQ(SearchError(), "Part.No: 'abc' is not a number");
+  EXPECT_FALSE(rig.query->Active());
+}
+
+// The second value of a range is named by the same caption.
+TEST_F(ErrorMessageTest, TheSecondValueOfARangeIsNamedToo) {
+  TQuaerixField& f = PartNo(TTypeSearch::tsBetween);
+  Panel().Open();
+  f.SetValue1(Variant("2"));
+  f.SetValue2(Variant("x9"));
+  EXPECT_EQ(SearchError(), "Part.No: 'x9' is not a number");
+}
+
+struct EchoCase {
+  const char* name;
+  std::string typed;
+  std::string shown;
+};
+
+class EchoedValueTest : public ErrorMessageTest, public ::testing::WithParamInterface<EchoCase> {};
+
+TEST_P(EchoedValueTest, IsCutAndShownSafely) {
+  TQuaerixField& f = PartNo();
+  Panel().Open();
+  f.SetValue1(Variant(GetParam().typed));
+  const std::string message = SearchError();
+  EXPECT_EQ(message, "Part.No: '" + GetParam().shown + "' is not a number");
+  EXPECT_EQ(message.find('\0'), std::string::npos);
+}
+
+const EchoCase kEchoes[] = {
+    {"Nul",
+     std::string("12\0"
+                 "34",
+                 5),
+     "12\\034"},
+    {"InvalidUtf8", "1\xFF\xC3", "1\\xFF\\xC3"},
+    {"LineBreak", "1\n2", "1\\n2"},
+    {"Long", "1234567890abcdefghijklmnopqrstuvwxyz1234567890",
+     "1234567890abcdefghijklmnopqrstuvwxyz1234…"},
+};
+INSTANTIATE_TEST_SUITE_P(Values, EchoedValueTest, ::testing::ValuesIn(kEchoes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A statement the database refuses (here through the host's extra condition) names the
+// panel's table and gives the database's reason.
+TEST_F(ErrorMessageTest, ARefusedStatementNamesTheTableAndTheReason) {
+  AddData("Description", TFieldType::ftString, 10);
+  Panel().Open();
+  struct Case {
+    const char* where;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"PartNo = 1 FROM", "near \"FROM\": syntax error"},
+                        Case{"parts.Nope = 1", "no such column: parts.Nope"}}) {
+    SCOPED_TRACE(c.where);
+    Panel().SetSQLWhere(c.where);
+    EXPECT_EQ(SearchError(), std::string("The search in table parts cannot run: ") + c.reason);
+    EXPECT_FALSE(rig.query->Active());
+  }
+}
+
+TEST_F(ErrorMessageTest, AValueACheckBoxCannotTakeNamesTheField) {
+  TQuaerixField& f = AddData("FieldTrueBool", TFieldType::ftBoolean);
+  f.SetValue1(Variant(true));
+  EXPECT_EQ(ErrorOf([&] { f.SetValue1(Variant("abc")); }), "FieldTrueBool: 'abc' is not yes or no");
+  EXPECT_EQ(Check(f)->State(), vcl::TCheckBoxState::cbChecked);
+}
+
+TEST_F(ErrorMessageTest, ALookupListThatCannotBeReadNamesItsField) {
+  TQuaerixField& f = AddVendorLookup();
+  f.Field()->SetLookupResultField("NoSuchColumn");
+  EXPECT_EQ(ErrorOf([this] { Panel().Open(); }),
+            "Vendor: the list of values cannot be read: Field 'NoSuchColumn' not found");
+}
+
+TEST_F(ErrorMessageTest, ADateOutsideTheStoredRangeNamesTheField) {
+  AddData("PartNo", TFieldType::ftFloat, 0, TTypeSearch::tsEgualTo, false);
+  TQuaerixField& f = AddData("FieldDate", TFieldType::ftDateTime, 0, TTypeSearch::tsGreaterThen);
+  Panel().Open();
+  f.SetValue1(Variant::FromDateTime(vcl::EncodeDate(9999, 12, 31) + 2));
+  EXPECT_EQ(SearchError(), "FieldDate: the date is outside 0001-01-01 .. 9999-12-31");
+}
+
+// The table's name, shown in the box of the table check, is echoed safely as well.
+TEST_F(ErrorMessageTest, AnUnknownTablesNameIsShownSafely) {
+  Panel().SetTableName(std::string("no\0pe\n", 6));
+  ASSERT_EQ(rig.services.MessageBoxes.size(), 1u);
+  EXPECT_EQ(rig.services.MessageBoxes[0].Text, "Tabella no\\0pe\\n inesistente");
+}
+
+}  // namespace
+}  // namespace quaerix
