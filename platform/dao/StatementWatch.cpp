@@ -49,15 +49,8 @@ TStatementWatch::~TStatementWatch() {
   sqlite3_progress_handler(db_, 0, nullptr, nullptr);
 }
 
-TStatementWatch::TStep::TStep(TStatementWatch& watch, TRunUsage& usage) : watch_(watch) {
-  watch_.usage_ = &usage;
-  watch_.stepSeen_ = false;
-  watch_.stopReason_.clear();
-}
-
-void TStatementWatch::TStep::End() {
-  watch_.usage_ = nullptr;
-  watch_.busy_.reset();
+void TStatementWatch::EndBusy() {
+  busy_.reset();
 }
 
 int TStatementWatch::Progress(void* self) {

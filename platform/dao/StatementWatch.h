@@ -45,12 +45,20 @@ class TStatementWatch {
   // here when StopReason is not empty.
   class TStep {
    public:
-    TStep(TStatementWatch& Watch, TRunUsage& Usage);
+    // Written here, as every row read takes a step: the few assignments inline.
+    TStep(TStatementWatch& Watch, TRunUsage& Usage) : watch_(Watch) {
+      watch_.usage_ = &Usage;
+      watch_.stepSeen_ = false;
+      if (!watch_.stopReason_.empty()) watch_.stopReason_.clear();
+    }
     ~TStep() { End(); }
     TStep(const TStep&) = delete;
     TStep& operator=(const TStep&) = delete;
     // Ends the busy state, if the step took long enough to begin one.
-    void End();
+    void End() {
+      watch_.usage_ = nullptr;
+      if (watch_.busy_) watch_.EndBusy();
+    }
     const std::string& StopReason() const { return watch_.stopReason_; }
 
    private:
@@ -59,6 +67,7 @@ class TStatementWatch {
 
  private:
   static int Progress(void* Self);
+  void EndBusy();
   int Stop(std::string Reason);
 
   sqlite3* db_;

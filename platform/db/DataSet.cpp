@@ -268,6 +268,7 @@ void TDataSet::DataEvent(TDataEvent Event) {
     eventWhileDisabled_ = true;
     return;
   }
+  if (sources_.empty()) return;  // a dataset read in code, as a lookup list reads one
   const std::vector<TDataSource*> sources = sources_;
   for (TDataSource* s : sources)
     if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) s->Broadcast(Event);
