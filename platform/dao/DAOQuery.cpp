@@ -427,8 +427,7 @@ bool TDAOQuery::InternalFetch() {
   }
   pendingRow_ = false;
   row_.resize(rowTypes_.size());
-  for (std::size_t i = 0; i < row_.size(); ++i)
-    engine::StoreColumn(stmt_, static_cast<int>(i), row_[i]);
+  engine::StoreRow(stmt_, row_);
   return true;
 }
 

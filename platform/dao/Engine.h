@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dao/DAOOptions.h"
 #include "db/FieldTypes.h"
@@ -82,8 +83,9 @@ struct TStoredColumn {
   double Real = 0;
   std::string Bytes;  // a text or a blob
 };
-// Copies column Column of the statement's current row.
-void StoreColumn(sqlite3_stmt* Stmt, int Column, TStoredColumn& Out);
+// Copies the statement's current row, one stored column per result column (Row has as
+// many as the statement's columns).
+void StoreRow(sqlite3_stmt* Stmt, std::vector<TStoredColumn>& Row);
 // The stored value as the field type says (dates from ISO text to date-time variants,
 // Booleans from 0/1); NULL gives Null.
 vcl::Variant ValueOf(const TStoredColumn& Stored, db::TFieldType Type);

@@ -224,8 +224,6 @@ void StoreBytes(const char* p, int n, std::string& out) {
   if (size > 0) std::memcpy(out.data(), p, size);
 }
 
-}  // namespace
-
 void StoreColumn(sqlite3_stmt* stmt, int col, TStoredColumn& out) {
   // The column's value is read through its sqlite3_value: one look-up of the column
   // instead of one per sqlite3_column_* call, each with its own checks. Such a value is
@@ -251,6 +249,15 @@ void StoreColumn(sqlite3_stmt* stmt, int col, TStoredColumn& out) {
     default:
       return;
   }
+}
+
+}  // namespace
+
+// One call per row, so that the columns' copies are made in one loop here.
+void StoreRow(sqlite3_stmt* stmt, std::vector<TStoredColumn>& row) {
+  TStoredColumn* cells = row.data();
+  const int n = static_cast<int>(row.size());
+  for (int c = 0; c < n; ++c) StoreColumn(stmt, c, cells[c]);
 }
 
 Variant ValueOf(const TStoredColumn& stored, TFieldType type) {
