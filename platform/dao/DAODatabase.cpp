@@ -11,6 +11,9 @@
 #include "dao/Engine.h"
 #include "db/DBError.h"
 #include "vcl/TypInfo.h"
+#ifdef QUAERIX_WITH_POSTGRESQL
+#include "dao/postgres/PgEngine.h"
+#endif
 
 namespace dao {
 
@@ -135,6 +138,19 @@ void TDAODatabase::ApplyLimits() {
 
 void TDAODatabase::SetConnected(bool Value) {
   if (Value == Connected()) return;
+  if (Value && engine::IsServerName(databaseName_)) {
+#ifdef QUAERIX_WITH_POSTGRESQL
+    engine::TConnectSettings settings;
+    settings.DatabaseName = databaseName_;
+    settings.UserName = userName_;
+    settings.Password = password_;
+    settings.BusyTimeoutMs = busyTimeout_;
+    server_ = postgres::Connect(settings);
+    return;
+#else
+    throw db::EDatabaseError("This build has no PostgreSQL engine");
+#endif
+  }
   if (Value) {
     sqlite3* handle = engine::OpenConnection(databaseName_, busyTimeout_, journalMode_);
     try {
@@ -150,8 +166,9 @@ void TDAODatabase::SetConnected(bool Value) {
   }
   // Statements go before the connection they belong to.
   for (TDAOQuery* q : std::vector<TDAOQuery*>(queries_)) q->DatabaseClosing();
+  server_.reset();
   watch_.reset();
-  engine::CloseConnection(handle_);
+  if (handle_ != nullptr) engine::CloseConnection(handle_);
   handle_ = nullptr;
   tableDefs_.items_.clear();
   schema_->Clear();
@@ -165,6 +182,12 @@ void TDAODatabase::CheckFileUnchanged() {
 
 TTableDefs& TDAODatabase::TableDefs() {
   if (!Connected()) throw db::EDatabaseError(vcl::FormatMessage(kNotConnected, {databaseName_}));
+  if (server_ != nullptr) {
+    std::vector<TTableDef> items;
+    for (std::string& name : server_->TableNames()) items.emplace_back(std::move(name));
+    tableDefs_.items_ = std::move(items);
+    return tableDefs_;
+  }
   engine::TStmt stmt(handle_,
                      "SELECT name FROM sqlite_schema WHERE type IN ('table','view') "
                      "AND lower(substr(name, 1, 7)) <> 'sqlite_' ORDER BY name COLLATE NOCASE");
@@ -177,6 +200,7 @@ TTableDefs& TDAODatabase::TableDefs() {
 std::vector<std::string> TDAODatabase::ColumnsOf(const std::string& Table) const {
   std::vector<std::string> out;
   if (!Connected()) return out;
+  if (server_ != nullptr) return server_->ColumnsOf(Table);
   schema_->Check(handle_);
   const std::string key = vcl::LowerCase(Table);
   if (auto it = schema_->Columns.find(key); it != schema_->Columns.end()) return it->second;
@@ -189,6 +213,7 @@ std::vector<std::string> TDAODatabase::ColumnsOf(const std::string& Table) const
 
 bool TDAODatabase::IsTable(const std::string& Name) const {
   if (!Connected()) return false;
+  if (server_ != nullptr) return server_->IsTable(Name);
   schema_->Check(handle_);
   const std::string key = vcl::LowerCase(Name);
   if (auto it = schema_->Tables.find(key); it != schema_->Tables.end()) return it->second;
@@ -203,7 +228,8 @@ bool TDAODatabase::IsTable(const std::string& Name) const {
 
 jet::TColumnTraits TDAODatabase::ColumnTraits(const std::string& Table,
                                               const std::string& Column) const {
-  if (!Connected()) return {};
+  // A server's engine writes its own rules for text columns.
+  if (!Connected() || server_ != nullptr) return {};
   schema_->Check(handle_);
   const std::string key = vcl::LowerCase(Table);
   auto it = schema_->Traits.find(key);
@@ -236,7 +262,7 @@ jet::TColumnTraits TDAODatabase::ColumnTraits(const std::string& Table,
 }
 
 const TDAODatabase::TOriginColumn* TDAODatabase::FindOriginColumn(const std::string& Key) const {
-  if (!Connected()) return nullptr;
+  if (handle_ == nullptr) return nullptr;
   schema_->Check(handle_);
   const auto it = schema_->Origins.find(Key);
   return it == schema_->Origins.end() ? nullptr : &it->second;

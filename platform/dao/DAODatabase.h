@@ -1,10 +1,16 @@
 #pragma once
-// TDAODatabase: one connection to a SQLite database file, and its table definitions.
+// TDAODatabase: one connection to a database, a SQLite file or a PostgreSQL server, and its
+// table definitions.
 //
-// Connecting opens an existing file read-write and never creates one; it refuses a file
-// that is no database, and a database locked by someone else fails within BusyTimeout
-// milliseconds instead of hanging. User name and password are only stored (SQLite has no
-// log-in), never written anywhere.
+// A DatabaseName that is a connection string (a postgresql:// URI or libpq's keywords,
+// see engine::IsServerName) connects to that server through the engine seam, with
+// UserName and Password when they are set; a server that cannot be reached within a
+// connect timeout, a refused log-in or a malformed string is an EDatabaseError naming the
+// server, never the password. Anything else is a file: connecting opens an existing file
+// read-write and never creates one; it refuses a file that is no database, and a database
+// locked by someone else fails within BusyTimeout milliseconds instead of hanging. The
+// password is only handed to the server: it is no published property, so neither a form
+// nor the filter file stores it, and no message shows it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +19,7 @@
 #include "dao/DAOOptions.h"
 #include "dao/Engine.h"
 #include "dao/JetSql.h"
+#include "dao/DatabaseEngine.h"
 #include "dao/StatementWatch.h"
 #include "db/FieldTypes.h"
 #include "vcl/Classes.h"
@@ -57,7 +64,7 @@ class TDAODatabase : public vcl::TComponent {
   std::string DatabaseName() const { return databaseName_; }
   // Refused while connected.
   void SetDatabaseName(const std::string& Value);
-  bool Connected() const { return handle_ != nullptr; }
+  bool Connected() const { return handle_ != nullptr || server_ != nullptr; }
   // Connecting: see the class comment. Disconnecting closes every query on the database.
   void SetConnected(bool Value);
   void Open() { SetConnected(true); }
@@ -105,6 +112,9 @@ class TDAODatabase : public vcl::TComponent {
   void CheckFileUnchanged();
 
   sqlite3* Handle() const { return handle_; }
+  // The connection to a server, when DatabaseName is a connection string (see
+  // engine::IsServerName); null for a file.
+  engine::TEngineConnection* Server() const { return server_.get(); }
   // The watch over the statements of the connection; only while connected.
   engine::TStatementWatch& Watch() const { return *watch_; }
 
@@ -138,6 +148,7 @@ class TDAODatabase : public vcl::TComponent {
   double queryTimeout_ = 60;
   int maxStatementMemory_ = 256;
   sqlite3* handle_ = nullptr;
+  std::unique_ptr<engine::TEngineConnection> server_;
   std::unique_ptr<engine::TStatementWatch> watch_;
   engine::TFileIdentity file_;  // the file as it was when connected
   struct TSchemaCache;

@@ -170,7 +170,59 @@ void TDAOQuery::EnsureParsed() {
   if (parsed_) return;
   Connection();
   TSchemaOf schema(*database_);
-  parsed_ = jet::ParseStatement(sourceText_, schema);
+  if (const engine::TEngineConnection* server = database_->Server())
+    parsed_ = jet::ParseStatement(sourceText_, schema, server->Dialect());
+  else
+    parsed_ = jet::ParseStatement(sourceText_, schema);
+}
+
+bool TDAOQuery::OnServer() const {
+  return database_ != nullptr && database_->Server() != nullptr;
+}
+
+void TDAOQuery::CompileOnServer() {
+  if (server_ != nullptr) return;
+  // One statement per text, checked before the server sees it, with the message the
+  // SQLite engine gives.
+  if (parsed_->HasTrailingStatement) {
+    const std::vector<jet::TToken> tokens = jet::Tokenize(sourceText_);
+    std::size_t i = 0;
+    while (i < tokens.size() && !(tokens[i].Kind == jet::TTokenKind::Symbol && tokens[i].Text == ";"))
+      ++i;
+    while (i < tokens.size() &&
+           (tokens[i].Kind == jet::TTokenKind::Space || tokens[i].Kind == jet::TTokenKind::Comment ||
+            (tokens[i].Kind == jet::TTokenKind::Symbol && tokens[i].Text == ";")))
+      ++i;
+    const std::size_t at =
+        i < tokens.size() ? static_cast<std::size_t>(tokens[i].Text.data() - sourceText_.data())
+                          : sourceText_.size();
+    throw db::EDatabaseError(vcl::FormatMessage(kTrailing, {vcl::Trim(sourceText_.substr(at))}));
+  }
+  std::vector<db::TFieldType> types;
+  for (const std::string& name : parsed_->Params) {
+    const db::TParam* p = params_.FindParam(name);
+    types.push_back(p != nullptr ? p->DataType() : db::TFieldType::ftUnknown);
+  }
+  server_ = database_->Server()->Prepare(*parsed_, types);
+  ++prepareCount_;
+  ReadServerColumns();
+}
+
+void TDAOQuery::ReadServerColumns() {
+  columns_.clear();
+  for (const engine::TResultColumn& r : server_->Columns())
+    columns_.push_back({r.Name, r.DataType, r.Size, r.Required, r.Declared});
+}
+
+void TDAOQuery::BindServerParams() {
+  server_->ClearBindings();
+  pendingRow_ = false;
+  done_ = false;
+  for (std::size_t i = 0; i < parsed_->Params.size(); ++i) {
+    const db::TParam* p = params_.FindParam(parsed_->Params[i]);
+    if (p == nullptr) continue;  // stays NULL
+    server_->Bind(static_cast<int>(i) + 1, p->Value(), p->DataType());
+  }
 }
 
 void TDAOQuery::LearnParams() {
@@ -183,6 +235,7 @@ void TDAOQuery::EnsureCompiled() {
   Connection();
   if (paramsStale_) LearnParams();
   EnsureParsed();
+  if (OnServer()) return CompileOnServer();
   const bool ranged = WantsRanged();
   sqlite3_stmt*& form = ranged ? ranged_ : plain_;
   if (form == nullptr) {
@@ -362,6 +415,7 @@ void TDAOQuery::FillFieldDefs() {
 }
 
 void TDAOQuery::BindParams() {
+  if (server_ != nullptr) return BindServerParams();
   sqlite3_reset(stmt_);
   usage_.Start();
   sqlite3_clear_bindings(stmt_);
@@ -383,6 +437,19 @@ void TDAOQuery::BindParams() {
 }
 
 bool TDAOQuery::Step() {
+  if (server_ != nullptr) {
+    try {
+      if (server_->Step()) {
+        ++rowsFetched_;
+        return true;
+      }
+    } catch (...) {
+      done_ = true;
+      throw;
+    }
+    done_ = true;
+    return false;
+  }
   engine::TStatementWatch::TStep watching(database_->Watch(), usage_);
   const int rc = sqlite3_step(stmt_);
   watching.End();
@@ -408,6 +475,12 @@ void TDAOQuery::InternalOpen() {
   EnsureCompiled();
   if (columns_.empty()) throw db::EDatabaseError(std::string(kNoRows));
   BindParams();
+  if (server_ != nullptr) {
+    server_->Start(true);
+    ReadServerColumns();  // prepared again when the schema changed under it
+    FillFieldDefs();
+    return;
+  }
   if (NeedsValueTypes()) {
     pendingRow_ = Step();
     if (pendingRow_) TypeColumnsFromRow();
@@ -416,12 +489,15 @@ void TDAOQuery::InternalOpen() {
 }
 
 void TDAOQuery::InternalClose() {
+  if (server_ != nullptr) server_->Stop();
   if (stmt_ != nullptr) sqlite3_reset(stmt_);
   pendingRow_ = false;
   done_ = false;
 }
 
 bool TDAOQuery::InternalFetch() {
+  // A server's statement keeps the row it stepped to until the next step.
+  if (server_ != nullptr) return !done_ && Step();
   if (!pendingRow_) {
     if (done_ || !Step()) return false;
   }
@@ -433,17 +509,27 @@ bool TDAOQuery::InternalFetch() {
 
 vcl::Variant TDAOQuery::InternalGetValue(int Column) const {
   const auto i = static_cast<std::size_t>(Column);
+  if (server_ != nullptr)
+    return i < rowTypes_.size() ? server_->Value(Column, rowTypes_[i]) : vcl::Variant::Null();
   if (i >= row_.size() || i >= rowTypes_.size()) return vcl::Variant::Null();
   return engine::ValueOf(row_[i], rowTypes_[i]);
 }
 
 std::string TDAOQuery::InternalGetText(int Column) const {
   const auto i = static_cast<std::size_t>(Column);
+  if (server_ != nullptr)
+    return i < rowTypes_.size() ? server_->Text(Column, rowTypes_[i]) : std::string();
   if (i >= row_.size() || i >= rowTypes_.size()) return std::string();
   return engine::TextOf(row_[i], rowTypes_[i]);
 }
 
 void TDAOQuery::InternalRewind() {
+  if (server_ != nullptr) {
+    pendingRow_ = false;
+    done_ = false;
+    server_->Start(true);
+    return;
+  }
   sqlite3_reset(stmt_);
   pendingRow_ = false;
   done_ = false;
@@ -455,7 +541,7 @@ void TDAOQuery::InternalInitFieldDefs() {
     return;
   }
   EnsureCompiled();
-  if (NeedsValueTypes()) {
+  if (server_ == nullptr && NeedsValueTypes()) {
     BindParams();
     try {
       if (Step()) TypeColumnsFromRow();
@@ -473,6 +559,11 @@ void TDAOQuery::ExecSQL() {
   CheckFile();
   EnsureCompiled();
   BindParams();
+  if (server_ != nullptr) {
+    server_->Start(false);
+    rowsAffected_ = static_cast<int>(server_->RowsAffected());
+    return;
+  }
   while (Step()) {
   }
   rowsAffected_ = sqlite3_changes(sqlite3_db_handle(stmt_));
@@ -481,6 +572,7 @@ void TDAOQuery::ExecSQL() {
 }
 
 int TDAOQuery::RepreparedCount() const {
+  if (server_ != nullptr) return server_->RepreparedCount();
   int n = 0;
   for (sqlite3_stmt* form : {plain_, ranged_})
     if (form != nullptr) n += sqlite3_stmt_status(form, SQLITE_STMTSTATUS_REPREPARE, 0);
@@ -493,6 +585,7 @@ std::int64_t TDAOQuery::FullScanSteps() const {
 
 std::string TDAOQuery::QueryPlan() {
   EnsureCompiled();
+  if (server_ != nullptr) return std::string();  // SQLite's plans only
   const char* text = sqlite3_sql(stmt_);
   engine::TStmt plan(Connection(), "EXPLAIN QUERY PLAN " + std::string(text ? text : ""));
   std::string out;
@@ -503,7 +596,8 @@ std::string TDAOQuery::QueryPlan() {
 void TDAOQuery::ReleaseStatement() {
   rangedRefused_ = false;
   ranges_.clear();
-  if (plain_ == nullptr && ranged_ == nullptr) return;
+  if (plain_ == nullptr && ranged_ == nullptr && server_ == nullptr) return;
+  server_.reset();
   sqlite3_finalize(plain_);
   sqlite3_finalize(ranged_);
   plain_ = ranged_ = stmt_ = nullptr;

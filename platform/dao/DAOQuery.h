@@ -1,5 +1,6 @@
 #pragma once
-// TDAOQuery: a dataset over one SQL statement in the Jet style, run by SQLite.
+// TDAOQuery: a dataset over one SQL statement in the Jet style, run by SQLite or, when the
+// database is a server, by the server's engine (DatabaseEngine.h) with the same rules.
 //
 // Setting the text closes the query and, with ParamCheck on (the default), learns its
 // parameters (see JetSql.h). The compiled statement is kept while the text stays the same:
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "dao/DAOOptions.h"
+#include "dao/DatabaseEngine.h"
 #include "dao/Engine.h"
 #include "dao/JetSql.h"
 #include "dao/LikeRange.h"
@@ -56,7 +58,7 @@ class TDAOQuery : public db::TDataSet {
   // so these two have nothing to do; Prepared tells whether a compiled statement is held.
   void Prepare() {}
   void UnPrepare() {}
-  bool Prepared() const { return plain_ != nullptr || ranged_ != nullptr; }
+  bool Prepared() const { return plain_ != nullptr || ranged_ != nullptr || server_ != nullptr; }
 
   // Runs a statement that returns no rows (or whose rows are not wanted).
   void ExecSQL();
@@ -120,6 +122,11 @@ class TDAOQuery : public db::TDataSet {
   bool NeedsValueTypes() const;
   void FillFieldDefs();
   void ReleaseStatement();
+  // The same steps on a server's engine (TDAODatabase::Server()).
+  bool OnServer() const;
+  void CompileOnServer();
+  void ReadServerColumns();
+  void BindServerParams();
 
   vcl::TStringList sql_;
   std::string sourceText_;
@@ -131,6 +138,7 @@ class TDAOQuery : public db::TDataSet {
   sqlite3_stmt* stmt_ = nullptr;    // the form in use: plain_ or ranged_
   sqlite3_stmt* plain_ = nullptr;   // the text as parsed
   sqlite3_stmt* ranged_ = nullptr;  // with the ranges of its LIKEs
+  std::unique_ptr<engine::TEngineStatement> server_;  // the statement on a server
   bool rangedRefused_ = false;      // the ranged form did not compile: the plain one serves
   std::vector<std::optional<jet::TLikeRange>> ranges_;  // of the LIKEs, for this run
   std::vector<TColumn> columns_;
