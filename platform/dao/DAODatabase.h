@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "dao/DAOOptions.h"
+#include "dao/DatabaseEngine.h"
 #include "dao/Engine.h"
 #include "dao/JetSql.h"
-#include "dao/DatabaseEngine.h"
 #include "dao/StatementWatch.h"
 #include "db/FieldTypes.h"
 #include "vcl/Classes.h"

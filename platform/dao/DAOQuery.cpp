@@ -187,10 +187,12 @@ void TDAOQuery::CompileOnServer() {
   if (parsed_->HasTrailingStatement) {
     const std::vector<jet::TToken> tokens = jet::Tokenize(sourceText_);
     std::size_t i = 0;
-    while (i < tokens.size() && !(tokens[i].Kind == jet::TTokenKind::Symbol && tokens[i].Text == ";"))
+    while (i < tokens.size() &&
+           !(tokens[i].Kind == jet::TTokenKind::Symbol && tokens[i].Text == ";"))
       ++i;
     while (i < tokens.size() &&
-           (tokens[i].Kind == jet::TTokenKind::Space || tokens[i].Kind == jet::TTokenKind::Comment ||
+           (tokens[i].Kind == jet::TTokenKind::Space ||
+            tokens[i].Kind == jet::TTokenKind::Comment ||
             (tokens[i].Kind == jet::TTokenKind::Symbol && tokens[i].Text == ";")))
       ++i;
     const std::size_t at =

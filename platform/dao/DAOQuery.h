@@ -135,11 +135,11 @@ class TDAOQuery : public db::TDataSet {
   bool paramsStale_ = false;
   db::TParams params_;
   std::optional<jet::TStatement> parsed_;
-  sqlite3_stmt* stmt_ = nullptr;    // the form in use: plain_ or ranged_
-  sqlite3_stmt* plain_ = nullptr;   // the text as parsed
-  sqlite3_stmt* ranged_ = nullptr;  // with the ranges of its LIKEs
+  sqlite3_stmt* stmt_ = nullptr;                      // the form in use: plain_ or ranged_
+  sqlite3_stmt* plain_ = nullptr;                     // the text as parsed
+  sqlite3_stmt* ranged_ = nullptr;                    // with the ranges of its LIKEs
   std::unique_ptr<engine::TEngineStatement> server_;  // the statement on a server
-  bool rangedRefused_ = false;      // the ranged form did not compile: the plain one serves
+  bool rangedRefused_ = false;  // the ranged form did not compile: the plain one serves
   std::vector<std::optional<jet::TLikeRange>> ranges_;  // of the LIKEs, for this run
   std::vector<TColumn> columns_;
   std::vector<db::TFieldType> rowTypes_;

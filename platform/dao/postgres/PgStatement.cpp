@@ -61,7 +61,8 @@ TPgStatement::~TPgStatement() {
 }
 
 void TPgStatement::PrepareAll() {
-  const std::vector<std::string> names = conn_.NamesFor(parsed_.Tables);
+  names_ = conn_.NamesFor(parsed_.Tables);
+  const std::vector<std::string>& names = names_;
   text_ = TranslateJet(parsed_, names);
   slotTypes_.assign(text_.Slots.size(), 0);
   name_ = conn_.NewName("qx_s");
@@ -130,9 +131,13 @@ void TPgStatement::Describe() {
   }
 }
 
-// The server names a column as its catalogue spells it, or in lower case when the text
-// wrote it without quotes; a name the select list spells shows as the select list spells it.
+// The server names a column as its catalogue spells it (the text names catalogue columns
+// quoted), or an alias in lower case when the text wrote it without quotes: such a name
+// shows as the select list spells it.
 std::string TPgStatement::ColumnName(std::string name) const {
+  // A column the catalogue names is shown as the catalogue spells it, as SQLite does.
+  for (const std::string& n : names_)
+    if (n == name) return name;
   const std::vector<jet::TToken> tokens = jet::Tokenize(parsed_.Text);
   for (const jet::TToken& t : tokens) {
     if (t.Kind == jet::TTokenKind::Word && vcl::SameText(t.Text, "FROM")) break;

@@ -54,6 +54,7 @@ class TPgStatement final : public engine::TEngineStatement {
   TPgConnection& conn_;
   jet::TStatement parsed_;
   std::vector<db::TFieldType> paramTypes_;
+  std::vector<std::string> names_;  // the catalogue's names the statement may use
   TPgText text_;
   std::string name_;        // the prepared statement
   std::string cursorStmt_;  // the prepared DECLARE of its cursor, made at the first run

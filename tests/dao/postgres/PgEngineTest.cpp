@@ -54,9 +54,9 @@ TEST(PgColumns, AreKnownBeforeTheFirstRowWithThePanelsTypesAndTheTextsSpelling) 
   auto vendors = pg.Prepare("SELECT vendorno, VENDORNAME, VendorNo AS Again FROM vendors");
   const auto& v = vendors->Columns();
   ASSERT_EQ(v.size(), 3u);
-  EXPECT_EQ(v[0].Name, "vendorno");
+  EXPECT_EQ(v[0].Name, "VendorNo");  // as the catalogue, and SQLite, spell it
   EXPECT_TRUE(v[0].Required);
-  EXPECT_EQ(v[1].Name, "VENDORNAME");
+  EXPECT_EQ(v[1].Name, "VendorName");
   EXPECT_EQ(v[1].Size, 40);
   EXPECT_FALSE(v[1].Required);
   EXPECT_EQ(v[2].Name, "Again");
