@@ -175,7 +175,9 @@ void TDAODatabase::SetConnected(bool Value) {
 }
 
 void TDAODatabase::CheckFileUnchanged() {
-  if (!Connected() || engine::SameDatabaseFile(file_, engine::FileIdentityOf(handle_))) return;
+  // A server has no file to be replaced under it.
+  if (handle_ == nullptr || engine::SameDatabaseFile(file_, engine::FileIdentityOf(handle_)))
+    return;
   SetConnected(false);
   throw db::EDatabaseError(vcl::FormatMessage(kFileChanged, {databaseName_}));
 }
