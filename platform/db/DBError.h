@@ -63,7 +63,7 @@ inline constexpr std::string_view ValueOfParam = "%s (parameter %s)";
 // not a number". The value is echoed safely (vcl::EchoText).
 std::string ValueProblem(std::string_view Value, TFieldType Type);
 
-// Throws EDatabaseError with the pattern filled with one argument.
+// Throws EDatabaseError with the pattern filled with one argument, echoed safely.
 [[noreturn]] void DatabaseError(std::string_view pattern, std::string_view arg = {});
 
 }  // namespace db

@@ -1,11 +1,13 @@
 #include "db/FieldTypes.h"
 
 #include "db/DBError.h"
+#include "vcl/EchoText.h"
 
 namespace db {
 
 void DatabaseError(std::string_view pattern, std::string_view arg) {
-  throw EDatabaseError(vcl::FormatMessage(pattern, {arg}));
+  // The argument is a name that may come from outside (a filter file, a lookup setting).
+  throw EDatabaseError(vcl::FormatMessage(pattern, {vcl::EchoText(arg)}));
 }
 
 const std::vector<std::string>& FieldTypeNames() {

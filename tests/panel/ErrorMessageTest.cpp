@@ -106,6 +106,10 @@ TEST_F(ErrorMessageTest, ALookupListThatCannotBeReadNamesItsField) {
   f.Field()->SetLookupResultField("NoSuchColumn");
   EXPECT_EQ(ErrorOf([this] { Panel().Open(); }),
             "Vendor: the list of values cannot be read: Field 'NoSuchColumn' not found");
+  // The name, which a filter file or the host may give, is echoed safely too.
+  f.Field()->SetLookupResultField(std::string("No\0Such\nColumn", 14));
+  EXPECT_EQ(ErrorOf([this] { Panel().Open(); }),
+            "Vendor: the list of values cannot be read: Field 'No\\0Such\\nColumn' not found");
 }
 
 TEST_F(ErrorMessageTest, ADateOutsideTheStoredRangeNamesTheField) {
