@@ -40,10 +40,12 @@ LEADING_BEFORE = {"instructions": 6.14e6, "seconds": 499e-6}
 # 100,000 to 1,000,000 parts at most this growth (linear would be x10).
 NO_MATCH_GROWTH_LIMIT = 1.5
 # Growth targets of the series: (benchmark, from size, to size, highest growth, judged on).
+# The activation's target is in time (its instructions grow x9.9: what it misses is the
+# memory's); the others are judged on the instructions, x10 being linear.
 SERIES_TARGETS = [
     ("BM_OpenPanel", 100, 1000, 11.0, "time"),
-    ("FilterFile/Load", 1000, 10000, 11.0, "time"),
-    ("AddFields", 1000, 10000, 11.0, "time"),
+    ("FilterFile/Load", 1000, 10000, 11.0, "instructions"),
+    ("BM_AddFieldsInCode", 1000, 10000, 11.0, "instructions"),
 ]
 GRID_MEMORY_LIMIT_KB = 5 * 1024
 FILTER_LOAD_LIMIT_MS = 100.0

@@ -124,47 +124,41 @@ void BM_RefreshFieldsOnce(benchmark::State& state) {
 void BM_AddFieldsInCode(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    state.PauseTiming();
     TPanelHost host(0);
-    state.ResumeTiming();
-    host.AddFields(n);
-    state.PauseTiming();
+    {
+      quaerix::bench::TMeasured measured(state);
+      host.AddFields(n);
+    }
     host.DestroyPanel();
-    state.ResumeTiming();
   }
   state.counters["fields"] = static_cast<double>(n);
 }
-BENCHMARK(BM_AddFieldsInCode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // TQuaerix::Clear of an open panel (it closes, then destroys every field with its controls).
 void BM_ClearPanel(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    state.PauseTiming();
     TPanelHost host(n);
     host.Panel().Open();
-    state.ResumeTiming();
-    host.Panel().Clear();
-    state.PauseTiming();
+    {
+      quaerix::bench::TMeasured measured(state);
+      host.Panel().Clear();
+    }
     host.DestroyPanel();
-    state.ResumeTiming();
   }
   state.counters["fields"] = static_cast<double>(n);
 }
-BENCHMARK(BM_ClearPanel)->Arg(1000)->Arg(4000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // Deleting a panel that still holds its fields.
 void BM_DestroyPanel(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    state.PauseTiming();
     TPanelHost host(n);
-    state.ResumeTiming();
+    quaerix::bench::TMeasured measured(state);
     host.DestroyPanel();
   }
   state.counters["fields"] = static_cast<double>(n);
 }
-BENCHMARK(BM_DestroyPanel)->Arg(1000)->Arg(4000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -176,6 +170,17 @@ int main(int argc, char** argv) {
         ->Arg(10)
         ->Arg(100)
         ->Arg(1000)
+        ->Unit(benchmark::kMillisecond);
+  quaerix::bench::Tuned(benchmark::RegisterBenchmark("BM_AddFieldsInCode", BM_AddFieldsInCode))
+      ->Arg(1000)
+      ->Arg(10000)
+      ->Unit(benchmark::kMillisecond);
+  for (auto* fn : {&BM_ClearPanel, &BM_DestroyPanel})
+    quaerix::bench::Tuned(benchmark::RegisterBenchmark(
+                              fn == &BM_ClearPanel ? "BM_ClearPanel" : "BM_DestroyPanel", fn))
+        ->Arg(1000)
+        ->Arg(4000)
+        ->Arg(20000)
         ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
