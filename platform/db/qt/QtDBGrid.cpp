@@ -12,6 +12,8 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QTableView>
 
 #include "db/DBGrid.h"
@@ -74,10 +76,34 @@ class TGridModel : public QAbstractTableModel {
   int shown_ = 0;
 };
 
+// A focused grid without rows still shows where its current cell would be: a focus frame
+// round the first cell.
+class TGridView : public QTableView {
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QTableView::paintEvent(event);
+    if (!hasFocus() || model() == nullptr || model()->rowCount() > 0) return;
+    QPainter painter(viewport());
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    const int width = model()->columnCount() > 0 ? columnWidth(0) : viewport()->width();
+    option.rect = QRect(0, 0, width, verticalHeader()->defaultSectionSize());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+  }
+  void focusInEvent(QFocusEvent* event) override {
+    QTableView::focusInEvent(event);
+    viewport()->update();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+  }
+};
+
 class TQtDBGridPeer : public vcl::qt::TQtControlPeer {
  public:
   explicit TQtDBGridPeer(TDBGrid& grid)
-      : TQtControlPeer(grid, new QTableView),
+      : TQtControlPeer(grid, new TGridView),
         grid_(grid),
         view_(static_cast<QTableView*>(Widget())) {
     model_ = new TGridModel(grid, *this, view_);

@@ -283,4 +283,26 @@ TEST_F(GridTest, AFocusedGridShowsItsCurrentCell) {
   Shot("grid-focused.png");
 }
 
+// Before any rows come, a focused grid still shows where its current cell is.
+TEST_F(GridTest, AFocusedEmptyGridShowsAFocusFrame) {
+  auto* edit = Make<vcl::TEdit>();
+  edit->SetBounds(0, 0, 100, 21);
+  edit->SetTabOrder(0);
+  grid->SetAlign(vcl::TAlign::alNone);
+  grid->SetBounds(0, 30, 600, 300);
+  ShowForm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return vcl::qt::NativeWidget(edit)->hasFocus(); }, 1000));
+  const QImage unfocused = View()->viewport()->grab().toImage();
+  QTest::keyClick(vcl::qt::NativeWidget(edit), Qt::Key_Tab);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return View()->hasFocus(); }, 1000));
+  EXPECT_EQ(Rows(), 0);
+  const QImage focused = View()->viewport()->grab().toImage();
+  ASSERT_EQ(focused.size(), unfocused.size());
+  // The frame lies round the first cell, nowhere else.
+  const QRect cell(0, 0, View()->viewport()->width(), grid->DefaultRowHeight());
+  EXPECT_NE(focused.copy(cell), unfocused.copy(cell));
+  const QRect below(0, cell.bottom() + 2, cell.width(), 50);
+  EXPECT_EQ(focused.copy(below), unfocused.copy(below));
+}
+
 }  // namespace
