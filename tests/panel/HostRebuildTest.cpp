@@ -20,6 +20,7 @@ struct RebuildCase {
   const char* name;
   THostEvent event;
   const char* choice;
+  bool focusOwnEditor = false;  // the field's own editor holds the focus when the menu opens
 };
 
 class HostRebuildTest : public test::PanelFixture,
@@ -42,8 +43,9 @@ TEST_P(HostRebuildTest, TheChoiceEndsWithTheRebuiltFieldsAndTouchesNoneOfTheOldO
   TQuaerixField& f = AddData("Description", TFieldType::ftString, 10);
   Panel().Open();
   f.SetValue1(Variant("abc"));
-  // The exit that matters is the other editor's, left when the choice focuses this one.
-  ASSERT_TRUE(vcl::headless::Focus(*other.Editor1()));
+  // The exit that matters is the other editor's, left when the choice focuses this one,
+  // or this one's, left when a null test hides it.
+  ASSERT_TRUE(vcl::headless::Focus(c.focusOwnEditor ? *f.Editor1() : *other.Editor1()));
   auto rebuild = [this](vcl::TObject*, TQuaerixField*) { RebuildFields(); };
   if (c.event == THostEvent::Enter) Panel().OnControlEnter = rebuild;
   if (c.event == THostEvent::Exit) Panel().OnControlExit = rebuild;
@@ -78,6 +80,7 @@ const RebuildCase rebuildCases[] = {
     {"ClearOnEnter", THostEvent::Enter, "Pulisci campo"},
     {"ClearOnExit", THostEvent::Exit, "Pulisci campo"},
     {"ClearOnChange", THostEvent::Change, "Pulisci campo"},
+    {"NullTestOnExit", THostEvent::Exit, "Non contiene valore", true},
 };
 INSTANTIATE_TEST_SUITE_P(Choices, HostRebuildTest, ::testing::ValuesIn(rebuildCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -130,6 +130,7 @@ const RebuildCase rebuildCases[] = {
     {"ClearOnEnter", THostEvent::Enter, "Pulisci campo", false},
     {"ClearOnExit", THostEvent::Exit, "Pulisci campo", false},
     {"ClearOnChange", THostEvent::Change, "Pulisci campo", true},
+    {"NullTestOnExit", THostEvent::Exit, "Non contiene valore", true},
 };
 INSTANTIATE_TEST_SUITE_P(Choices, HostRebuildQtTest, ::testing::ValuesIn(rebuildCases),
                          [](const auto& info) { return std::string(info.param.name); });
