@@ -12,7 +12,6 @@ namespace dao::postgres {
 
 namespace {
 
-constexpr const char* kReadOnly = "BEGIN ISOLATION LEVEL READ COMMITTED READ ONLY";
 
 // The relations a statement can name: tables, views, materialized views, partitioned and
 // foreign tables of the schemas of the search path.
@@ -167,7 +166,7 @@ void TPgConnection::Failed(const PGresult* result) {
 }
 
 void TPgConnection::BeginRead() {
-  if (readers_ == 0) Run(kReadOnly);
+  if (readers_ == 0) Run(kBeginRead);
   ++readers_;
 }
 

@@ -19,6 +19,9 @@ struct TResultDeleter {
 };
 using TPgResult = std::unique_ptr<PGresult, TResultDeleter>;
 
+// The transaction every open result of a session reads in.
+inline constexpr const char* kBeginRead = "BEGIN ISOLATION LEVEL READ COMMITTED READ ONLY";
+
 // The server's primary message (one line) and its SQLSTATE.
 [[noreturn]] void ThrowResult(const PGresult* Result, PGconn* Conn);
 
@@ -50,6 +53,8 @@ class TPgConnection final : public engine::TEngineConnection {
   void BeginRead();
   void EndRead(const std::string& CloseCursor = {});
   bool Reading() const { return readers_ > 0; }
+  // The first reader began the transaction itself (in one round trip with its cursor).
+  void AdoptRead() { ++readers_; }
   std::uint64_t ReadGeneration() const { return readGeneration_; }
   // A statement run while cursors are open runs on a second session of the same settings,
   // outside their read-only transaction.

@@ -219,19 +219,23 @@ void TPgStatement::Start(bool forRows) {
         if (ChangesSchema(PQcmdStatus(r.get()))) conn_.SchemaChanged();
         return;
       }
-      conn_.BeginRead();
-      generation_ = conn_.ReadGeneration();
-      try {
-        if (cursorStmt_.empty()) {
-          cursor_ = conn_.NewName("qx_c");
-          const std::string name = conn_.NewName("qx_d");
-          PrepareNamed(name, "DECLARE " + cursor_ + " NO SCROLL CURSOR FOR " + text_.Sql);
-          cursorStmt_ = name;
+      if (cursorStmt_.empty()) {
+        cursor_ = conn_.NewName("qx_c");
+        const std::string name = conn_.NewName("qx_d");
+        PrepareNamed(name, "DECLARE " + cursor_ + " NO SCROLL CURSOR FOR " + text_.Sql);
+        cursorStmt_ = name;
+      }
+      if (!conn_.Reading()) {
+        OpenFirstReader();
+      } else {
+        conn_.BeginRead();
+        generation_ = conn_.ReadGeneration();
+        try {
+          RunPrepared(cursorStmt_, conn_.Handle());
+        } catch (...) {
+          if (conn_.ReadGeneration() == generation_) conn_.EndRead();
+          throw;
         }
-        RunPrepared(cursorStmt_, conn_.Handle());
-      } catch (...) {
-        if (conn_.ReadGeneration() == generation_) conn_.EndRead();
-        throw;
       }
       open_ = true;
       exhausted_ = false;
@@ -249,6 +253,56 @@ void TPgStatement::Start(bool forRows) {
   }
 }
 
+// The first open result of the session begins the read-only transaction, declares its
+// cursor and fetches the first batch in one round trip (libpq's pipeline mode) instead of
+// three.
+void TPgStatement::OpenFirstReader() {
+  PGconn* c = conn_.Handle();
+  const std::vector<std::optional<std::string>> values = SlotValues();
+  std::vector<const char*> pointers;
+  for (const auto& v : values) pointers.push_back(v ? v->c_str() : nullptr);
+  const std::string fetch = "FETCH " + std::to_string(kFetchBatch) + " FROM " + cursor_;
+  if (PQenterPipelineMode(c) != 1) ThrowResult(nullptr, c);
+  const bool sent =
+      PQsendQueryParams(c, kBeginRead, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+      PQsendQueryPrepared(c, cursorStmt_.c_str(), static_cast<int>(pointers.size()),
+                          pointers.data(), nullptr, nullptr, 0) == 1 &&
+      PQsendQueryParams(c, fetch.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+      PQpipelineSync(c) == 1;
+  std::vector<TPgResult> results;
+  int nulls = 0;
+  // One NULL ends each statement's results; two in a row: the session broke off.
+  while (sent && nulls < 2) {
+    PGresult* r = PQgetResult(c);
+    if (r == nullptr) {
+      ++nulls;
+      continue;
+    }
+    nulls = 0;
+    if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+      PQclear(r);
+      break;
+    }
+    results.emplace_back(r);
+  }
+  PQexitPipelineMode(c);
+  const PGresult* failed = nullptr;
+  for (const TPgResult& r : results) {
+    const ExecStatusType status = PQresultStatus(r.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+      failed = r.get();
+      break;
+    }
+  }
+  if (!sent || failed != nullptr || results.size() != 3) {
+    conn_.Failed(failed);
+    ThrowResult(failed, c);
+  }
+  conn_.AdoptRead();
+  generation_ = conn_.ReadGeneration();
+  prefetched_ = std::move(results[2]);
+}
+
 bool TPgStatement::Step() {
   if (batch_ && row_ + 1 < PQntuples(batch_.get())) {
     ++row_;
@@ -259,7 +313,8 @@ bool TPgStatement::Step() {
     open_ = false;
     throw db::EDatabaseError(std::string(kResultEnded));
   }
-  TPgResult r = conn_.Run("FETCH " + std::to_string(kFetchBatch) + " FROM " + cursor_);
+  TPgResult r = prefetched_ ? std::move(prefetched_)
+                           : conn_.Run("FETCH " + std::to_string(kFetchBatch) + " FROM " + cursor_);
   if (checkColumns_) {
     checkColumns_ = false;
     // The server analyses a cursor's statement again when the schema under it changed,
@@ -297,6 +352,7 @@ void TPgStatement::CloseCursor(bool) {
 
 void TPgStatement::Stop() {
   batch_.reset();
+  prefetched_.reset();
   row_ = -1;
   exhausted_ = false;
   CloseCursor(true);

@@ -47,7 +47,7 @@ class TPgStatement final : public engine::TEngineStatement {
   // Runs the prepared statement Name with the bound values; a plan the server can no
   // longer use (the result's columns changed under it) is prepared again once.
   TPgResult RunPrepared(const std::string& Name, PGconn* Conn);
-  bool Fetch();
+  void OpenFirstReader();
   void CloseCursor(bool EndTransaction);
   std::string ColumnName(std::string Name) const;
 
@@ -65,6 +65,7 @@ class TPgStatement final : public engine::TEngineStatement {
   std::vector<vcl::Variant> values_;
   std::vector<db::TFieldType> valueTypes_;
   TPgResult batch_;
+  TPgResult prefetched_;  // the first batch, fetched with the cursor's declaration
   int row_ = -1;
   bool open_ = false;          // the cursor is open
   bool exhausted_ = false;     // the last batch has come
