@@ -1,14 +1,21 @@
 // The filter file reader fed arbitrary bytes: a panel bound to the sample database, open or
 // closed, loads them with LoadFromStream. Whatever the bytes, the panel keeps its promises
-// (controls as the fields' state says, lookup items in step, no dangling reference), a
-// search afterwards fails cleanly or works, and what the panel then saves reads back, and
-// from the second time on to the very same text.
+// (controls as the fields' state says, lookup items in step, no dangling reference); values
+// typed into the editors the file made and searched fail cleanly or work, and leave the
+// database as it was; and what the panel then saves reads back, and from the second time
+// on to the very same text. The file's last bytes, read backwards, are also the script of
+// what a person types (a file ends wherever the fuzzer likes: the reader stops at its
+// closing tag). fuzz/dict/filter_file.dict holds the file's names.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "EditorScript.h"
 #include "FuzzRig.h"
 #include "vcl/Streams.h"
 #include "vcl/SysUtils.h"
@@ -31,10 +38,16 @@ std::string Save(TFuzzPanel& rig) {
   return out.Bytes();
 }
 
+const std::vector<std::string>& ContentsBefore() {
+  static const std::vector<std::string> contents =
+      quaerix::fuzz::DatabaseContents(quaerix::fuzz::SampleDatabasePath());
+  return contents;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  quaerix::fuzz::SampleDatabasePath();
+  ContentsBefore();
   return 0;
 }
 
@@ -49,14 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   RequirePanelInvariants(rig, "after loading");
 
-  if (rig.panel->Active()) {
-    try {
-      rig.panel->Search();
-    } catch (const vcl::Exception&) {
-      // An SQLWhere or SQLOrder from the file that the database refuses.
-    }
-    RequirePanelInvariants(rig, "after searching");
-  }
+  // An SQLWhere or SQLOrder from the file that the database refuses is an error like any.
+  if (rig.panel->Active()) quaerix::fuzz::SearchOnce(rig, "after searching");
+  const std::size_t scriptSize = std::min<std::size_t>(size, 48);
+  const std::string script(std::make_reverse_iterator(data + size),
+                           std::make_reverse_iterator(data + size - scriptSize));
+  quaerix::fuzz::TFuzzBytes bytes(reinterpret_cast<const std::uint8_t*>(script.data()),
+                                  script.size());
+  quaerix::fuzz::PlayEditorScript(rig, bytes, 16);
+  quaerix::fuzz::RequireDatabaseUnchanged(quaerix::fuzz::SampleDatabasePath(), ContentsBefore(),
+                                          "after searching with the loaded filter fields");
 
   // A file may take the query away (<Query>nil</Query>); without one no filter field can be
   // made, so there is nothing to read back.

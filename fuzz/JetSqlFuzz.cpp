@@ -2,7 +2,10 @@
 // tokens loses nothing, parameter discovery and rewriting never fail, every parameter found
 // is a bare name that is no key word and is listed once, the rewritten text differs from the
 // original only where a parameter stood, and a query given the text over the sample
-// database learns its parameters without failing in any other way than with an error.
+// database learns its parameters, is prepared and opened with every parameter given a
+// value, and reads its rows, without failing in any other way than with an error. The
+// connection may only read (an authorizer refuses every writing action, pragma and
+// attachment), so a statement that writes is refused too and the file stays as it was.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,7 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "FuzzRig.h"
+#include "db/Field.h"
+#include "db/Params.h"
 #include "dao/DAODatabase.h"
 #include "dao/DAOQuery.h"
 #include "dao/JetSql.h"
@@ -120,12 +127,34 @@ void CheckParse(std::string_view sql) {
     Fail("The rewritten text does not end where the text ends: " + st.Text, sql);
 }
 
-// One connection and one query for the whole run: the database is only read.
+// Reading is all a statement of the fuzzer may do; of the pragmas, those that describe the
+// tables (the query layer reads the columns and indexes through them).
+int ReadOnly(void*, int action, const char* name, const char*, const char*, const char*) {
+  switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+      return SQLITE_OK;
+    case SQLITE_PRAGMA:
+      for (const char* describing : {"table_info", "table_xinfo", "index_list", "index_info",
+                                     "index_xinfo"})
+        if (name && vcl::SameText(name, describing)) return SQLITE_OK;
+      return SQLITE_DENY;
+    default:
+      return SQLITE_DENY;
+  }
+}
+
+// One connection and one query for the whole run, held to a second and 64 MB a statement.
 struct TQueryRig {
   TQueryRig() {
     database = new dao::TDAODatabase(nullptr);
     database->SetDatabaseName(quaerix::fuzz::SampleDatabasePath());
+    database->SetQueryTimeout(1);
+    database->SetMaxStatementMemory(64);
     database->SetConnected(true);
+    sqlite3_set_authorizer(database->Handle(), ReadOnly, nullptr);
     query = new dao::TDAOQuery(nullptr);
     query->SetDatabase(database);
   }
@@ -133,11 +162,29 @@ struct TQueryRig {
   dao::TDAOQuery* query;
 };
 
+// Values of every kind for the parameters, taken in turn.
+vcl::Variant ParamValue(std::size_t i) {
+  switch (i % 6) {
+    case 0:
+      return vcl::Variant(std::int64_t{7});
+    case 1:
+      return vcl::Variant("b*");
+    case 2:
+      return vcl::Variant(2.5);
+    case 3:
+      return vcl::Variant::FromDateTime(vcl::EncodeDate(2001, 3, 15));
+    case 4:
+      return vcl::Variant(true);
+    default:
+      return vcl::Variant::Null();
+  }
+}
+
 void CheckQuery(std::string_view sql) {
   static TQueryRig rig;
   try {
+    rig.query->Close();
     rig.query->SQL().SetText(std::string(sql));
-    rig.query->Params();
     rig.query->EngineSQL();
     // With a prefix in every parameter, a LIKE on the indexed Description takes the ranged
     // form; where the statement compiles at all, that form compiles too.
@@ -146,9 +193,21 @@ void CheckQuery(std::string_view sql) {
     rig.query->QueryPlan();
     if (rig.query->RangedFormRefused())
       Fail("The ranged form of a statement does not compile", sql);
+    // Then with values of every kind, opened and read.
+    db::TParams& params = rig.query->Params();
+    for (int i = 0; i < params.Count(); ++i)
+      params.Items(i)->SetValue(ParamValue(static_cast<std::size_t>(i)));
+    rig.query->Prepare();
+    rig.query->Open();
+    for (int row = 0; row < 1000 && !rig.query->Eof(); ++row) {
+      for (int c = 0; c < rig.query->Fields().Count(); ++c) rig.query->Fields()[c]->AsString();
+      rig.query->Next();
+    }
+    rig.query->Close();
   } catch (const vcl::Exception&) {
     // Refusing a statement with an error is fine.
   }
+  if (sqlite3_total_changes(rig.database->Handle()) != 0) Fail("A statement changed rows", sql);
 }
 
 }  // namespace

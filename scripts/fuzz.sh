@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (preset "fuzz", clang) and runs every one of them at the same time,
-# each for a bounded time, then reports executions and time per target.
+# each for a bounded time, then reports executions, time and grown corpus size per target.
 #
 #   scripts/fuzz.sh                 every target, 600 seconds each
 #   scripts/fuzz.sh 60              every target, 60 seconds each
@@ -11,13 +11,14 @@
 #
 # Fails when any target crashes, leaks, hangs on an input (FUZZ_TIMEOUT seconds, 10 by
 # default), runs out of memory or a sanitizer reports anything. Findings are written to
-# build/fuzz/artifacts/, the grown corpora to build/fuzz/corpus/ (the seeds stay in fuzz/corpus).
+# build/fuzz/artifacts/, the grown corpora to build/fuzz/corpus/ (the seeds stay in fuzz/corpus);
+# a target with a dictionary in fuzz/dict/ fuzzes with it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-600}"
 shift || true
-all_targets=(filter_file jet_sql comma_text prop_text)
+all_targets=(filter_file jet_sql comma_text prop_text typed_values db_file)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 workers="${FUZZ_WORKERS:-1}"
@@ -49,6 +50,8 @@ for t in "${targets[@]}"; do
   mode=(-max_total_time="$seconds" "$out/corpus/$t")
   [ "$seconds" -eq 0 ] && mode=(-runs=0)
   [ "$workers" -gt 1 ] && [ "$seconds" -gt 0 ] && mode+=(-fork="$workers")
+  # A target's dictionary of the names its input is made of.
+  [ -f "fuzz/dict/$t.dict" ] && mode+=(-dict="fuzz/dict/$t.dict")
   "$out/fuzz/fuzz_$t" "${mode[@]}" "fuzz/corpus/$t" \
     -timeout="$timeout_per_input" -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$out/artifacts/$t-" \
@@ -57,7 +60,7 @@ for t in "${targets[@]}"; do
 done
 
 failed=0
-printf '%-12s %6s %12s %10s  %s\n' target status execs seconds result
+printf '%-12s %6s %12s %10s %8s  %s\n' target status execs seconds corpus result
 for t in "${targets[@]}"; do
   status=0
   wait "${pids[$t]}" || status=$?
@@ -73,6 +76,7 @@ for t in "${targets[@]}"; do
     result="FAILED (see $log)"
     failed=1
   fi
-  printf '%-12s %6s %12s %10s  %s\n' "$t" "$status" "${execs:-?}" "${time_s:-?}" "$result"
+  corpus=$(find "$out/corpus/$t" -type f | wc -l)
+  printf '%-12s %6s %12s %10s %8s  %s\n' "$t" "$status" "${execs:-?}" "${time_s:-?}" "$corpus" "$result"
 done
 exit "$failed"
