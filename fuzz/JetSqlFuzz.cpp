@@ -136,6 +136,10 @@ int ReadOnly(void*, int action, const char* name, const char*, const char*, cons
     case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE:
       return SQLITE_OK;
+    case SQLITE_UPDATE:
+      // SQLite asks for this while it reads the schema of a table it meets; writing the
+      // schema table is refused anyway (it may not be modified).
+      return name && vcl::SameText(name, "sqlite_master") ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_PRAGMA:
       for (const char* describing : {"table_info", "table_xinfo", "index_list", "index_info",
                                      "index_xinfo"})
