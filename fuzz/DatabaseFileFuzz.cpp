@@ -44,12 +44,12 @@ void WriteFile(const std::uint8_t* data, std::size_t size) {
 // What a person fills in before the first search: a part number, the start of a
 // description, the first vendor, a day and a ticked check box.
 const std::uint8_t kFillIn[] = {
-    0, 0, 0, 1, '4',      // PartNo: type "4"
-    1, 0, 0, 1, 'b',      // Description: type "b"
-    3, 0, 0, 0,           // Vendor: the first item
+    0, 0, 0, 1,    '4',                   // PartNo: type "4"
+    1, 0, 0, 1,    'b',                   // Description: type "b"
+    3, 0, 0, 0,                           // Vendor: the first item
     4, 0, 1, 0xD1, 0x07, 2, 14, 0x80, 1,  // FieldDate: 2001-03-15 (+ a time), ticked
-    5, 0, 0,              // FieldTrueBool: one click
-    0, 7,                 // search
+    5, 0, 0,                              // FieldTrueBool: one click
+    0, 7,                                 // search
 };
 
 }  // namespace

@@ -66,10 +66,22 @@ Variant CodeValue(TFuzzBytes& bytes) {
   }
 }
 
-const vcl::Word kKeys[] = {vcl::VK_BACK,  vcl::VK_DELETE, vcl::VK_SPACE, vcl::VK_RETURN,
-                           vcl::VK_ESCAPE, vcl::VK_LEFT,  vcl::VK_RIGHT, vcl::VK_UP,
-                           vcl::VK_DOWN,  vcl::VK_HOME,   vcl::VK_END,   vcl::VK_F1,
-                           vcl::VK_TAB,   '0',            'A',           vcl::VK_F4};
+const vcl::Word kKeys[] = {vcl::VK_BACK,
+                           vcl::VK_DELETE,
+                           vcl::VK_SPACE,
+                           vcl::VK_RETURN,
+                           vcl::VK_ESCAPE,
+                           vcl::VK_LEFT,
+                           vcl::VK_RIGHT,
+                           vcl::VK_UP,
+                           vcl::VK_DOWN,
+                           vcl::VK_HOME,
+                           vcl::VK_END,
+                           vcl::VK_F1,
+                           vcl::VK_TAB,
+                           '0',
+                           'A',
+                           vcl::VK_F4};
 
 // What a person does with one editor of a field.
 void UseEditor(vcl::TWinControl& editor, TFuzzBytes& bytes) {

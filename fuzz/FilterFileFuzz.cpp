@@ -6,10 +6,10 @@
 // on to the very same text. The file's last bytes, read backwards, are also the script of
 // what a person types (a file ends wherever the fuzzer likes: the reader stops at its
 // closing tag). fuzz/dict/filter_file.dict holds the file's names.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <string>

@@ -56,8 +56,8 @@ const std::string& SampleDatabasePath() {
   return path;
 }
 
-TFuzzPanel::TFuzzPanel(const std::string& DatabasePath, const std::string& Table,
-                       bool DemoFields, bool open) {
+TFuzzPanel::TFuzzPanel(const std::string& DatabasePath, const std::string& Table, bool DemoFields,
+                       bool open) {
   form = new vcl::TForm(nullptr);
   form->SetName("Form1");
   form->SetBounds(0, 0, 600, 400);

@@ -23,8 +23,7 @@ class TFuzzPanel {
  public:
   explicit TFuzzPanel(bool open) : TFuzzPanel(SampleDatabasePath(), "parts", true, open) {}
   // Over another database file or table; DemoFields adds the demo's seven filter fields.
-  TFuzzPanel(const std::string& DatabasePath, const std::string& Table, bool DemoFields,
-             bool open);
+  TFuzzPanel(const std::string& DatabasePath, const std::string& Table, bool DemoFields, bool open);
   ~TFuzzPanel();
   TFuzzPanel(const TFuzzPanel&) = delete;
   TFuzzPanel& operator=(const TFuzzPanel&) = delete;

@@ -17,11 +17,11 @@
 #include <sqlite3.h>
 
 #include "FuzzRig.h"
-#include "db/Field.h"
-#include "db/Params.h"
 #include "dao/DAODatabase.h"
 #include "dao/DAOQuery.h"
 #include "dao/JetSql.h"
+#include "db/Field.h"
+#include "db/Params.h"
 #include "vcl/SysUtils.h"
 
 namespace {
@@ -141,8 +141,8 @@ int ReadOnly(void*, int action, const char* name, const char*, const char*, cons
       // schema table is refused anyway (it may not be modified).
       return name && vcl::SameText(name, "sqlite_master") ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_PRAGMA:
-      for (const char* describing : {"table_info", "table_xinfo", "index_list", "index_info",
-                                     "index_xinfo"})
+      for (const char* describing :
+           {"table_info", "table_xinfo", "index_list", "index_info", "index_xinfo"})
         if (name && vcl::SameText(name, describing)) return SQLITE_OK;
       return SQLITE_DENY;
     default:

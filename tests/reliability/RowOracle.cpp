@@ -82,7 +82,8 @@ std::string Fold(const std::string& s) {
     } else if (c == 0xC3 && i + 1 < s.size()) {
       // U+00C0 .. U+00DE, but U+00D7 (the multiplication sign), are capitals.
       auto next = static_cast<unsigned char>(s[i + 1]);
-      if (next >= 0x80 && next <= 0x9E && next != 0x97) next = static_cast<unsigned char>(next + 0x20);
+      if (next >= 0x80 && next <= 0x9E && next != 0x97)
+        next = static_cast<unsigned char>(next + 0x20);
       out += static_cast<char>(c);
       out += static_cast<char>(next);
       ++i;
@@ -155,9 +156,8 @@ bool ReadsAsNumber(const std::string& text, double& out) {
 // column's field of text type reads "4" where SQLite's text of the value is "4.0").
 std::string TextValue(const std::string& text) {
   double d = 0;
-  return ReadsAsNumber(text, d) && text.find_first_of(" \t") == std::string::npos
-             ? NumberText(d)
-             : text;
+  return ReadsAsNumber(text, d) && text.find_first_of(" \t") == std::string::npos ? NumberText(d)
+                                                                                  : text;
 }
 
 // ---- What an editor shows -------------------------------------------------------------------
@@ -165,8 +165,8 @@ std::string TextValue(const std::string& text) {
 struct TShown {
   enum TKind { None, Typed, Key, Boolean, Date } Kind = None;
   std::string Text;
-  double Number = 0;  // Key
-  bool Flag = false;  // Boolean
+  double Number = 0;                 // Key
+  bool Flag = false;                 // Boolean
   int Year = 0, Month = 0, Day = 0;  // Date: the day shown
   vcl::TDateTime Moment = 0;         // Date: the whole value, for its text
 };
@@ -241,15 +241,15 @@ class TDirect {
   // Whether the table's column of that name has text affinity (SQLite's rules).
   bool TextColumn(const std::string& table, const std::string& column) {
     bool text = false;
-    Each("SELECT type FROM pragma_table_info(" + Quote(table) + ") WHERE name = " +
-             Quote(column) + " COLLATE NOCASE",
+    Each("SELECT type FROM pragma_table_info(" + Quote(table) + ") WHERE name = " + Quote(column) +
+             " COLLATE NOCASE",
          [&](sqlite3_stmt* s) {
            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
            const std::string type = vcl::UpperCase(t ? t : "");
-           text = type.find("INT") == std::string::npos &&
-                  (type.find("CHAR") != std::string::npos ||
-                   type.find("CLOB") != std::string::npos ||
-                   type.find("TEXT") != std::string::npos);
+           text =
+               type.find("INT") == std::string::npos &&
+               (type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos ||
+                type.find("TEXT") != std::string::npos);
          });
     return text;
   }
@@ -281,10 +281,10 @@ std::string NumberLiteral(double d, TFieldType type) {
 }
 
 struct TColumnCondition {
-  std::string N;          // the column as the filter field names it
-  TFieldType Type;        // of the query's field for it
-  int Size;               //
-  bool TextColumn;        // text affinity in the table
+  std::string N;    // the column as the filter field names it
+  TFieldType Type;  // of the query's field for it
+  int Size;         //
+  bool TextColumn;  // text affinity in the table
 };
 
 std::string DayText(const TShown& v, const char* time) {
@@ -476,8 +476,7 @@ std::vector<TRow> QueryRows(dao::TDAOQuery& Query) {
   return rows;
 }
 
-std::optional<std::vector<TRow>> TRowOracle::ExpectedRows(const TQuaerix& Panel,
-                                                          TVerdict& Verdict,
+std::optional<std::vector<TRow>> TRowOracle::ExpectedRows(const TQuaerix& Panel, TVerdict& Verdict,
                                                           std::string& Why) const {
   statement_.clear();
   Verdict = TVerdict::Unplaceable;
@@ -510,8 +509,8 @@ std::optional<std::vector<TRow>> TRowOracle::ExpectedRows(const TQuaerix& Panel,
       const db::TField* field = f.Field();
       if (!field || field->Calculated() || !f.Searcheable()) continue;
       const TShown v1 = Read(f.Editor1(), LookupKeys);
-      const TShown v2 = f.TypeSearch() == TTypeSearch::tsBetween ? Read(f.Editor2(), LookupKeys)
-                                                                   : TShown{};
+      const TShown v2 =
+          f.TypeSearch() == TTypeSearch::tsBetween ? Read(f.Editor2(), LookupKeys) : TShown{};
       const bool restricted = IsNullTest(f.TypeSearch()) || v1.Kind != TShown::None ||
                               (f.TypeSearch() == TTypeSearch::tsBetween && v2.Kind != TShown::None);
       if (!restricted) continue;

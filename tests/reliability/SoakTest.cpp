@@ -81,20 +81,21 @@ const std::vector<TColumnChoice>& Columns() {
   return columns;
 }
 
+bool Holds(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 // Errors the panel may rightly raise for what the sequence does: a number field searched
 // with text that is no number, a filter field searched while the column it names is not
 // (or no longer) a field of the query, the refusals of an open panel or database, and a
-// panel or query left without its query, table or database by the host.
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
+// panel or query left without its query, table or database by the host. Messages name
+// what failed first ("Vendor: the list of values cannot be read: ..."), so the reasons are
+// looked for anywhere in them.
 bool IsExpectedError(const std::string& message) {
-  const bool fieldGone = message.rfind("Field '", 0) == 0 && EndsWith(message, "' not found");
+  const bool fieldGone = Holds(message, "Field '") && Holds(message, "' not found");
   const bool noDatabase =
-      message.rfind("Database property of '", 0) == 0 && EndsWith(message, "' is not set");
-  const bool noTable = message.rfind("Tabella ", 0) == 0 && EndsWith(message, " inesistente");
-  return message.find("' is not a number") != std::string::npos || fieldGone || noDatabase ||
-         noTable ||
+      Holds(message, "Database property of '") && Holds(message, "' is not set");
+  const bool noTable = Holds(message, "Tabella ") && Holds(message, " inesistente");
+  return Holds(message, "' is not a number") || fieldGone || noDatabase || noTable ||
          message == res::QuaerixOpen || message == res::DatabaseOpen ||
          message == res::QueryNotAssigned || message == res::TableNameNotAssigned;
 }
@@ -190,26 +191,37 @@ const std::vector<std::string>& ForeignFiles() {
   static const std::string item = "  <TQuaerixField>\r\n    <Style>";
   static const std::string end = "  </TQuaerixField>\r\n\r\n";
   static const std::vector<std::string> files = {
-      h + "<FieldAlignment>faReport</FieldAlignment>\r\n<TableName>vendors</TableName>\r\n"
+      h +
+          "<FieldAlignment>faReport</FieldAlignment>\r\n<TableName>vendors</TableName>\r\n"
           "<SQLWhere></SQLWhere>\r\n<SQLOrder>VendorName</SQLOrder>\r\n<QuaerixFields>\r\n" +
-          item + "fkData,VendorNo,ftFloat,0,False</Style>\r\n    <Searcheable>True</Searcheable>\r\n"
-                 "    <TypeSearch>tsGreaterThen</TypeSearch>\r\n" + end +
-          item + "fkData,VendorName,ftString,40,False</Style>\r\n    <Searcheable>True</Searcheable>\r\n"
-                 "    <TypeSearch>tsContaining</TypeSearch>\r\n" + end + "</QuaerixFields>\r\n",
+          item +
+          "fkData,VendorNo,ftFloat,0,False</Style>\r\n    <Searcheable>True</Searcheable>\r\n"
+          "    <TypeSearch>tsGreaterThen</TypeSearch>\r\n" +
+          end + item +
+          "fkData,VendorName,ftString,40,False</Style>\r\n    <Searcheable>True</Searcheable>\r\n"
+          "    <TypeSearch>tsContaining</TypeSearch>\r\n" +
+          end + "</QuaerixFields>\r\n",
       h + "<TableName>parts</TableName>\r\n<QuaerixFields>\r\n" + item +
-          "fkData,Price,ftCurrency,0,False</Style>\r\n    <Searcheable>True</Searcheable>\r\n" + end +
-          item + "fkData,PartNo,ftString,10,False</Style>\r\n    <Searcheable>True</Searcheable>\r\n"
-                 "    <TypeSearch>tsStartingWith</TypeSearch>\r\n" + end + "</QuaerixFields>\r\n",
-      h + "<fieldalignment>faRight</fieldalignment>\r\n<Colour>clRed</Colour>\r\n"
-          "<SQLWhere>VendorNo = 10 OR VendorNo IS NULL</SQLWhere>\r\n<QuaerixFields>\r\n" + item +
+          "fkData,Price,ftCurrency,0,False</Style>\r\n    <Searcheable>True</Searcheable>\r\n" +
+          end + item +
+          "fkData,PartNo,ftString,10,False</Style>\r\n    <Searcheable>True</Searcheable>\r\n"
+          "    <TypeSearch>tsStartingWith</TypeSearch>\r\n" +
+          end + "</QuaerixFields>\r\n",
+      h +
+          "<fieldalignment>faRight</fieldalignment>\r\n<Colour>clRed</Colour>\r\n"
+          "<SQLWhere>VendorNo = 10 OR VendorNo IS NULL</SQLWhere>\r\n<QuaerixFields>\r\n" +
+          item +
           "fkLookup,Vendor,ftString,20,False</Style>\r\n    <Searcheable>True</Searcheable>\r\n"
-          "    <Flavour>sweet</Flavour>\r\n" + end + item +
+          "    <Flavour>sweet</Flavour>\r\n" +
+          end + item +
           "fkData,FieldDate,ftDateTime,0,False</Style>\r\n    <searcheable>True</searcheable>\r\n"
-          "    <TypeSearch>tsDifferent</TypeSearch>\r\n" + end + "</QuaerixFields>\r\n",
+          "    <TypeSearch>tsDifferent</TypeSearch>\r\n" +
+          end + "</QuaerixFields>\r\n",
       h + "<QuaerixFields>\r\n" + item + "fkData,Description,ftString</Style>\r\n" + end +
           "</QuaerixFields>\r\n",
       h + "<TableName>parts</TableName>\r\n<QuaerixFields>\r\n" + item +
-          "fkData,FieldTrueBool,ftBoolean,0,False</Style>\r\n    <Searcheable>Maybe</Searcheable>\r\n" +
+          "fkData,FieldTrueBool,ftBoolean,0,False</Style>\r\n    "
+          "<Searcheable>Maybe</Searcheable>\r\n" +
           end + "</QuaerixFields>\r\n",
       h + "<Left>10</Left>\r\n<Top>20</Top>\r\n<Width>300</Width>\r\n<Height>150</Height>\r\n"
           "<TableName>parts</TableName>\r\n<SQLOrder>FieldDate DESC</SQLOrder>\r\n",
@@ -225,8 +237,8 @@ const std::vector<std::string>& ForeignFiles() {
 
 // Days a person picks: those the parts fall on, the ends of the range and the days around
 // day 0 of the date serial (1899-12-30), then any day at all.
-const int kDays[][3] = {{2001, 3, 1},   {2001, 3, 15},  {2001, 3, 31}, {2001, 4, 2},
-                        {2000, 12, 31}, {1, 1, 1},      {1, 1, 2},     {100, 6, 15},
+const int kDays[][3] = {{2001, 3, 1},   {2001, 3, 15},  {2001, 3, 31},  {2001, 4, 2},
+                        {2000, 12, 31}, {1, 1, 1},      {1, 1, 2},      {100, 6, 15},
                         {1899, 12, 30}, {1899, 12, 29}, {1899, 12, 31}, {1900, 1, 1},
                         {4000, 2, 29},  {9999, 12, 31}, {9999, 12, 30}, {1582, 10, 10}};
 
@@ -394,8 +406,8 @@ class TSoak {
   }
 
   std::string TextFor(const TQuaerixField& f) {
-    static const std::vector<std::string> words = {"b",   "bo", "Bolt", "nut", "w",   "x",
-                                                   "é",   "e",  "*t",   "b?l", "N_t", "100%"};
+    static const std::vector<std::string> words = {"b", "bo", "Bolt", "nut", "w",   "x",
+                                                   "é", "e",  "*t",   "b?l", "N_t", "100%"};
     static const std::vector<std::string> numbers = {"1", "2.5", "4", "7", "0", "-3", "10", "13"};
     const bool number = f.Field() && f.Field()->DataType() == TFieldType::ftFloat;
     if (number && Chance(90)) return AnyOf(numbers);
@@ -453,15 +465,15 @@ class TSoak {
 
   std::string Step() {
     static const std::vector<std::pair<const char*, int>> weights = {
-        {"add field", 10},    {"remove field", 3},    {"searchable", 6},     {"type of search", 8},
-        {"menu choice", 8},   {"case", 3},            {"dataset field", 3},  {"delete field", 2},
-        {"delete lookup", 1}, {"new lookup", 1},      {"type value", 14},    {"clear value", 5},
-        {"search", 12},       {"search key", 5},      {"reset", 2},          {"clear", 1},
-        {"open", 10},         {"close", 2},           {"layout", 3},         {"size", 2},
-        {"where", 2},         {"save and load", 3},   {"assign", 2},         {"foreign file", 2},
-        {"query sql", 2},     {"table", 2},           {"database", 1},       {"disconnect", 2},
-        {"reconnect", 2},     {"lookup data", 3},     {"outside lock", 2},   {"release lock", 3},
-        {"delete panel", 1},  {"delete query", 1},    {"new query", 2},      {"delete database", 1},
+        {"add field", 10},    {"remove field", 3},  {"searchable", 6},    {"type of search", 8},
+        {"menu choice", 8},   {"case", 3},          {"dataset field", 3}, {"delete field", 2},
+        {"delete lookup", 1}, {"new lookup", 1},    {"type value", 14},   {"clear value", 5},
+        {"search", 12},       {"search key", 5},    {"reset", 2},         {"clear", 1},
+        {"open", 10},         {"close", 2},         {"layout", 3},        {"size", 2},
+        {"where", 2},         {"save and load", 3}, {"assign", 2},        {"foreign file", 2},
+        {"query sql", 2},     {"table", 2},         {"database", 1},      {"disconnect", 2},
+        {"reconnect", 2},     {"lookup data", 3},   {"outside lock", 2},  {"release lock", 3},
+        {"delete panel", 1},  {"delete query", 1},  {"new query", 2},     {"delete database", 1},
         {"new database", 2}};
     int total = 0;
     for (const auto& w : weights) total += w.second;
@@ -526,7 +538,8 @@ class TSoak {
     }
     if (op == "type value") return TypeValue();
     if (op == "clear value") return ClearValue();
-    if (op == "search") return CheckedSearch([&] {
+    if (op == "search")
+      return CheckedSearch([&] {
         try {
           Panel().Search();
         } catch (const vcl::Exception& e) {
@@ -717,8 +730,8 @@ class TSoak {
       ++errors_[Kind(error)];
       const bool valueRefused = error.find("' is not a number") != std::string::npos;
       if (valueRefused && verdict == TVerdict::Rows && failure_.empty())
-        failure_ = "the search refused a value the oracle takes: " + error + "\n  oracle: " +
-                   oracle_.LastStatement();
+        failure_ = "the search refused a value the oracle takes: " + error +
+                   "\n  oracle: " + oracle_.LastStatement();
       else if (verdict == TVerdict::Refused || verdict == TVerdict::Fails)
         ++checks_["search failed as the oracle did"];
       else if (!IsExpectedError(error) && !(lock_.Held() && IsLockError(error)) && failure_.empty())
@@ -756,8 +769,8 @@ class TSoak {
           return;
         }
         if (failure_.empty())
-          failure_ = "the search worked where the database refuses the oracle's statement (" +
-                     why + "):\n  panel:  " + panel.Query()->SQL().Text() +
+          failure_ = "the search worked where the database refuses the oracle's statement (" + why +
+                     "):\n  panel:  " + panel.Query()->SQL().Text() +
                      "\n  oracle: " + oracle_.LastStatement();
         return;
       case TVerdict::Unplaceable:
@@ -787,8 +800,8 @@ class TSoak {
     double key = existing;
     switch (Pick(3)) {
       case 0:
-        sql = "UPDATE vendors SET VendorName = '" + name + "' WHERE VendorNo = " +
-              std::to_string(existing);
+        sql = "UPDATE vendors SET VendorName = '" + name +
+              "' WHERE VendorNo = " + std::to_string(existing);
         break;
       case 1:
         key = 100 + vendorsMade_;
@@ -804,7 +817,8 @@ class TSoak {
     if (!changed) ++checks_["lookup data not changed (the file was being read)"];
     oracle_.LookupKeys[name] = key;
     // Now and then the host reads the lookup dataset again.
-    if (lookup_ && Chance(30)) Try([&] {
+    if (lookup_ && Chance(30))
+      Try([&] {
         lookup_->Close();
         lookup_->Open();
       });
@@ -861,7 +875,8 @@ class TSoak {
   // A filter file from elsewhere: whatever it holds, loading it fails with an error or
   // works, and the panel keeps its promises.
   void LoadForeignFile() {
-    const std::size_t which = static_cast<std::size_t>(Pick(static_cast<int>(ForeignFiles().size())));
+    const std::size_t which =
+        static_cast<std::size_t>(Pick(static_cast<int>(ForeignFiles().size())));
     history_.push_back("  foreign file " + std::to_string(which));
     vcl::TMemoryStream stream;
     const std::string& text = ForeignFiles()[which];
