@@ -198,7 +198,8 @@ void TDAOQuery::CompileOnServer() {
     const std::size_t at =
         i < tokens.size() ? static_cast<std::size_t>(tokens[i].Text.data() - sourceText_.data())
                           : sourceText_.size();
-    throw db::EDatabaseError(vcl::FormatMessage(kTrailing, {vcl::Trim(sourceText_.substr(at))}));
+    throw db::EStatementError(
+        vcl::FormatMessage(kTrailing, {vcl::EchoText(vcl::Trim(sourceText_.substr(at)))}));
   }
   std::vector<db::TFieldType> types;
   for (const std::string& name : parsed_->Params) {
@@ -223,7 +224,12 @@ void TDAOQuery::BindServerParams() {
   for (std::size_t i = 0; i < parsed_->Params.size(); ++i) {
     const db::TParam* p = params_.FindParam(parsed_->Params[i]);
     if (p == nullptr) continue;  // stays NULL
-    server_->Bind(static_cast<int>(i) + 1, p->Value(), p->DataType());
+    try {
+      server_->Bind(static_cast<int>(i) + 1, p->Value(), p->DataType());
+    } catch (db::EValueError& e) {
+      e.SetParamName(p->Name());
+      throw;
+    }
   }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// An error an engine reports: the engine's own one-line message for the user, and its code
-// for programs (PostgreSQL's SQLSTATE; empty where the engine has none).
+// Errors an engine reports: the engine's own one-line message for the user, and its code
+// for programs (PostgreSQL's SQLSTATE; empty where the engine has none). A statement the
+// engine refuses to prepare is an EStatementError, as on every engine; anything else that
+// fails on the engine is an EDatabaseError.
+#include <exception>
 #include <string>
 
 #include "db/DBError.h"
@@ -16,5 +19,22 @@ class EEngineError : public db::EDatabaseError {
  private:
   std::string code_;
 };
+
+class EEngineStatementError : public db::EStatementError {
+ public:
+  EEngineStatementError(std::string Message, std::string Code)
+      : db::EStatementError(std::move(Message)), code_(std::move(Code)) {}
+  const std::string& Code() const { return code_; }
+
+ private:
+  std::string code_;
+};
+
+// The engine's code of either error; empty for any other exception.
+inline std::string EngineCode(const std::exception& E) {
+  if (const auto* e = dynamic_cast<const EEngineError*>(&E)) return e->Code();
+  if (const auto* e = dynamic_cast<const EEngineStatementError*>(&E)) return e->Code();
+  return {};
+}
 
 }  // namespace dao

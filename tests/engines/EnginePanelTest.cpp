@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "demo/DemoFields.h"
 #include "EngineSample.h"
 #include "db/Field.h"
+#include "demo/DemoFields.h"
 #include "filter/QuaerixFields.h"
 #include "panel/Quaerix.h"
 #include "vcl/ComCtrls.h"
@@ -146,7 +146,8 @@ TEST(PanelOnBothEngines, EverySearchFindsTheSameRowsWithTheSameStatement) {
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   ASSERT_EQ(a->Items().Count(), b->Items().Count());
-  for (int i = 0; i < a->Items().Count(); ++i) EXPECT_EQ(a->Items().Strings(i), b->Items().Strings(i));
+  for (int i = 0; i < a->Items().Count(); ++i)
+    EXPECT_EQ(a->Items().Strings(i), b->Items().Strings(i));
 
   for (const TFilling& f : Fillings()) {
     SCOPED_TRACE(f.what);
@@ -175,6 +176,24 @@ TEST(PanelOnBothEngines, EverySearchFindsTheSameRowsWithTheSameStatement) {
   }
   EXPECT_EQ(server.Rows(), file.Rows());
   EXPECT_EQ(server.query->RepreparedCount(), 0);
+}
+
+TEST(PanelOnBothEngines, AValueThatIsNoNumberIsNamedByTheFieldsCaptionOnBoth) {
+  std::vector<std::string> messages;
+  for (TEngine engine : {TEngine::SQLite, TEngine::PostgreSQL}) {
+    TPanelOn p(engine);
+    p.Field(0).SetTypeSearch(TTypeSearch::tsEgualTo);
+    dynamic_cast<vcl::TCustomEdit*>(p.Field(0).Editor1())->UserEdit("abc");
+    try {
+      p.panel->Search();
+      ADD_FAILURE() << "searched for 'abc' as a number";
+    } catch (const db::EValueError& e) {
+      messages.push_back(e.Message());
+    }
+  }
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], messages[0]);
+  EXPECT_NE(messages[0].find("Part.No"), std::string::npos) << messages[0];
 }
 
 TEST(PanelOnBothEngines, TheFilterFileIsTheSameAndLoadsOnTheOtherEngine) {

@@ -10,10 +10,10 @@
 
 namespace {
 
-using ::testing::HasSubstr;
 using db::TFieldType;
 using enginetest::TEngine;
 using enginetest::TEngineSample;
+using ::testing::HasSubstr;
 using vcl::Variant;
 
 class OnEngine : public ::testing::TestWithParam<TEngine> {};
@@ -105,7 +105,8 @@ TEST_P(OnEngine, ATrailingStatementIsRefusedWithOneMessage) {
     q->Open();
     FAIL() << "ran two statements";
   } catch (const db::EDatabaseError& e) {
-    EXPECT_EQ(e.Message(), "Only one statement is allowed in a query: 'DELETE FROM parts' follows it");
+    EXPECT_EQ(e.Message(),
+              "Only one statement is allowed in a query: 'DELETE FROM parts' follows it");
   }
   EXPECT_EQ(s.Count("SELECT count(*) AS n FROM parts"), 300);
   auto ok = s.Query("SELECT * FROM parts;");
@@ -153,8 +154,8 @@ TEST_P(OnEngine, TheSampleTablesHaveThePanelsTypesAndNames) {
 TEST_P(OnEngine, HostileValuesFindTheRowsThatHoldThem) {
   TEngineSample s(GetParam());
   auto insert = s.Query("INSERT INTO parts (PartNo, Description) VALUES ( PartNo1,  D1)");
-  const std::vector<std::string> hostile = {"'; DROP TABLE parts; --", "a' OR '1'='1",
-                                            "50%_\\x", "\"quoted\"", "$1", "?1"};
+  const std::vector<std::string> hostile = {
+      "'; DROP TABLE parts; --", "a' OR '1'='1", "50%_\\x", "\"quoted\"", "$1", "?1"};
   double no = 90000;
   for (const std::string& h : hostile) {
     insert->ParamByName("PartNo1")->SetAsFloat(no++);
@@ -221,7 +222,8 @@ TEST_P(OnEngine, TheWorkedStatementRunsWithLookupAndCalculatedFieldsAndKeepsTheS
     q.ParamByName("FieldDate2")
         ->AssignFieldValue(q.FieldByName("FieldDate"),
                            Variant::FromDateTime(vcl::EncodeDate(2003, 1, 1)));
-    q.ParamByName("FieldTrueBool1")->AssignFieldValue(q.FieldByName("FieldTrueBool"), Variant(flag));
+    q.ParamByName("FieldTrueBool1")
+        ->AssignFieldValue(q.FieldByName("FieldTrueBool"), Variant(flag));
     q.Open();
     int n = 0;
     for (; !q.Eof(); q.Next()) {
@@ -242,6 +244,26 @@ TEST_P(OnEngine, TheWorkedStatementRunsWithLookupAndCalculatedFieldsAndKeepsTheS
                            "FieldTrueBool IS NOT NULL"));
   EXPECT_EQ(q.PrepareCount(), prepares);
   EXPECT_EQ(q.RepreparedCount(), 0);
+}
+
+// Errors keep their kinds on both engines: the panel names the field of a value and the
+// table of a statement from them.
+TEST_P(OnEngine, AValueTheParameterCannotTakeAndARefusedStatementKeepTheirKinds) {
+  TEngineSample s(GetParam());
+  auto q = s.Query("SELECT * FROM parts WHERE PartNo =  PartNo1");
+  q->ParamByName("PartNo1")->SetDataType(TFieldType::ftFloat);
+  q->ParamByName("PartNo1")->SetValue(Variant("twelve"));
+  try {
+    q->Open();
+    FAIL() << "took 'twelve' for a number";
+  } catch (const db::EValueError& e) {
+    EXPECT_EQ(e.ParamName(), "PartNo1");
+    EXPECT_EQ(e.Reason(), db::EValueError::TReason::NotConvertible);
+  }
+  auto bad = s.Query("SELECT * FROM parts WHERE");
+  EXPECT_THROW(bad->Open(), db::EStatementError);
+  auto two = s.Query("SELECT * FROM parts; SELECT 1");
+  EXPECT_THROW(two->Open(), db::EStatementError);
 }
 
 TEST_P(OnEngine, AColumnAddedOnThisConnectionIsNoLongerAParameter) {

@@ -12,7 +12,6 @@ namespace dao::postgres {
 
 namespace {
 
-
 // The relations a statement can name: tables, views, materialized views, partitioned and
 // foreign tables of the schemas of the search path.
 constexpr const char* kRelations =
@@ -52,7 +51,7 @@ void Quiet(void*, const char*) {}
 
 }  // namespace
 
-void ThrowResult(const PGresult* result, PGconn* conn) {
+void ThrowResult(const PGresult* result, PGconn* conn, bool statement) {
   std::string message;
   std::string code;
   if (result != nullptr) {
@@ -61,6 +60,7 @@ void ThrowResult(const PGresult* result, PGconn* conn) {
   }
   if (message.empty()) message = FirstLine(conn != nullptr ? PQerrorMessage(conn) : "");
   if (message.empty()) message = "the server gave no answer";
+  if (statement) throw EEngineStatementError(message, code);
   throw EEngineError(message, code);
 }
 

@@ -22,8 +22,9 @@ using TPgResult = std::unique_ptr<PGresult, TResultDeleter>;
 // The transaction every open result of a session reads in.
 inline constexpr const char* kBeginRead = "BEGIN ISOLATION LEVEL READ COMMITTED READ ONLY";
 
-// The server's primary message (one line) and its SQLSTATE.
-[[noreturn]] void ThrowResult(const PGresult* Result, PGconn* Conn);
+// The server's primary message (one line) and its SQLSTATE; Statement: the server refused
+// to prepare a statement (EEngineStatementError), otherwise EEngineError.
+[[noreturn]] void ThrowResult(const PGresult* Result, PGconn* Conn, bool Statement = false);
 
 class TPgConnection final : public engine::TEngineConnection {
  public:

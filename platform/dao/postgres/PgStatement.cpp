@@ -100,7 +100,7 @@ void TPgStatement::PrepareNamed(const std::string& name, const std::string& sql)
       continue;
     }
     conn_.Failed(r.get());
-    ThrowResult(r.get(), conn_.Handle());
+    ThrowResult(r.get(), conn_.Handle(), true);
   }
 }
 
@@ -170,6 +170,10 @@ void TPgStatement::Bind(int index, const vcl::Variant& value, db::TFieldType typ
   if (index < 1 || index > ParamCount())
     throw db::EDatabaseError(
         vcl::FormatMessage("Parameter number %s is out of range", {std::to_string(index)}));
+  // A value the parameter cannot take is refused now, where the caller knows which
+  // parameter it gave it to.
+  for (std::size_t i = 0; i < text_.Slots.size(); ++i)
+    if (text_.Slots[i].Param == index - 1) BindText(value, type, slotTypes_[i]);
   values_[static_cast<std::size_t>(index - 1)] = value;
   valueTypes_[static_cast<std::size_t>(index - 1)] = type;
 }
@@ -243,8 +247,8 @@ void TPgStatement::Start(bool forRows) {
       row_ = -1;
       batch_.reset();
       return;
-    } catch (const EEngineError& e) {
-      if (attempt > 0 || e.Code() != kPlanChanged) throw;
+    } catch (const db::EDatabaseError& e) {
+      if (attempt > 0 || EngineCode(e) != kPlanChanged) throw;
     }
     // The schema changed under the statement: prepared again, once.
     Deallocate();
@@ -313,8 +317,9 @@ bool TPgStatement::Step() {
     open_ = false;
     throw db::EDatabaseError(std::string(kResultEnded));
   }
-  TPgResult r = prefetched_ ? std::move(prefetched_)
-                           : conn_.Run("FETCH " + std::to_string(kFetchBatch) + " FROM " + cursor_);
+  TPgResult r = prefetched_
+                    ? std::move(prefetched_)
+                    : conn_.Run("FETCH " + std::to_string(kFetchBatch) + " FROM " + cursor_);
   if (checkColumns_) {
     checkColumns_ = false;
     // The server analyses a cursor's statement again when the schema under it changed,

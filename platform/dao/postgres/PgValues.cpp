@@ -17,9 +17,8 @@ using vcl::TVarType;
 using vcl::Variant;
 
 [[noreturn]] void BindError(const Variant& v, TFieldType type) {
-  throw db::EDatabaseError(vcl::FormatMessage(
-      "Cannot use the value '%s' as %s", {v.IsArray() ? std::string("(array)") : v.ToString(),
-                                          db::FieldTypeNames()[static_cast<std::size_t>(type)]}));
+  throw db::EValueError(v.IsArray() ? std::string("(array)") : v.ToString(), type,
+                        db::EValueError::TReason::NotConvertible);
 }
 
 std::string NumberText(double d) {
@@ -47,9 +46,7 @@ double TextToNumber(const Variant& v, TFieldType type) {
 vcl::TDateTime StorableDate(vcl::TDateTime dt, TFieldType type) {
   vcl::TDateTimeParts parts;
   if (!vcl::DecodeDateTime(dt, parts) || parts.Year > 9999)
-    throw db::EDatabaseError(
-        vcl::FormatMessage("Cannot use a date outside 0001-01-01 .. 9999-12-31 as %s",
-                           {db::FieldTypeNames()[static_cast<std::size_t>(type)]}));
+    throw db::EValueError(std::string(), type, db::EValueError::TReason::OutOfRange);
   return dt;
 }
 

@@ -204,8 +204,22 @@ TEST(PgValues, TextsBoundToNumbersAreNumbersAndNullsAreNull) {
   EXPECT_EQ(pg.Column0(*q, {Variant("1005")}), std::vector<std::string>{"1005"});
   EXPECT_EQ(pg.Column0(*q, {Variant(1005.0)}), std::vector<std::string>{"1005"});
   EXPECT_TRUE(pg.Column0(*q, {Variant::Null()}).empty());
-  q->Bind(1, Variant("twelve"), TFieldType::ftFloat);
-  EXPECT_THROW(q->Start(true), db::EDatabaseError);
+  // Refused when it is bound, with its parts, as on the SQLite engine.
+  try {
+    q->Bind(1, Variant("twelve"), TFieldType::ftFloat);
+    FAIL() << "bound 'twelve' to a number";
+  } catch (const db::EValueError& e) {
+    EXPECT_EQ(e.Value(), "twelve");
+    EXPECT_EQ(e.Reason(), db::EValueError::TReason::NotConvertible);
+  }
+  auto dates = pg.Prepare("SELECT count(*) FROM parts WHERE FieldDate <  D1");
+  try {
+    dates->Bind(1, Variant::FromDateTime(vcl::EncodeDate(9999, 12, 31) + 2),
+                TFieldType::ftDateTime);
+    FAIL() << "bound a date past 9999";
+  } catch (const db::EValueError& e) {
+    EXPECT_EQ(e.Reason(), db::EValueError::TReason::OutOfRange);
+  }
 }
 
 // The prepared statement stays while only values change; pg_prepared_statements counts the
@@ -249,14 +263,14 @@ TEST(PgErrors, TheServersPrimaryMessageOnOneLineAndItsCode) {
   try {
     pg.Prepare("SELECT * FROM nosuchtable");
     FAIL() << "prepared a missing table";
-  } catch (const dao::EEngineError& e) {
+  } catch (const dao::EEngineStatementError& e) {
     EXPECT_EQ(e.Message(), "relation \"nosuchtable\" does not exist");
     EXPECT_EQ(e.Code(), "42P01");
   }
   try {
     pg.Prepare("SELECT parts.nosuchcolumn FROM parts WHERE\n PartNo = 1");
     FAIL() << "prepared a missing column";
-  } catch (const dao::EEngineError& e) {
+  } catch (const dao::EEngineStatementError& e) {
     EXPECT_EQ(e.Message().find('\n'), std::string::npos) << e.Message();
     EXPECT_THAT(e.Message(), ::testing::HasSubstr("nosuchcolumn"));
     EXPECT_EQ(e.Code(), "42703");

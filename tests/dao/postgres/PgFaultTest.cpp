@@ -105,9 +105,9 @@ TEST(PgMissing, AMissingTableOrColumnNamesItAndLeavesNothingBehind) {
     try {
       pg.Prepare(sql)->Start(false);
       ADD_FAILURE() << "ran " << sql;
-    } catch (const dao::EEngineError& e) {
+    } catch (const db::EStatementError& e) {
       EXPECT_EQ(e.Message().find('\n'), std::string::npos) << e.Message();
-      EXPECT_FALSE(e.Code().empty()) << sql;
+      EXPECT_FALSE(dao::EngineCode(e).empty()) << sql;
     }
   }
   EXPECT_EQ(pg.conn->TableNames(), tables);
