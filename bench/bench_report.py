@@ -4,7 +4,7 @@
 usage: bench_report.py RESULTS_DIR
 
 Benchmarks named <case>/<side> are compared within their case: the "Quaerix" side against
-each other side (Plain, PlainStable, QtSqlModel). Two ratios are shown: of the times (the
+each other side (Plain, PlainStable, QtSqlModel; on a server PlainLibpq, QtPsqlModel). Two ratios are shown: of the times (the
 fastest repetition of each side) and of the instructions per iteration that callgrind
 counted (RESULTS_DIR/callgrind.json, from callgrind_counts.py). Targets are judged on the
 instructions, which the machine's load does not move; on the times where there is no
@@ -31,6 +31,11 @@ RATIO_TARGETS = [
     (r"^LookupActivation$", "Plain", 1.3),
     (r"^LookupActivationQt$", "Plain", 1.5),
     (r"^GridOpen/", "QtSqlModel", 1.0),
+    # On a PostgreSQL server: plain libpq, and Qt's model over its QPSQL driver, which the
+    # grid must beat twenty times over to the first screen.
+    (r"^PgSearchAgain/", "PlainLibpq", 1.10),
+    (r"^PgLookupActivation$", "PlainLibpq", 1.5),
+    (r"^PgGridOpen/", "QtPsqlModel", 0.05),
 ]
 # A search for a pattern that starts with a star must be no slower than it was before the
 # starting-with searches used the index: the panel's figures then (same machine and build
@@ -270,7 +275,7 @@ def notes(case, mine, theirs):
         out.append(f"prepares/search {mine['prepares']:g}")
     if "matches" in theirs:
         out.append(f"rows matching {theirs['matches']:.0f}")
-    if case.startswith("GridOpen/"):
+    if case.startswith(("GridOpen/", "PgGridOpen/")):
         kb = mine.get("rss_growth_kb")
         their_kb = theirs.get("rss_growth_kb")
         if kb is not None:

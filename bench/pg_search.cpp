@@ -38,9 +38,9 @@ void BuildOnce() {
   static bool built = false;
   if (built) return;
   PGconn* c = PQconnectdb(Server().c_str());
-  PQclear(PQexec(c, (std::string("DROP SCHEMA IF EXISTS ") + kSchema + " CASCADE; CREATE SCHEMA " +
-                     kSchema)
-                        .c_str()));
+  PQclear(PQexec(
+      c, (std::string("DROP SCHEMA IF EXISTS ") + kSchema + " CASCADE; CREATE SCHEMA " + kSchema)
+             .c_str()));
   PQfinish(c);
   sampledb::Build(BenchConnection(), sampledb::LargeOptions());
   c = PQconnectdb(BenchConnection().c_str());

@@ -2,8 +2,9 @@
 # Builds the benchmarks in the normal build (build/default), makes the sample databases
 # (build/bench-data: large.db with a million parts and 100,000 vendors, medium.db with
 # 100,000 parts, normal.db; a few seconds, made again every run so that they follow the
-# builder), runs every benchmark program, each in a process of its own, then counts each
-# benchmark's instructions per iteration under callgrind, and prints one table of times,
+# builder) and the same large sample on a throwaway PostgreSQL server of its own, runs
+# every benchmark program, each in a process of its own, then counts each benchmark's
+# instructions per iteration under callgrind, and prints one table of times,
 # instruction counts and ratios. The programs' JSON output and the counts stay in
 # build/bench-data/results.
 #   scripts/bench.sh              everything
@@ -13,16 +14,18 @@ cd "$(dirname "$0")/.."
 filter="${1:-}"
 
 scripts/setup.sh
-# Qt SQL's SQLite driver, wanted by the Qt model comparison only.
-if ! dpkg-query -W -f='${Status}' libqt6sql6-sqlite 2>/dev/null | grep -q "install ok installed"; then
-  if [ "$(id -u)" -eq 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends libqt6sql6-sqlite
-  else
-    echo "libqt6sql6-sqlite is missing: the Qt model comparison will report an error" >&2
+# Qt SQL's SQLite and PostgreSQL drivers, wanted by the Qt model comparisons only.
+for driver in libqt6sql6-sqlite libqt6sql6-psql; do
+  if ! dpkg-query -W -f='${Status}' "$driver" 2>/dev/null | grep -q "install ok installed"; then
+    if [ "$(id -u)" -eq 0 ]; then
+      export DEBIAN_FRONTEND=noninteractive
+      apt-get update -qq
+      apt-get install -y -qq --no-install-recommends "$driver"
+    else
+      echo "$driver is missing: the Qt model comparison will report an error" >&2
+    fi
   fi
-fi
+done
 # valgrind, for the instruction counts.
 if ! command -v valgrind >/dev/null; then
   if [ "$(id -u)" -eq 0 ]; then
@@ -54,6 +57,22 @@ echo "Making the sample databases..."
 make_db large.db --large
 make_db medium.db --large --parts 100000
 make_db normal.db
+# The server benchmarks' own throwaway server (Unix socket, no TCP), stopped however this
+# script ends; the large sample goes into it through the same builder, with the trigram
+# index docs/DEPLOYMENT.md recommends for "containing".
+pg_state="$PWD/$data/pg.state"
+trap 'scripts/pg-test-server.sh stop "$pg_state"' EXIT
+echo "Starting a PostgreSQL server for the server benchmarks..."
+scripts/pg-test-server.sh start "$pg_state"
+pg_connection="$(sed -n 's/^connection=//p' "$pg_state")"
+"$builder" "$pg_connection" --large
+pg_dir="$(sed -n 's/^dir=//p' "$pg_state")"
+pg_user="$(sed -n 's/.* user=//p' <<<"$pg_connection")"
+pg_psql=(psql -X -q -v ON_ERROR_STOP=1 -h "$pg_dir" -U "$pg_user" -d quaerix)
+"${pg_psql[@]}" -c 'CREATE EXTENSION IF NOT EXISTS pg_trgm' \
+  -c 'CREATE INDEX "parts_Description_trgm" ON parts USING gin ("Description" gin_trgm_ops)' \
+  -c 'VACUUM ANALYZE'
+export QUAERIX_BENCH_PG="$pg_connection"
 export QUAERIX_BENCH_DB="$PWD/$data/large.db"
 export QUAERIX_BENCH_MEDIUM_DB="$PWD/$data/medium.db"
 export QUAERIX_BENCH_TMP="$PWD/$data"
@@ -89,9 +108,15 @@ done
 
 # Instructions per iteration of every benchmark timed above (the machine's load does not
 # move them: the targets are judged on them).
+# The server benchmarks are left out: the server's share of their work runs in another
+# process, which callgrind does not see, so they are judged on their times.
 if command -v valgrind >/dev/null; then
   echo "counting instructions (callgrind)"
-  python3 bench/callgrind_counts.py "$results" "${programs[@]}"
+  counted=()
+  for program in "${programs[@]}"; do
+    case "$(basename "$program")" in quaerix_bench_pg_*) ;; *) counted+=("$program") ;; esac
+  done
+  python3 bench/callgrind_counts.py "$results" "${counted[@]}"
 fi
 
 echo

@@ -1,0 +1,87 @@
+// Activating a panel whose lookup field lists the 100,000 vendors on a PostgreSQL server,
+// against a plain libpq scan of the vendors that hands the same names to a drop-down list
+// in one call (TComboBox::Items().SetStrings). Headless widget set. The server is
+// $QUAERIX_BENCH_PG.
+//
+// Each iteration activates a new panel, since a filled lookup list is never loaded again;
+// making and destroying the panel is not timed. Counter: items = entries of the list.
+#include <benchmark/benchmark.h>
+
+#include <utility>
+
+#include "BenchRig.h"
+#include "PlainLibpq.h"
+#include "vcl/StdCtrls.h"
+
+namespace quaerix::bench {
+namespace {
+
+void Activate_Quaerix(benchmark::State& state) {
+  const std::string server = BenchServer();
+  int items = 0;
+  for (auto _ : state) {
+    TBenchPanel rig(server, TRigFields::VendorOnly);
+    {
+      TMeasured measured(state);
+      rig.panel->Open();
+    }
+    auto* box = dynamic_cast<vcl::TComboBox*>(rig.Field("Vendor").Editor1());
+    items = box != nullptr ? box->Items().Count() : 0;
+  }
+  if (items != kLargeDatabaseVendors)
+    state.SkipWithError("the drop-down list does not hold every vendor");
+  state.counters["items"] = items;
+}
+
+void Activate_Plain(benchmark::State& state) {
+  TPlainPg db(BenchServer());
+  db.Prepare("vendors", "SELECT \"VendorNo\", \"VendorName\" FROM vendors");
+  vcl::TForm form(nullptr);
+  form.SetBounds(0, 0, 640, 480);
+  form.Show();
+  int items = 0;
+  for (auto _ : state) {
+    auto* box = new vcl::TComboBox(&form);
+    box->SetParent(&form);
+    box->SetStyle(vcl::TComboBoxStyle::csDropDownList);
+    {
+      TMeasured measured(state);
+      // The keys stay with the program (a choice is found by index); the names go to the
+      // list as they are.
+      PGresult* r = db.Run("vendors", {});
+      const int n = PQntuples(r);
+      std::vector<double> keys;
+      std::vector<std::string> names;
+      keys.reserve(static_cast<std::size_t>(n));
+      names.reserve(static_cast<std::size_t>(n));
+      for (int row = 0; row < n; ++row) {
+        keys.push_back(std::strtod(PQgetvalue(r, row, 0), nullptr));
+        names.emplace_back(PQgetvalue(r, row, 1), static_cast<std::size_t>(PQgetlength(r, row, 1)));
+      }
+      PQclear(r);
+      box->Items().SetStrings(std::move(names));
+      benchmark::DoNotOptimize(keys.data());
+    }
+    items = box->Items().Count();
+    delete box;
+  }
+  if (items != kLargeDatabaseVendors)
+    state.SkipWithError("the drop-down list does not hold every vendor");
+  state.counters["items"] = items;
+}
+
+}  // namespace
+}  // namespace quaerix::bench
+
+int main(int argc, char** argv) {
+  using namespace quaerix::bench;
+  benchmark::Initialize(&argc, argv);
+  KeepFreedMemory();
+  Tuned(benchmark::RegisterBenchmark("PgLookupActivation/Quaerix", Activate_Quaerix))
+      ->Unit(benchmark::kMillisecond);
+  Tuned(benchmark::RegisterBenchmark("PgLookupActivation/PlainLibpq", Activate_Plain))
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

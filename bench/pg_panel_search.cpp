@@ -1,0 +1,195 @@
+// Searching again with a changed value on the million parts on a PostgreSQL server: the
+// panel (its one filled field's value changed before every search, so the statement stays
+// prepared) against a plain libpq program (the statement prepared once, PQexecPrepared
+// with the new values). Both read 50 rows and every column of them as values.
+//
+//   PgSearchAgain/Containing: Description containing a whole description ("hex bolt m12",
+//                             about fifty parts; the bench server has the trigram index
+//                             docs/DEPLOYMENT.md recommends)
+//   PgSearchAgain/Between:    PartNo between two numbers 49 apart
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "BenchRig.h"
+#include "PlainLibpq.h"
+#include "db/Field.h"
+
+namespace quaerix::bench {
+namespace {
+
+using vcl::Variant;
+
+constexpr int kRows = 50;
+
+constexpr std::array<const char*, 8> kKinds = {"hex",    "steel", "brass", "nylon",
+                                               "copper", "heavy", "mini",  "double"};
+constexpr std::array<const char*, 8> kItems = {"bolt", "nut",  "gear",  "valve",
+                                               "hose", "pump", "clamp", "relay"};
+
+// The i-th typed text: one whole description, as a person types a part they look for.
+std::string Description(std::size_t i) {
+  const std::size_t n = kKinds.size() * kItems.size();
+  return std::string(kKinds[i % kKinds.size()]) + " " +
+         kItems[(i / kKinds.size()) % kItems.size()] + " m" + std::to_string(2 + (i / n) % 40);
+}
+double RangeStart(std::size_t i) {
+  return 1000.0 + static_cast<double>((i * 7919) % 990000);
+}
+
+struct TCase {
+  const char* name;
+  const char* field;
+  TTypeSearch search;
+  bool text;
+  const char* plainCondition;
+};
+
+const std::array<TCase, 2> kCases = {{
+    {"Containing", "Description", TTypeSearch::tsContaining, true, "\"Description\" ILIKE $1"},
+    {"Between", "PartNo", TTypeSearch::tsBetween, false, "\"PartNo\" BETWEEN $1 AND $2"},
+}};
+
+const char* const kPlainSelect =
+    "SELECT \"PartNo\", \"Description\", \"VendorNo\", \"FieldDate\", \"FieldTrueBool\" FROM "
+    "parts WHERE ";
+
+class TPanelSearch {
+ public:
+  explicit TPanelSearch(const TCase& c) : rig_(BenchServer()), case_(c) {
+    field_ = &rig_.Field(c.field);
+    field_->SetTypeSearch(c.search);
+    rig_.panel->Open();
+  }
+  void SetValue(std::size_t i) {
+    if (case_.text) {
+      field_->SetValue1(Variant(Description(i)));
+    } else {
+      field_->SetValue1(Variant(RangeStart(i)));
+      field_->SetValue2(Variant(RangeStart(i) + kRows - 1));
+    }
+  }
+  // The search, then 50 rows with every column read as a value; the part numbers read.
+  std::vector<double> SearchAndRead() {
+    rig_.panel->Search();
+    dao::TDAOQuery& q = *rig_.query;
+    std::vector<double> numbers;
+    const int columns = q.Fields().Count();
+    for (; !q.Eof() && static_cast<int>(numbers.size()) < kRows; q.Next()) {
+      for (int c = 1; c < columns; ++c) benchmark::DoNotOptimize(q.Fields()[c]->Value());
+      const Variant no = q.Fields()[0]->Value();
+      numbers.push_back(no.IsNullOrEmpty() ? -1 : no.ToDouble());
+    }
+    return numbers;
+  }
+  dao::TDAOQuery& Query() { return *rig_.query; }
+
+ private:
+  TBenchPanel rig_;
+  const TCase& case_;
+  TQuaerixField* field_ = nullptr;
+};
+
+class TPlainSearch {
+ public:
+  explicit TPlainSearch(const TCase& c) : db_(BenchServer()), case_(c) {
+    db_.Prepare("s", std::string(kPlainSelect) + c.plainCondition);
+  }
+  std::vector<double> SearchAndRead(std::size_t i) {
+    std::vector<std::string> values;
+    if (case_.text) {
+      values.push_back("%" + Description(i) + "%");
+    } else {
+      values.push_back(std::to_string(RangeStart(i)));
+      values.push_back(std::to_string(RangeStart(i) + kRows - 1));
+    }
+    PGresult* r = db_.Run("s", values);
+    std::vector<double> numbers;
+    const int n = std::min(PQntuples(r), kRows);
+    for (int row = 0; row < n; ++row) {
+      const Variant no = ConvertDouble(r, row, 0);
+      benchmark::DoNotOptimize(ConvertText(r, row, 1));
+      benchmark::DoNotOptimize(ConvertDouble(r, row, 2));
+      benchmark::DoNotOptimize(ConvertTimestamp(r, row, 3));
+      benchmark::DoNotOptimize(ConvertBool(r, row, 4));
+      numbers.push_back(no.IsNullOrEmpty() ? -1 : no.ToDouble());
+    }
+    PQclear(r);
+    return numbers;
+  }
+
+ private:
+  TPlainPg db_;
+  const TCase& case_;
+};
+
+// Both sides must find the same rows (in any order: no ORDER BY), or the figures compare
+// different work.
+bool SameRows(const TCase& c, benchmark::State& state) {
+  TPanelSearch panel(c);
+  TPlainSearch plain(c);
+  for (std::size_t i = 1; i <= 3; ++i) {
+    panel.SetValue(i);
+    std::vector<double> a = panel.SearchAndRead();
+    std::vector<double> b = plain.SearchAndRead(i);
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    if (a != b || a.empty()) {
+      state.SkipWithError("the panel and the plain program found different rows, or none");
+      return false;
+    }
+  }
+  return true;
+}
+
+void SearchAgain_Quaerix(benchmark::State& state, const TCase& c) {
+  if (!SameRows(c, state)) return;
+  TPanelSearch s(c);
+  s.SetValue(0);
+  s.SearchAndRead();  // builds and prepares the statement once
+  const int prepares = s.Query().PrepareCount();
+  std::size_t i = 0;
+  std::int64_t rows = 0;
+  for (auto _ : state) {
+    s.SetValue(++i);
+    TMeasured measured(state);
+    rows += static_cast<std::int64_t>(s.SearchAndRead().size());
+  }
+  state.counters["prepares"] =
+      benchmark::Counter(s.Query().PrepareCount() - prepares, benchmark::Counter::kAvgIterations);
+  state.counters["rows"] =
+      benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
+}
+
+void SearchAgain_Plain(benchmark::State& state, const TCase& c) {
+  TPlainSearch s(c);
+  std::size_t i = 0;
+  std::int64_t rows = 0;
+  for (auto _ : state) {
+    TMeasured measured(state);
+    rows += static_cast<std::int64_t>(s.SearchAndRead(++i).size());
+  }
+  state.counters["rows"] =
+      benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
+}
+
+}  // namespace
+}  // namespace quaerix::bench
+
+int main(int argc, char** argv) {
+  using namespace quaerix::bench;
+  benchmark::Initialize(&argc, argv);
+  for (const TCase& c : kCases) {
+    const std::string name = std::string("PgSearchAgain/") + c.name;
+    Tuned(benchmark::RegisterBenchmark((name + "/Quaerix").c_str(), SearchAgain_Quaerix, c))
+        ->Unit(benchmark::kMicrosecond);
+    Tuned(benchmark::RegisterBenchmark((name + "/PlainLibpq").c_str(), SearchAgain_Plain, c))
+        ->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
