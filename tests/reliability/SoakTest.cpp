@@ -182,6 +182,12 @@ class TOutsideLock {
   sqlite3* db_ = nullptr;
 };
 
+// Bytes of another kind of file, a NUL among them.
+std::string NotAFilterFile() {
+  static const char bytes[] = "PK\x03\x04 a zip file, not a filter file\0\x01\x02";
+  return std::string(bytes, sizeof bytes - 1);
+}
+
 // Filter files that this panel did not write: for another table, with fields the table
 // lacks or of another type than their column, unknown names and other letter case, a bare
 // lookup field, broken Style texts and values, the panel's place, other line ends, and
@@ -229,7 +235,7 @@ const std::vector<std::string>& ForeignFiles() {
       "  <TQuaerixField>\n    <Style>fkData,Description,ftString,30,False</Style>\n"
       "    <Searcheable>True</Searcheable>\n    <TypeSearch>tsLessThen</TypeSearch>\n"
       "  </TQuaerixField>\n</QuaerixFields>\n",
-      std::string("PK\x03\x04 a zip file, not a filter file\0\x01\x02", 40),
+      NotAFilterFile(),
       "",
   };
   return files;
@@ -438,7 +444,7 @@ class TSoak {
     }
   }
   void Record(const std::string& message) {
-    ++errors_[Kind(message)];
+    ++errors_[(lock_.Held() ? "under the outside lock: " : "") + Kind(message)];
     const bool expected = IsExpectedError(message) || (lock_.Held() && IsLockError(message));
     if (!expected && failure_.empty()) failure_ = "unexpected error: " + message;
   }
