@@ -38,7 +38,8 @@ class TScratch {
   std::filesystem::path path_;
 };
 
-// N filter fields over fields of the four kinds of editor, with each type of search.
+// N filter fields over fields of the four kinds of editor, with each type of search. They
+// are calculated fields: the table has no such columns, and a data field must name one.
 void AddFields(TBenchPanel& rig, int n) {
   using db::TFieldType;
   struct TKind {
@@ -58,7 +59,7 @@ void AddFields(TBenchPanel& rig, int n) {
     const TKind& k = kinds[static_cast<std::size_t>(i) % kinds.size()];
     char name[32];
     std::snprintf(name, sizeof name, "Field%04d", i + 1);
-    TQuaerixField* f = fields.AddField(db::TFieldKind::fkData, name, k.type,
+    TQuaerixField* f = fields.AddField(db::TFieldKind::fkCalculated, name, k.type,
                                        static_cast<std::uint16_t>(k.size), false);
     f->SetSearcheable(true);
     f->SetTypeSearch(searches[static_cast<std::size_t>(i) % searches.size()]);

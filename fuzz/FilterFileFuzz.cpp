@@ -80,9 +80,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // dataset): binding to it replaced that query's statement, and the lookup field cannot
   // load any more, whatever is read back.
   if (rig.vendors->SQL().Text() != lookupSql) return 0;
+  // A value that would not read back the same (an SQLWhere holding its own closing tag, a
+  // field name holding "</Style>") is not saved at all: the save says so.
+  std::string saved;
+  try {
+    saved = Save(rig);
+  } catch (const vcl::EWriteError&) {
+    return 0;
+  }
   // The first reading back puts every filter field on the panel's query (the file may have
   // named another query after its fields); from then on saving and loading change nothing.
-  std::string saved = Save(rig);
   for (int round = 0; round < 2; ++round) {
     try {
       Load(rig, saved.data(), saved.size());

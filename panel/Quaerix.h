@@ -148,6 +148,8 @@ class TQuaerix : public vcl::TScrollBox {
     bool ended_ = false;
   };
 
+  // Loads the text of a filter file read from Source (a file's name, for the messages).
+  void LoadFilterText(const std::string& Text, const std::string& Source);
   void Activate();
   // Refreshes the caption and editors of every field with a dataset field, and lays out.
   void RefreshFields();

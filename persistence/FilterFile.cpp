@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "dao/DAODatabase.h"
 #include "dao/DAOQuery.h"
+#include "dao/JetSql.h"
 #include "db/Field.h"
 #include "filter/QuaerixFields.h"
 #include "panel/Quaerix.h"
 #include "panel/ResourceStrings.h"
 #include "persistence/FilterScanner.h"
+#include "persistence/LoadRollback.h"
 #include "persistence/PropText.h"
 #include "vcl/Streams.h"
 #include "vcl/SysUtils.h"
@@ -21,8 +24,26 @@ namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
 
+// The element of one value. A value that the reader would not give back as it is (one
+// that holds its own element's tag, or a NUL, which ends a filter file's text) is not
+// written: the save is refused, naming the property, before anything is written.
 std::string Element(std::string_view name, std::string_view value) {
-  return MakeTag(name) + std::string(value) + MakeTag(name, true);
+  std::string element = MakeTag(name) + std::string(value) + MakeTag(name, true);
+  std::size_t at = 0;
+  const bool readsBack = value.find('\0') == std::string_view::npos &&
+                         NextTagName(element, at) == name &&
+                         NextTagValue(element, at, name) == value;
+  if (!readsBack)
+    throw vcl::EWriteError(vcl::FormatMessage(
+        "The value of %s cannot be saved: it would not read back the same from the filter file",
+        {std::string(name)}));
+  return element;
+}
+
+// The name of an enumeration's value; the empty text for an ordinal outside it.
+const std::string& EnumText(const std::vector<std::string>& names, std::size_t ordinal) {
+  static const std::string none;
+  return ordinal < names.size() ? names[ordinal] : none;
 }
 
 // A field name with a blank, a comma or a double quote is written as a quoted comma-text
@@ -68,9 +89,9 @@ std::uint16_t StyleSize(const std::string& text) {
 
 std::string TQuaerixField::StyleText() const {
   if (!field_) return {};
-  return db::FieldKindNames()[static_cast<std::size_t>(field_->FieldKind())] + "," +
+  return EnumText(db::FieldKindNames(), static_cast<std::size_t>(field_->FieldKind())) + "," +
          StyleName(field_->FieldName()) + "," +
-         db::FieldTypeNames()[static_cast<std::size_t>(field_->DataType())] + "," +
+         EnumText(db::FieldTypeNames(), static_cast<std::size_t>(field_->DataType())) + "," +
          vcl::IntToStr(field_->Size()) + "," + (field_->Required() ? "True" : "False");
 }
 
@@ -96,15 +117,21 @@ void TQuaerixFields::SaveToStream(vcl::TStream& Stream) const {
 }
 
 void TQuaerix::SaveToStream(vcl::TStream& Stream) const {
-  Stream.WriteString(std::string(res::XmlHeader) + std::string(LineEnd) + std::string(LineEnd));
+  // The whole text is made first: a value that cannot be written stops the save before
+  // the stream has had a byte of it.
+  std::string text = std::string(res::XmlHeader) + std::string(LineEnd) + std::string(LineEnd);
   const auto line = [&](std::string_view tag, std::string_view value) {
-    Stream.WriteString(Element(tag, value) + std::string(LineEnd));
+    text += Element(tag, value) + std::string(LineEnd);
   };
-  line(res::TagFieldAlignment, FieldAlignmentNames()[static_cast<std::size_t>(fieldAlignment_)]);
+  // A mode outside the three has no name: its element is empty.
+  line(res::TagFieldAlignment,
+       EnumText(FieldAlignmentNames(), static_cast<std::size_t>(fieldAlignment_)));
   line(res::TagTableName, tableName_);
   line(res::TagSQLWhere, sqlWhere_);
   line(res::TagSQLOrder, sqlOrder_);
-  fields_->SaveToStream(Stream);
+  vcl::TStringStream collection;
+  fields_->SaveToStream(collection);
+  Stream.WriteString(text + collection.DataString());
 }
 
 void TQuaerix::SaveToFile(const std::string& FileName) const {
@@ -116,9 +143,16 @@ void TQuaerix::SaveToFile(const std::string& FileName) const {
   if (!error && type != std::filesystem::file_type::regular &&
       type != std::filesystem::file_type::not_found)
     throw vcl::EFCreateError(vcl::FormatMessage(vcl::msg::FCreateError, {FileName}));
+  // Nor is the panel's own database, by whatever name or link it is reached.
+  if (query_ && query_->Database() && !query_->Database()->DatabaseName().empty() &&
+      std::filesystem::equivalent(FileName, query_->Database()->DatabaseName(), error) && !error)
+    throw vcl::EFCreateError(vcl::FormatMessage(
+        "Cannot save the filter onto %s: it is the panel's database", {FileName}));
+  vcl::TStringStream text;
+  SaveToStream(text);
   // The new file replaces the old one only once it is completely written.
   vcl::TAtomicFileStream stream(FileName);
-  SaveToStream(stream);
+  stream.WriteString(text.DataString());
   stream.Commit();
 }
 
@@ -126,24 +160,62 @@ void TQuaerix::SaveToFile(const std::string& FileName) const {
 
 namespace {
 
-// A field name from a file becomes SQL text (the field's Origin, in the select list and the
-// conditions), so a file may only name a plain identifier, or a field the host program has
-// already given the query under that very name.
-bool AcceptableFieldName(const TQuaerixFields& fields, const std::string& name) {
+bool IsIdentifier(std::string_view name) {
   const auto identifierChar = [](unsigned char c, bool first) {
     return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80 ||
            (!first && c >= '0' && c <= '9');
   };
-  bool plain = !name.empty();
-  for (std::size_t i = 0; plain && i < name.size(); ++i)
-    plain = identifierChar(static_cast<unsigned char>(name[i]), i == 0);
-  if (plain) return true;
-  const dao::TDAOQuery* query = fields.Panel()->Query();
-  const db::TField* existing = query ? query->FindField(name) : nullptr;
-  return existing && existing->FieldName() == name;
+  if (name.empty()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (!identifierChar(static_cast<unsigned char>(name[i]), i == 0)) return false;
+  return true;
 }
 
-TQuaerixField* AddFromStyle(TQuaerixFields& fields, const std::string& style) {
+// The columns of the panel's table, as the database has them (the query's field
+// definitions describe its last statement, which after a search is the select list). A
+// database that is not connected is connected for the question and left as it was.
+std::vector<std::string> TableColumns(const TQuaerix& panel) {
+  const dao::TDAOQuery* query = panel.Query();
+  dao::TDAODatabase* database = query != nullptr ? query->Database() : nullptr;
+  if (database == nullptr) return {};
+  const bool wasConnected = database->Connected();
+  if (!wasConnected) database->SetConnected(true);
+  struct TRestore {
+    dao::TDAODatabase& db;
+    bool connected;
+    ~TRestore() {
+      if (!connected) db.SetConnected(false);
+    }
+  } restore{*database, wasConnected};
+  return database->ColumnsOf(panel.TableName());
+}
+
+bool Listed(const std::vector<std::string>& names, std::string_view name) {
+  for (const std::string& n : names)
+    if (vcl::SameText(n, name)) return true;
+  return false;
+}
+
+// A field name from a file becomes SQL text (the field's Origin, in the select list and the
+// conditions), so a file may only name a plain identifier, a table's column written as
+// table.column (as AddField takes it), or a name that the query's field definitions list;
+// never a key word (FROM, NULL, ...), which would change the statement.
+bool AcceptableFieldName(const dao::TDAOQuery* query, const std::vector<std::string>& columns,
+                         const std::string& name) {
+  const auto word = [](std::string_view w) {
+    return IsIdentifier(w) && !dao::jet::IsKeyword(w) && !dao::jet::IsJetKeyword(w);
+  };
+  if (word(name)) return true;
+  const auto dot = name.find('.');
+  if (dot != std::string::npos && word(std::string_view(name).substr(0, dot)) &&
+      word(std::string_view(name).substr(dot + 1)))
+    return true;
+  if (IsIdentifier(name)) return false;  // a key word, listed or not
+  return Listed(columns, name) || (query != nullptr && query->FieldDefs().IndexOf(name) >= 0);
+}
+
+TQuaerixField* AddFromStyle(TQuaerixFields& fields, const std::vector<std::string>& columns,
+                            const std::string& style) {
   const std::vector<std::string> items = vcl::SplitCommaText(style);
   if (items.empty()) return fields.AddDataField(nullptr);
   const auto item = [&](std::size_t i) -> const std::string& {
@@ -155,19 +227,30 @@ TQuaerixField* AddFromStyle(TQuaerixFields& fields, const std::string& style) {
   const auto kind =
       static_cast<db::TFieldKind>(EnumValue(db::FieldKindNames(), item(0), "field kind", style));
   const std::string& name = item(1);
-  if (!AcceptableFieldName(fields, name))
+  const dao::TDAOQuery* query = fields.Panel()->Query();
+  if (!AcceptableFieldName(query, columns, name))
     throw vcl::EConvertError(
         vcl::FormatMessage("'%s' is not a valid field name in the Style text '%s'", {name, style}));
   const auto type =
       static_cast<db::TFieldType>(EnumValue(db::FieldTypeNames(), item(2), "data type", style));
   const std::uint16_t size = StyleSize(item(3));
   const bool required = EnumValue(vcl::BooleanNames(), item(4), "required flag", style) != 0;
+  // A data field stands for a column of the table: one the table does not have would only
+  // fail at the next search.
+  if (kind == db::TFieldKind::fkData && query != nullptr) {
+    const auto dot = name.find('.');
+    const std::string column = dot == std::string::npos ? name : name.substr(dot + 1);
+    if (!Listed(columns, column))
+      throw vcl::EConvertError(
+          vcl::FormatMessage("'%s' is not a column of the table %s (Style text '%s')",
+                             {column, fields.Panel()->TableName(), style}));
+  }
   return fields.AddField(kind, name, type, size, required);
 }
 
 // As many bytes as the stream's size from its position, or fewer when the stream yields
-// fewer; the text ends at the first NUL. Read in pieces, so that memory follows the bytes
-// that really come and not a size the stream merely claims.
+// fewer. Read in pieces, so that memory follows the bytes that really come and not a size
+// the stream merely claims.
 std::string ReadText(vcl::TStream& stream) {
   std::int64_t left = stream.Size() - stream.Position();
   std::string text;
@@ -181,9 +264,31 @@ std::string ReadText(vcl::TStream& stream) {
     if (got <= 0) break;
     left -= got;
   }
-  const auto nul = text.find('\0');
-  if (nul != std::string::npos) text.resize(nul);
   return text;
+}
+
+std::string SourceName(const vcl::TStream& stream) {
+  if (const auto* file = dynamic_cast<const vcl::TFileStream*>(&stream)) return file->FileName();
+  return "The stream";
+}
+
+// A text that is no filter file is refused before anything of the panel changes: one in
+// UTF-16, one that holds a NUL (which would end its text there and lose the rest), one
+// whose first tag is not the header.
+void CheckFilterText(const std::string& text, const std::string& source) {
+  const auto refuse = [&](const std::string& why) {
+    throw vcl::EReadError(vcl::FormatMessage("%s is no filter file: %s", {source, why}));
+  };
+  if (text.size() >= 2 &&
+      ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF')))
+    refuse("it is written in UTF-16");
+  const std::size_t nul = text.find('\0');
+  if (nul != std::string::npos)
+    refuse(
+        vcl::FormatMessage("it holds a NUL character at byte %d", static_cast<std::int64_t>(nul)));
+  std::size_t pos = 0;
+  if (!vcl::SameText(NextTagName(text, pos), res::XmlHeaderTag))
+    refuse("it does not begin with " + std::string(res::XmlHeader));
 }
 
 }  // namespace
@@ -198,21 +303,22 @@ void TQuaerixFields::LoadFromText(const std::string& Text, std::size_t Position)
     return vcl::SameText(name, res::TagStyle) || ItemClass().FindProp(name) ? std::string_view(name)
                                                                             : std::string_view();
   };
+  // The table's columns, asked once for all the items.
+  const std::vector<std::string> columns = TableColumns(*Panel());
   TQuaerixField* current = nullptr;
   std::string name = NextTagName(Text, Position);
   std::string value = NextTagValue(Text, Position, valueName(name));
   while (Position != AtEnd && lastClosing != std::string::npos && Position <= lastClosing) {
-    if (vcl::SameText(name, res::TagStyle)) current = AddFromStyle(*this, value);
+    if (vcl::SameText(name, res::TagStyle)) current = AddFromStyle(*this, columns, value);
     if (current) SetPropText(*current, current->ClassType().FindProp(name), value);
     name = NextTagName(Text, Position);
     value = NextTagValue(Text, Position, valueName(name));
   }
 }
 
-void TQuaerix::LoadFromStream(vcl::TStream& Stream) {
+void TQuaerix::LoadFilterText(const std::string& Text, const std::string& Source) {
+  CheckFilterText(Text, Source);
   const bool wasActive = active_;
-  std::string text = ReadText(Stream);
-
   // The panel's properties carry values; the header and the collection do not (the fields
   // are read from just inside the collection's tag).
   const auto valueName = [this](const std::string& name) {
@@ -220,33 +326,50 @@ void TQuaerix::LoadFromStream(vcl::TStream& Stream) {
                ? std::string_view(name)
                : std::string_view();
   };
-  // Every loaded field that is searchable makes its row of controls, and each row would lay
-  // out all the rows before it and work out the scroll range again: a file of n fields
-  // would cost n * n. The rows are laid out, and the range worked out, once at the end.
+  // The file's fields are made in a collection of their own, beside the panel's, and take
+  // the panel's place only once the whole file is read: a load that fails leaves the old
+  // fields, and the settings it had changed are put back.
+  TQuaerixFields loaded(this);
   try {
+    // Every loaded field that is searchable makes its row of controls, and each row would
+    // lay out all the rows before it and work out the scroll range again: a file of n
+    // fields would cost n * n. The rows are laid out, and the range worked out, once at
+    // the end.
     TBatchLayout layout(*this);
     Close();
-    std::size_t pos = 0;
-    std::string name = NextTagName(text, pos);
-    std::string value = NextTagValue(text, pos);
-    if (vcl::SameText(name, res::XmlHeaderTag)) {
-      name = NextTagName(text, pos);
-      value = NextTagValue(text, pos, valueName(name));
+    TLoadRollback rollback(*this);
+    try {
+      bool replaceFields = false;
+      std::size_t pos = 0;
+      NextTagName(Text, pos);
+      NextTagValue(Text, pos);
+      std::string name = NextTagName(Text, pos);
+      std::string value = NextTagValue(Text, pos, valueName(name));
       while (pos != AtEnd) {
         if (vcl::SameText(name, res::TagQuaerixFields)) {
-          Clear();
-          fields_->LoadFromText(text, pos);
-          SkipPastTag(text, pos, "/" + name);
+          if (active_) Close();
+          loaded.Clear();
+          replaceFields = true;
+          loaded.LoadFromText(Text, pos);
+          SkipPastTag(Text, pos, "/" + name);
         } else {
           SetPropText(*this, ClassType().FindProp(name), value);
         }
-        name = NextTagName(text, pos);
-        value = NextTagValue(text, pos, valueName(name));
+        name = NextTagName(Text, pos);
+        value = NextTagValue(Text, pos, valueName(name));
       }
+      if (replaceFields) {
+        fields_->ExchangeItems(loaded);
+        prepared_ = false;
+      }
+    } catch (...) {
+      loaded.Clear();
+      rollback.Restore();
+      throw;
     }
+    loaded.Clear();  // the old fields, while the batch still holds the layout back
     layout.Finish(true);
   } catch (...) {
-    text.clear();
     try {
       SetActive(wasActive);
     } catch (...) {
@@ -254,13 +377,16 @@ void TQuaerix::LoadFromStream(vcl::TStream& Stream) {
     }
     throw;
   }
-  text.clear();
   SetActive(wasActive);
+}
+
+void TQuaerix::LoadFromStream(vcl::TStream& Stream) {
+  LoadFilterText(ReadText(Stream), SourceName(Stream));
 }
 
 void TQuaerix::LoadFromFile(const std::string& FileName) {
   vcl::TFileStream stream(FileName, vcl::fmOpenRead | vcl::fmShareDenyWrite);
-  LoadFromStream(stream);
+  LoadFilterText(ReadText(stream), FileName);
 }
 
 }  // namespace quaerix

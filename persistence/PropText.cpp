@@ -159,6 +159,12 @@ void SetPropText(vcl::TObject& Instance, const vcl::TPropInfo* Property, const s
       vcl::TComponent* found = Text.find('.') != std::string::npos
                                    ? FindComponentByPath(Text)
                                    : FindOwned(RootOf(Instance), Text);
+      // The empty text and "nil" (when no component has that name) are no component; any
+      // other name must name one: a reference that named nothing would leave the property
+      // empty without a word.
+      if (!found && !Text.empty() && !vcl::SameText(Text, "nil"))
+        throw vcl::EConvertError(
+            vcl::FormatMessage("No component is named '%s' (property %s)", {Text, p.Name}));
       if (found && p.PropClass && !found->InheritsFrom(*p.PropClass))
         throw vcl::EConvertError(
             vcl::FormatMessage("'%s' is a %s, not a %s (property %s)",

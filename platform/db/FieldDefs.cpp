@@ -97,6 +97,13 @@ TFieldDef* TFieldDefs::Add(const std::string& Name, TFieldType DataType, int Siz
   return def;
 }
 
+void TFieldDefs::Truncate(int NewCount) {
+  if (NewCount < 0 || NewCount >= Count()) return;
+  items_.resize(static_cast<std::size_t>(NewCount));
+  byName_.clear();
+  indexed_ = false;
+}
+
 void TFieldDefs::Clear() {
   items_.clear();
   byName_.clear();

@@ -59,6 +59,8 @@ class TFieldDefs {
   TFieldDef* Items(int Index) const;  // EListError out of range
   TFieldDef* operator[](int Index) const { return Items(Index); }
   void Clear();
+  // Removes the definitions from the given count on (the last ones added).
+  void Truncate(int NewCount);
   // Refreshes the definitions from the dataset's source (a query reads its statement's
   // result columns).
   virtual void Update();

@@ -174,6 +174,10 @@ class TCollection : public TPersistent {
   void Added(TCollectionItem* Item);  // see TCollectionItem's constructor
   void Delete(int Index);             // destroys the item; EListError out of range
   void Clear();                       // destroys every item, last first, inside Begin/EndUpdate
+  // Gives this collection the other one's items and the other one this one's, each item in
+  // its order and no item made, copied or destroyed (both of the same item class).
+  // Nothing is notified.
+  void ExchangeItems(TCollection& Other);
   int Count() const { return static_cast<int>(items_.size()); }
   TCollectionItem* Items(int Index) const;  // EListError "List index out of bounds (%d)"
   const TClassInfo& ItemClass() const { return itemClass_; }

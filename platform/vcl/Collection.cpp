@@ -83,6 +83,17 @@ void TCollection::Clear() {
   EndUpdate();
 }
 
+void TCollection::ExchangeItems(TCollection& Other) {
+  if (&Other == this) return;
+  if (&Other.itemClass_ != &itemClass_)
+    throw EConvertError(FormatMessage("Cannot exchange the items of a %s and a %s collection",
+                                      {Other.itemClass_.Name(), itemClass_.Name()}));
+  items_.swap(Other.items_);
+  std::swap(nextId_, Other.nextId_);
+  for (TCollectionItem* item : items_) item->collection_ = this;
+  for (TCollectionItem* item : Other.items_) item->collection_ = &Other;
+}
+
 TCollectionItem* TCollection::Items(int Index) const {
   if (Index < 0 || Index >= Count())
     throw EListError(FormatMessage(msg::ListIndexError, std::int64_t{Index}));

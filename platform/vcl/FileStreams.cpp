@@ -40,6 +40,23 @@ std::string Folder(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The file a name stands for: the name itself, or where its symbolic link leads (through
+// every link of a chain), whether or not a file is there yet. Empty for a chain that does
+// not end.
+std::string LinkTarget(const std::string& name) {
+  std::string path = name;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return {};
+    target.resize(static_cast<std::size_t>(n));
+    path = !target.empty() && target[0] == '/' ? target : Folder(path) + "/" + target;
+  }
+  return {};
+}
+
 }  // namespace
 
 // ---- TFileStream ----------------------------------------------------------------------
@@ -118,17 +135,15 @@ const TClassInfo& TAtomicFileStream::StaticClass() {
 TAtomicFileStream::TAtomicFileStream(const std::string& FileName)
     : fileName_(FileName), targetName_(FileName) {
   if (FileName.empty()) CreateError(FileName);
-  // Saving through a symbolic link replaces the file it points to and keeps the link.
-  struct stat st {};
-  if (lstat(FileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = realpath(FileName.c_str(), nullptr)) {
-      targetName_ = real;
-      std::free(real);
-    }
-  }
+  // Saving through a symbolic link writes the file it points to and keeps the link, whether
+  // that file is there yet or not: a dangling link is followed like a live one, so the
+  // link is never replaced by a file of its own.
+  targetName_ = LinkTarget(FileName);
+  if (targetName_.empty()) CreateError(FileName);
   // An existing file that may not be written, or anything that is no regular file (a
   // folder, a device, a pipe), is not replaced behind the user's back: the same refusal a
   // plain create would give.
+  struct stat st {};
   const bool exists = stat(targetName_.c_str(), &st) == 0;
   if (exists && (!S_ISREG(st.st_mode) || access(targetName_.c_str(), W_OK) != 0))
     CreateError(FileName);
@@ -142,23 +157,29 @@ TAtomicFileStream::TAtomicFileStream(const std::string& FileName)
   if (fd < 0) CreateError(FileName);
   tempName_ = pattern;
 
-  // The new version gets the old one's permissions, or those a new file would get.
+  const auto fail = [&]() {
+    ::close(fd);
+    ::unlink(tempName_.c_str());
+    tempName_.clear();
+    CreateError(FileName);
+  };
+  // The new version gets the old one's owner and permissions, or those a new file would
+  // get. A file whose owner cannot be kept (another user's, when this process may not
+  // give files away) is not replaced: the new version would make it ours.
   mode_t mode = 0;
   if (exists) {
+    if ((st.st_uid != geteuid() || st.st_gid != getegid()) && fchown(fd, st.st_uid, st.st_gid) != 0)
+      fail();
     mode = st.st_mode & 07777;
   } else {
     const mode_t mask = umask(0);
     umask(mask);
     mode = 0666 & ~mask;
   }
-  fchmod(fd, mode);
+  if (fchmod(fd, mode) != 0) fail();
 
   file_ = fdopen(fd, "w+b");
-  if (file_ == nullptr) {
-    ::close(fd);
-    ::unlink(tempName_.c_str());
-    CreateError(FileName);
-  }
+  if (file_ == nullptr) fail();
 }
 
 TAtomicFileStream::~TAtomicFileStream() {

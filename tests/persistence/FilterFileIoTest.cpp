@@ -282,10 +282,10 @@ TEST_F(FilterFileIo, LoadingReadsFromThePositionAsManyBytesAsTheStreamYields) {
   EXPECT_EQ(rig.panel->FieldAlignment(), TFieldAlignment::faLeft);
   EXPECT_EQ(rig.panel->QuaerixFields()->Count(), 0);
 
-  // An empty stream is a text without header.
+  // An empty stream is a text without header: no filter file.
   TShortStream empty("", 10);
   rig.panel->SetFieldAlignment(TFieldAlignment::faRight);
-  rig.panel->LoadFromStream(empty);
+  EXPECT_THROW(rig.panel->LoadFromStream(empty), vcl::EReadError);
   EXPECT_EQ(rig.panel->FieldAlignment(), TFieldAlignment::faRight);
 }
 

@@ -85,7 +85,9 @@ TEST_F(FilterReader, HeaderInAnyLetterCase) {
   EXPECT_EQ(Fields().Items(0)->TypeSearch(), TTypeSearch::tsGreaterThen);
 }
 
-TEST_F(FilterReader, AnyOtherFirstTagReadsNothing) {
+// A text that does not begin with the header is no filter file: the load is refused
+// before the panel is even closed.
+TEST_F(FilterReader, AnyOtherFirstTagIsRefusedAndChangesNothing) {
   for (const std::string first :
        {"<?XML version = \"2.0\"?>", "<FieldAlignment>faRight</FieldAlignment>", "<QuaerixFields>",
         "no tag at all"}) {
@@ -93,13 +95,14 @@ TEST_F(FilterReader, AnyOtherFirstTagReadsNothing) {
     std::string text = FileWith({PartNoItem});
     text.replace(0, Header.size(), first);
     events.clear();
-    LoadText(*rig.panel, text);
+    EXPECT_EQ(LoadError(text),
+              "The stream is no filter file: it does not begin with <?XML version = \"1.0\"?>");
     EXPECT_EQ(rig.panel->FieldAlignment(), TFieldAlignment::faLeft);
     EXPECT_EQ(FieldNames(), std::vector<std::string>{"VendorNo"});
     EXPECT_EQ(Fields().Items(0)->Tag(), 99);
     EXPECT_EQ(rig.panel->Query(), rig.query);
     EXPECT_TRUE(rig.panel->Active());
-    EXPECT_EQ(events, (std::vector<std::string>{"close", "open"}));
+    EXPECT_TRUE(events.empty());
   }
 }
 
@@ -210,12 +213,13 @@ TEST_F(FilterReader, HandMadeFilesWithoutLessThanInValuesReadAsBefore) {
   EXPECT_EQ(Fields().Items(1)->Tag(), 4);
 }
 
+// Such a value is never saved (it would not read back the same); a file made by hand
+// that holds one ends the value at its first closing tag.
 TEST_F(FilterReader, AValueHoldingItsOwnClosingTagIsCut) {
   rig.panel->Close();
-  rig.panel->SetSQLWhere("a</SQLWhere>b");
-  rig.panel->SetSQLOrder("PartNo");
-  const std::string text = SaveText(*rig.panel);
-  rig.panel->SetSQLOrder("");
+  std::string text = SaveText(*rig.panel);
+  text.replace(text.find("<SQLWhere></SQLWhere>"), 21, "<SQLWhere>a</SQLWhere>b</SQLWhere>");
+  text.replace(text.find("<SQLOrder></SQLOrder>"), 21, "<SQLOrder>PartNo</SQLOrder>");
   LoadText(*rig.panel, text);
   EXPECT_EQ(rig.panel->SQLWhere(), "a");
   EXPECT_EQ(rig.panel->SQLOrder(), "PartNo");
@@ -258,38 +262,29 @@ TEST_F(FilterReader, APanelWithoutFieldsWritesTheTwoCollectionLines) {
   EXPECT_EQ(Fields().Count(), 0);
 }
 
-TEST_F(FilterReader, ErrorsStopTheLoadingAndKeepWhatWasRead) {
+// An error stops the load and leaves the panel as it was before it: the settings read
+// before the error are put back, the fields read before it go, the old fields stay.
+TEST_F(FilterReader, ErrorsStopTheLoadingAndLeaveThePanelAsItWas) {
   struct Case {
     const char* name;
     std::vector<std::string> second;  // the item element after PartNo's
     std::string message;
-    std::vector<std::string> fields;  // what is loaded when the error comes
   };
   const std::vector<Case> cases = {
       {"bad integer",
        Item("fkData,Description,ftString,30,False", "True", "True", "x1", "tsEgualTo"),
-       "'x1' is not a valid integer value",
-       {"PartNo", "Description"}},
-      {"three items",
-       Item("fkData,Description,ftString", "True", "True", "0", "tsEgualTo"),
-       "List index out of bounds (3)",
-       {"PartNo"}},
-      {"one item",
-       Item("fkData", "True", "True", "0", "tsEgualTo"),
-       "List index out of bounds (1)",
-       {"PartNo"}},
-      {"four items",
-       Item("fkData,Description,ftString,30", "True", "True", "0", "tsEgualTo"),
-       "List index out of bounds (4)",
-       {"PartNo"}},
-      {"bad Boolean",
-       Item("fkData,Description,ftString,30,False", "Yes", "True", "0", "tsEgualTo"),
-       "'Yes' is not a valid value of property CaseSensitive",
-       {"PartNo", "Description"}},
+       "'x1' is not a valid integer value"},
+      {"three items", Item("fkData,Description,ftString", "True", "True", "0", "tsEgualTo"),
+       "List index out of bounds (3)"},
+      {"one item", Item("fkData", "True", "True", "0", "tsEgualTo"),
+       "List index out of bounds (1)"},
+      {"four items", Item("fkData,Description,ftString,30", "True", "True", "0", "tsEgualTo"),
+       "List index out of bounds (4)"},
+      {"bad Boolean", Item("fkData,Description,ftString,30,False", "Yes", "True", "0", "tsEgualTo"),
+       "'Yes' is not a valid value of property CaseSensitive"},
       {"bad type of search",
        Item("fkData,Description,ftString,30,False", "True", "True", "0", "tsNearly"),
-       "'tsNearly' is not a valid value of property TypeSearch",
-       {"PartNo", "Description"}},
+       "'tsNearly' is not a valid value of property TypeSearch"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -297,24 +292,29 @@ TEST_F(FilterReader, ErrorsStopTheLoadingAndKeepWhatWasRead) {
     rig.panel->SetFieldAlignment(TFieldAlignment::faLeft);
     rig.panel->Open();
     events.clear();
+    const std::string before = SaveText(*rig.panel);
+    TQuaerixField* old = Fields().Items(0);
+    const int datasetFields = rig.query->Fields().Count();
     EXPECT_EQ(LoadError(FileWith({PartNoItem, c.second})), c.message);
-    EXPECT_EQ(FieldNames(), c.fields);
-    EXPECT_EQ(rig.panel->FieldAlignment(), TFieldAlignment::faRight);  // read before the error
-    EXPECT_EQ(Fields().Items(0)->Tag(), 5);
+    EXPECT_EQ(FieldNames(), std::vector<std::string>{"VendorNo"});
+    EXPECT_EQ(Fields().Items(0), old);
+    EXPECT_EQ(rig.panel->FieldAlignment(), TFieldAlignment::faLeft);  // put back
+    EXPECT_EQ(Fields().Items(0)->Tag(), 99);
+    EXPECT_EQ(SaveText(*rig.panel), before);
+    EXPECT_EQ(rig.query->Fields().Count(), datasetFields);
     EXPECT_TRUE(rig.panel->Active());
     EXPECT_EQ(events, (std::vector<std::string>{"close", "open"}));
   }
 }
 
-TEST_F(FilterReader, ABadPropertyValueKeepsThePropertyAsItWas) {
-  // The error comes at the second field's Tag: its CaseSensitive was read, the Tag not.
+TEST_F(FilterReader, ABadPropertyValueKeepsThePanelAsItWas) {
+  // The error comes at the second field's Tag: nothing of the file stays.
   const std::string text = FileWith({PartNoItem, Item("fkData,Description,ftString,30,False",
                                                       "False", "True", "9x", "tsEgualTo")});
   EXPECT_EQ(LoadError(text), "'9x' is not a valid integer value");
-  ASSERT_EQ(Fields().Count(), 2);
-  EXPECT_FALSE(Fields().Items(1)->CaseSensitive());
-  EXPECT_EQ(Fields().Items(1)->Tag(), 0);
-  EXPECT_EQ(Fields().Items(1)->TypeSearch(), TTypeSearch::tsEgualTo);
+  ASSERT_EQ(FieldNames(), std::vector<std::string>{"VendorNo"});
+  EXPECT_EQ(Fields().Items(0)->Tag(), 99);
+  EXPECT_TRUE(Fields().Items(0)->Searcheable());
 }
 
 TEST_F(FilterReader, AStyleThatNamesNoValueCreatesNoField) {
@@ -338,7 +338,7 @@ TEST_F(FilterReader, AStyleThatNamesNoValueCreatesNoField) {
     SCOPED_TRACE(c.style);
     EXPECT_EQ(LoadError(FileWith({PartNoItem, Item(c.style, "True", "True", "0", "tsEgualTo")})),
               c.message);
-    EXPECT_EQ(FieldNames(), std::vector<std::string>{"PartNo"});
+    EXPECT_EQ(FieldNames(), std::vector<std::string>{"VendorNo"});
     EXPECT_TRUE(rig.panel->Active());
   }
 }
@@ -410,15 +410,14 @@ TEST_F(FilterReader, AFieldNameThatCarriesSqlIsRefused) {
     SCOPED_TRACE(name);
     rig.panel->Clear();
     const int datasetFields = rig.query->Fields().Count();
-    const std::string file =
-        FileWith({Item(std::string("fkData,") + name + ",ftString,10,False", "True", "True", "0",
-                       "tsEgualTo")});
+    const std::string file = FileWith({Item(std::string("fkData,") + name + ",ftString,10,False",
+                                            "True", "True", "0", "tsEgualTo")});
     EXPECT_THROW(LoadText(*rig.panel, file), vcl::EConvertError);
     EXPECT_EQ(Fields().Count(), 0);
     EXPECT_EQ(rig.query->Fields().Count(), datasetFields);
   }
   rig.panel->Clear();
-  LoadText(*rig.panel, FileWith({Item("fkData,Plain_Name2,ftString,10,False", "True", "False",
+  LoadText(*rig.panel, FileWith({Item("fkCalculated,Plain_Name2,ftString,10,False", "True", "False",
                                       "0", "tsEgualTo")}));
   EXPECT_EQ(Fields().Count(), 1);
 }
@@ -444,13 +443,16 @@ TEST_F(FilterReader, AFileThatEndsInsideATag) {
   }
 }
 
-TEST_F(FilterReader, TheTextEndsAtANulCharacter) {
+// A NUL would end the text there and drop the rest: the file is refused.
+TEST_F(FilterReader, ANulCharacterIsRefused) {
   std::string text = FileWith({PartNoItem, DescriptionItem});
-  text.insert(text.find("  <TQuaerixField>\r\n    <Style>fkData,Description"), 1, '\0');
-  LoadText(*rig.panel, text);
-  // The collection's closing tag lies behind the NUL, so no field is read.
-  EXPECT_EQ(Fields().Count(), 0);
-  EXPECT_EQ(rig.panel->FieldAlignment(), TFieldAlignment::faRight);
+  const std::size_t at = text.find("  <TQuaerixField>\r\n    <Style>fkData,Description");
+  text.insert(at, 1, '\0');
+  EXPECT_EQ(LoadError(text),
+            "The stream is no filter file: it holds a NUL character at byte " + std::to_string(at));
+  EXPECT_EQ(FieldNames(), std::vector<std::string>{"VendorNo"});
+  EXPECT_EQ(rig.panel->FieldAlignment(), TFieldAlignment::faLeft);
+  EXPECT_TRUE(events.empty());
 }
 
 TEST_F(FilterReader, AddingFieldsWithoutAQueryFails) {

@@ -1,18 +1,28 @@
-// Filter files made to hurt: positions and sizes far out of range.
+// Filter files made to hurt or made wrong: positions far out of range, texts that are no
+// filter file, names that name nothing, loads that fail half way. A load applies the whole
+// file or leaves the panel as it was.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "db/Field.h"
+#include "filter/QuaerixFields.h"
 #include "persistence/FilterText.h"
 #include "support/panel/PanelRig.h"
 #include "vcl/Controls.h"
+#include "vcl/SysUtils.h"
 
 namespace quaerix {
 namespace {
 
+using test::Item;
+using test::Lines;
 using test::LoadText;
 using test::PanelRig;
+using test::SaveText;
 
 const std::string Header = "<?XML version = \"1.0\"?>\r\n\r\n";
 
@@ -41,6 +51,292 @@ TEST(HostileFile, PositionsAndSizesAreBoundedAndAddUpWithoutOverflow) {
     // Scrolled as far as it goes, the range stays.
     rig.form->VertScrollBar().SetPosition(INT_MAX);
     EXPECT_EQ(rig.form->VertScrollBar().Range(), Max + rig.panel->Height());
+  }
+}
+
+// A bound, open panel with one filter field of its own, recording its events.
+class FailedLoad : public ::testing::Test {
+ protected:
+  FailedLoad() {
+    rig.Bind();
+    TQuaerixField* f =
+        Fields().AddField(db::TFieldKind::fkData, "VendorNo", db::TFieldType::ftFloat, 0, false);
+    f->SetSearcheable(true);
+    f->SetTag(99);
+    rig.panel->SetSQLWhere("VendorNo > 0");
+    rig.panel->Open();
+    rig.panel->OnOpen = [this](vcl::TObject*) { events.push_back("open"); };
+    rig.panel->OnClose = [this](vcl::TObject*) { events.push_back("close"); };
+    Remember();
+  }
+  TQuaerixFields& Fields() { return *rig.panel->QuaerixFields(); }
+
+  // The panel after a search, as a user leaves it before loading a file.
+  void Remember() {
+    Fields().Items(0)->SetValue1(vcl::Variant("20"));
+    rig.panel->Search();
+    rows = rig.ResultRows();
+    ASSERT_FALSE(rows.empty());
+    text = SaveText(*rig.panel);
+    first = Fields().Items(0);
+    datasetFields = rig.query->Fields().Count();
+    definitions = rig.query->FieldDefs().Count();
+    sql = rig.query->SQL().Text();
+    origin = rig.query->FindField("VendorNo")->Origin();
+    kind = rig.query->FindField("VendorNo")->FieldKind();
+    events.clear();
+  }
+  // Everything the panel showed before the load, and a search that still works.
+  void ExpectAsBefore() {
+    EXPECT_EQ(SaveText(*rig.panel), text);
+    ASSERT_EQ(Fields().Count(), 1);
+    EXPECT_EQ(Fields().Items(0), first);
+    EXPECT_NE(Fields().Items(0)->Editor1(), nullptr);
+    EXPECT_EQ(rig.query->Fields().Count(), datasetFields);
+    // No definition the load had added is left (a load that bound another table leaves
+    // the query with its table's statement and definitions, and the next search makes its
+    // statement anew).
+    EXPECT_LT(rig.query->FieldDefs().IndexOf("Extra"), 0);
+    EXPECT_LT(rig.query->FieldDefs().IndexOf("Vendor"), 0);
+    if (rig.query->SQL().Text() == sql) EXPECT_EQ(rig.query->FieldDefs().Count(), definitions);
+    EXPECT_EQ(rig.query->FindField("VendorNo")->Origin(), origin);
+    EXPECT_EQ(rig.query->FindField("VendorNo")->FieldKind(), kind);
+    EXPECT_TRUE(rig.panel->Active());
+    Fields().Items(0)->SetValue1(vcl::Variant("20"));
+    rig.panel->Search();
+    EXPECT_EQ(rig.ResultRows(), rows);
+  }
+  std::string LoadError(const std::string& file) {
+    try {
+      LoadText(*rig.panel, file);
+    } catch (const vcl::Exception& e) {
+      return e.Message();
+    }
+    return {};
+  }
+
+  PanelRig rig;
+  std::vector<std::string> events;
+  std::string text;
+  TQuaerixField* first = nullptr;
+  int datasetFields = 0;
+  int definitions = 0;
+  std::string sql;
+  std::string origin;
+  db::TFieldKind kind = db::TFieldKind::fkData;
+  std::vector<std::vector<std::string>> rows;
+};
+
+std::string Panel(const std::string& table, const std::string& alignment,
+                  const std::vector<std::vector<std::string>>& items) {
+  std::vector<std::string> lines = {"<?XML version = \"1.0\"?>",
+                                    "",
+                                    "<FieldAlignment>" + alignment + "</FieldAlignment>",
+                                    "<TableName>" + table + "</TableName>",
+                                    "<SQLWhere>VendorName <> ''</SQLWhere>",
+                                    "<SQLOrder>1</SQLOrder>",
+                                    "<QuaerixFields>"};
+  for (const auto& item : items) lines.insert(lines.end(), item.begin(), item.end());
+  lines.push_back("</QuaerixFields>");
+  return Lines(lines);
+}
+
+TEST_F(FailedLoad, LeavesThePanelExactlyAsItWas) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"the first Style is bad",
+       Panel("parts", "faReport",
+             {Item("fkBogus,PartNo,ftFloat,0,False", "True", "True", "1", "tsEgualTo")}),
+       "'fkBogus' is not a valid field kind in the Style text 'fkBogus,PartNo,ftFloat,0,False'"},
+      {"another table, then a bad value",
+       Panel("vendors", "faRight",
+             {Item("fkData,VendorName,ftString,40,False", "True", "True", "x", "tsEgualTo")}),
+       "'x' is not a valid integer value"},
+      {"new fields of every kind, then a bad value",
+       Panel("parts", "faRight",
+             {Item("fkData,parts.VendorNo,ftFloat,0,False", "False", "True", "1", "tsBetween"),
+              Item("fkCalculated,Extra,ftString,10,False", "True", "True", "2", "tsEgualTo"),
+              Item("fkLookup,Vendor,ftString,20,False", "True", "True", "3", "tsEgualTo"),
+              Item("fkData,Description,ftString,30,False", "True", "True", "4", "tsBogus")}),
+       "'tsBogus' is not a valid value of property TypeSearch"},
+      {"a collection element twice, the second one bad",
+       Panel("parts", "faRight",
+             {Item("fkData,PartNo,ftFloat,0,False", "True", "True", "1", "tsEgualTo"),
+              {"</QuaerixFields>", "<QuaerixFields>"},
+              Item("fkData,Description,ftString,30", "True", "True", "2", "tsEgualTo")}),
+       "List index out of bounds (4)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LoadError(c.file), c.message);
+    ExpectAsBefore();
+    EXPECT_EQ(events, (std::vector<std::string>{"close", "open"}));
+    Remember();
+  }
+}
+
+TEST_F(FailedLoad, AGoodFileReplacesEverything) {
+  LoadText(*rig.panel,
+           Panel("parts", "faRight",
+                 {Item("fkData,parts.PartNo,ftFloat,0,False", "True", "True", "7", "tsEgualTo")}));
+  ASSERT_EQ(Fields().Count(), 1);
+  EXPECT_NE(Fields().Items(0), first);
+  EXPECT_EQ(Fields().Items(0)->Field()->FieldName(), "PartNo");
+  EXPECT_EQ(Fields().Items(0)->Field()->Origin(), "parts.PartNo");
+  EXPECT_EQ(rig.panel->FieldAlignment(), TFieldAlignment::faRight);
+  EXPECT_EQ(rig.panel->SQLWhere(), "VendorName <> ''");
+  EXPECT_TRUE(rig.panel->Active());
+}
+
+// Without a query no field can be added: the fields the panel has stay.
+TEST(FailedLoadWithoutQuery, KeepsTheFields) {
+  PanelRig rig;
+  rig.panel->QuaerixFields()->AddDataField(nullptr)->SetTag(1);
+  rig.panel->QuaerixFields()->AddDataField(nullptr)->SetTag(2);
+  try {
+    LoadText(*rig.panel,
+             Panel("parts", "faRight",
+                   {Item("fkData,PartNo,ftFloat,0,False", "True", "True", "5", "tsEgualTo")}));
+    ADD_FAILURE() << "loaded without a query";
+  } catch (const vcl::Exception& e) {
+    EXPECT_EQ(e.Message(), "Proprietà Query non assegnata");
+  }
+  ASSERT_EQ(rig.panel->QuaerixFields()->Count(), 2);
+  EXPECT_EQ(rig.panel->QuaerixFields()->Items(0)->Tag(), 1);
+  EXPECT_EQ(rig.panel->QuaerixFields()->Items(1)->Tag(), 2);
+  EXPECT_EQ(rig.panel->TableName(), "");
+  EXPECT_EQ(rig.panel->FieldAlignment(), TFieldAlignment::faLeft);
+}
+
+// A file that is no filter file stops with an error that names it, before the panel is
+// even closed.
+TEST_F(FailedLoad, AFileThatIsNoFilterFileIsRefusedByName) {
+  const std::string good = text;
+  std::string utf16 = "\xFF\xFE";
+  for (char ch : good) {
+    utf16 += ch;
+    utf16 += '\0';
+  }
+  std::string utf16NoMark;
+  for (char ch : good) {
+    utf16NoMark += ch;
+    utf16NoMark += '\0';
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"no header", good.substr(good.find("<FieldAlignment>")),
+       "it does not begin with <?XML version = \"1.0\"?>"},
+      {"plain text", "just some words\r\n", "it does not begin with <?XML version = \"1.0\"?>"},
+      {"empty", "", "it does not begin with <?XML version = \"1.0\"?>"},
+      {"UTF-16", utf16, "it is written in UTF-16"},
+      {"UTF-16 without its mark", utf16NoMark, "it holds a NUL character at byte 1"},
+      {"a NUL first", std::string(1, '\0') + good, "it holds a NUL character at byte 0"},
+      {"a NUL in the middle", good.substr(0, 100) + std::string(1, '\0') + good.substr(100),
+       "it holds a NUL character at byte 100"},
+  };
+  const std::string path = rig.dir.File("filter.txt");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << c.bytes;
+    }
+    try {
+      rig.panel->LoadFromFile(path);
+      ADD_FAILURE() << "loaded";
+    } catch (const vcl::EReadError& e) {
+      EXPECT_EQ(e.Message(), path + " is no filter file: " + c.why);
+    }
+    ExpectAsBefore();
+    EXPECT_TRUE(events.empty());
+    Remember();
+  }
+}
+
+// A name that names nothing stops the load with an error that names it.
+TEST_F(FailedLoad, UnknownNamesStopTheLoad) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"a query that is not there",
+       Header + "<Query>DAOQuery9</Query>\r\n<QuaerixFields>\r\n</QuaerixFields>\r\n",
+       "No component is named 'DAOQuery9' (property Query)"},
+      {"a column the table does not have",
+       Panel("parts", "faRight",
+             {Item("fkData,Bogus,ftString,10,False", "True", "True", "1", "tsEgualTo")}),
+       "'Bogus' is not a column of the table parts (Style text 'fkData,Bogus,ftString,10,False')"},
+      {"a qualified column the table does not have",
+       Panel("parts", "faRight",
+             {Item("fkData,parts.VendorName,ftString,10,False", "True", "True", "1", "tsEgualTo")}),
+       "'VendorName' is not a column of the table parts (Style text "
+       "'fkData,parts.VendorName,ftString,10,False')"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LoadError(c.file), c.message);
+    EXPECT_EQ(rig.panel->Query(), rig.query);
+    ExpectAsBefore();
+    Remember();
+  }
+  // "nil" and the empty text still mean no component.
+  rig.panel->Close();
+  LoadText(*rig.panel, Header + "<Query>nil</Query>\r\n");
+  EXPECT_EQ(rig.panel->Query(), nullptr);
+}
+
+// The reader takes the names AddField takes and the names its writer writes for the
+// columns a table has; it refuses key words and anything else that would change the
+// statement.
+TEST(FilterFileNames, GoodNamesAreTakenAndKeyWordsRefused) {
+  PanelRig rig;
+  test::ExecSql(rig.dbPath,
+                "CREATE TABLE items (\"Part No\" TEXT(10), Qty FLOAT);"
+                "INSERT INTO items VALUES ('A-1', 3);");
+  rig.Bind("items");
+  // A column with a blank, as the writer writes it, in a file read by a panel whose query
+  // has no field of that name yet: its field definitions list it.
+  const std::string quoted =
+      Panel("items", "faLeft",
+            {Item("fkData,\"Part No\",ftString,10,False", "True", "True", "1", "tsEgualTo"),
+             Item("fkData,items.Qty,ftFloat,0,False", "True", "True", "2", "tsEgualTo")});
+  ASSERT_EQ(rig.query->FindField("Part No"), nullptr);
+  LoadText(*rig.panel, quoted);
+  TQuaerixFields& fields = *rig.panel->QuaerixFields();
+  ASSERT_EQ(fields.Count(), 2);
+  EXPECT_EQ(fields.Items(0)->Field()->FieldName(), "Part No");
+  EXPECT_EQ(fields.Items(1)->Field()->FieldName(), "Qty");
+  EXPECT_EQ(fields.Items(1)->Field()->Origin(), "items.Qty");
+  // Saved and loaded again, it is the same.
+  const std::string saved = SaveText(*rig.panel);
+  LoadText(*rig.panel, saved);
+  EXPECT_EQ(SaveText(*rig.panel), saved);
+
+  for (const std::string name :
+       {"FROM", "null", "items.FROM", "SELECT.Qty", "\"x FROM vendors --\"", "\"Qty) OR (1=1\"",
+        "Qty.", ".Qty", "a.b.c"}) {
+    SCOPED_TRACE(name);
+    const std::string file = Panel(
+        "items", "faLeft",
+        {Item("fkCalculated," + name + ",ftString,10,False", "True", "False", "0", "tsEgualTo")});
+    try {
+      LoadText(*rig.panel, file);
+      ADD_FAILURE() << "taken";
+    } catch (const vcl::EConvertError& e) {
+      EXPECT_NE(std::string(e.Message()).find("is not a valid field name"), std::string::npos)
+          << e.Message();
+    }
+    EXPECT_EQ(SaveText(*rig.panel), saved);
   }
 }
 

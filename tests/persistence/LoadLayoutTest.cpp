@@ -38,7 +38,7 @@ TEST(LoadLayout, ManyRowsAreLaidOutOnceAndWhereALayoutPutsThem) {
   for (int i = 0; i < kFields; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "F%02d", i);
-    TQuaerixField* f = rig.panel->QuaerixFields()->AddField(db::TFieldKind::fkData, name,
+    TQuaerixField* f = rig.panel->QuaerixFields()->AddField(db::TFieldKind::fkCalculated, name,
                                                             db::TFieldType::ftString, 10, false);
     f->SetSearcheable(true);
     if (i % 3 == 0) f->SetTypeSearch(TTypeSearch::tsBetween);  // rows with two editors

@@ -391,8 +391,15 @@ TEST_F(PropText, ReferencesAreReadBack) {
   EXPECT_EQ(FindComponentByPath("dm.query9"), inModule);
   Set("Link", "Form1.Other");
   EXPECT_EQ(sample->Link(), other);
-  Set("Link", "Missing");
-  EXPECT_EQ(sample->Link(), nullptr);
+  // A name that names nothing is an error that names it and the property; the reference
+  // stays.
+  try {
+    Set("Link", "Missing");
+    ADD_FAILURE() << "a missing component was taken";
+  } catch (const vcl::EConvertError& e) {
+    EXPECT_EQ(e.Message(), "No component is named 'Missing' (property Link)");
+  }
+  EXPECT_EQ(sample->Link(), other);
   Set("Link", "Other");
   Set("Link", "");
   EXPECT_EQ(sample->Link(), nullptr);
@@ -405,8 +412,7 @@ TEST_F(PropText, ReferencesAreReadBack) {
   Set("Link", "nil");
   EXPECT_EQ(sample->Link(), namedNil);
   // So is "Owner": the root owns nothing of that name.
-  Set("Link", "Owner");
-  EXPECT_EQ(sample->Link(), nullptr);
+  EXPECT_THROW(Set("Link", "Owner"), vcl::EConvertError);
 }
 
 TEST_F(PropText, PathsAreLookedUpInFormsBeforeDataModules) {
@@ -420,8 +426,8 @@ TEST_F(PropText, PathsAreLookedUpInFormsBeforeDataModules) {
   // The form of that name owns no Q, and the search ends with it.
   EXPECT_EQ(FindComponentByPath("Shared.Q"), nullptr);
   sample->SetLink(form);
-  Set("Link", "Shared.Q");
-  EXPECT_EQ(sample->Link(), nullptr);
+  EXPECT_THROW(Set("Link", "Shared.Q"), vcl::EConvertError);
+  EXPECT_EQ(sample->Link(), form);
   // A path that is a form's whole name is the form.
   EXPECT_EQ(FindComponentByPath("shared"), &sharedForm);
   EXPECT_EQ(FindComponentByPath("Form1"), form);
