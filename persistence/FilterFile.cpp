@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -174,20 +175,24 @@ bool IsIdentifier(std::string_view name) {
 // The columns of the panel's table, as the database has them (the query's field
 // definitions describe its last statement, which after a search is the select list). A
 // database that is not connected is connected for the question and left as it was.
-std::vector<std::string> TableColumns(const TQuaerix& panel) {
+// Nothing is known without a database, when it cannot be connected, or when it has no
+// such table (the binding has said so already): the search will tell then.
+std::optional<std::vector<std::string>> TableColumns(const TQuaerix& panel) {
   const dao::TDAOQuery* query = panel.Query();
   dao::TDAODatabase* database = query != nullptr ? query->Database() : nullptr;
-  if (database == nullptr) return {};
+  if (database == nullptr) return std::nullopt;
+  std::vector<std::string> columns;
   const bool wasConnected = database->Connected();
-  if (!wasConnected) database->SetConnected(true);
-  struct TRestore {
-    dao::TDAODatabase& db;
-    bool connected;
-    ~TRestore() {
-      if (!connected) db.SetConnected(false);
-    }
-  } restore{*database, wasConnected};
-  return database->ColumnsOf(panel.TableName());
+  try {
+    if (!wasConnected) database->SetConnected(true);
+    columns = database->ColumnsOf(panel.TableName());
+    if (!wasConnected) database->SetConnected(false);
+  } catch (const vcl::Exception&) {
+    if (!wasConnected && database->Connected()) database->SetConnected(false);
+    return std::nullopt;
+  }
+  if (columns.empty()) return std::nullopt;
+  return columns;
 }
 
 bool Listed(const std::vector<std::string>& names, std::string_view name) {
@@ -200,7 +205,8 @@ bool Listed(const std::vector<std::string>& names, std::string_view name) {
 // conditions), so a file may only name a plain identifier, a table's column written as
 // table.column (as AddField takes it), or a name that the query's field definitions list;
 // never a key word (FROM, NULL, ...), which would change the statement.
-bool AcceptableFieldName(const dao::TDAOQuery* query, const std::vector<std::string>& columns,
+bool AcceptableFieldName(const dao::TDAOQuery* query,
+                         const std::optional<std::vector<std::string>>& columns,
                          const std::string& name) {
   const auto word = [](std::string_view w) {
     return IsIdentifier(w) && !dao::jet::IsKeyword(w) && !dao::jet::IsJetKeyword(w);
@@ -211,10 +217,12 @@ bool AcceptableFieldName(const dao::TDAOQuery* query, const std::vector<std::str
       word(std::string_view(name).substr(dot + 1)))
     return true;
   if (IsIdentifier(name)) return false;  // a key word, listed or not
-  return Listed(columns, name) || (query != nullptr && query->FieldDefs().IndexOf(name) >= 0);
+  return (columns && Listed(*columns, name)) ||
+         (query != nullptr && query->FieldDefs().IndexOf(name) >= 0);
 }
 
-TQuaerixField* AddFromStyle(TQuaerixFields& fields, const std::vector<std::string>& columns,
+TQuaerixField* AddFromStyle(TQuaerixFields& fields,
+                            const std::optional<std::vector<std::string>>& columns,
                             const std::string& style) {
   const std::vector<std::string> items = vcl::SplitCommaText(style);
   if (items.empty()) return fields.AddDataField(nullptr);
@@ -237,10 +245,10 @@ TQuaerixField* AddFromStyle(TQuaerixFields& fields, const std::vector<std::strin
   const bool required = EnumValue(vcl::BooleanNames(), item(4), "required flag", style) != 0;
   // A data field stands for a column of the table: one the table does not have would only
   // fail at the next search.
-  if (kind == db::TFieldKind::fkData && query != nullptr) {
+  if (kind == db::TFieldKind::fkData && columns) {
     const auto dot = name.find('.');
     const std::string column = dot == std::string::npos ? name : name.substr(dot + 1);
-    if (!Listed(columns, column))
+    if (!Listed(*columns, column))
       throw vcl::EConvertError(
           vcl::FormatMessage("'%s' is not a column of the table %s (Style text '%s')",
                              {column, fields.Panel()->TableName(), style}));
@@ -304,7 +312,7 @@ void TQuaerixFields::LoadFromText(const std::string& Text, std::size_t Position)
                                                                             : std::string_view();
   };
   // The table's columns, asked once for all the items.
-  const std::vector<std::string> columns = TableColumns(*Panel());
+  const std::optional<std::vector<std::string>> columns = TableColumns(*Panel());
   TQuaerixField* current = nullptr;
   std::string name = NextTagName(Text, Position);
   std::string value = NextTagValue(Text, Position, valueName(name));

@@ -86,8 +86,10 @@ bool Holds(const std::string& text, const std::string& part) {
 }
 // Errors the panel may rightly raise for what the sequence does: a number field searched
 // with text that is no number, a filter field searched while the column it names is not
-// (or no longer) a field of the query, the refusals of an open panel or database, and a
-// panel or query left without its query, table or database by the host. Messages name
+// (or no longer) a field of the query, a filter file naming a column its table does not
+// have (the host bound the panel to another table under its fields), the refusals of an
+// open panel or database, and a panel or query left without its query, table or database
+// by the host. Messages name
 // what failed first ("Vendor: the list of values cannot be read: ..."), so the reasons are
 // looked for anywhere in them.
 bool IsExpectedError(const std::string& message) {
@@ -95,7 +97,8 @@ bool IsExpectedError(const std::string& message) {
   const bool noDatabase =
       Holds(message, "Database property of '") && Holds(message, "' is not set");
   const bool noTable = Holds(message, "Tabella ") && Holds(message, " inesistente");
-  return Holds(message, "' is not a number") || fieldGone || noDatabase || noTable ||
+  const bool notAColumn = Holds(message, "' is not a column of the table ");
+  return Holds(message, "' is not a number") || fieldGone || noDatabase || noTable || notAColumn ||
          message == res::QuaerixOpen || message == res::DatabaseOpen ||
          message == res::QueryNotAssigned || message == res::TableNameNotAssigned;
 }
