@@ -22,11 +22,7 @@ constexpr const char* kSchema = "quaerix_bench";
 
 std::string Server() {
   const char* s = std::getenv("QUAERIX_BENCH_PG");
-  if (s == nullptr || *s == '\0') {
-    std::cerr << "Set QUAERIX_BENCH_PG to a server's connection string\n";
-    std::exit(2);
-  }
-  return s;
+  return s != nullptr ? s : "";
 }
 
 std::string BenchConnection() {
@@ -110,7 +106,24 @@ void SearchAgain_PlainLibpq(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(SearchAgain_Quaerix)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(SearchAgain_PlainLibpq)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(SearchAgain_Quaerix)
+    ->Name("PgSearchAgain/Quaerix")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(SearchAgain_PlainLibpq)
+    ->Name("PgSearchAgain/PlainLibpq")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Without a server there is nothing to measure: the run of every benchmark program
+  // (scripts/bench.sh) goes on without these.
+  if (Server().empty()) {
+    std::cerr << "quaerix_bench_pg_search: QUAERIX_BENCH_PG names no server; nothing measured\n";
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
