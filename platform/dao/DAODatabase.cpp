@@ -132,6 +132,7 @@ void TDAODatabase::SetMaxStatementMemory(int Megabytes) {
 }
 
 void TDAODatabase::ApplyLimits() {
+  if (server_ != nullptr) server_->SetQueryTimeout(queryTimeout_);
   if (watch_ == nullptr) return;
   watch_->SetLimits({queryTimeout_, static_cast<std::int64_t>(maxStatementMemory_) << 20});
 }
@@ -145,6 +146,7 @@ void TDAODatabase::SetConnected(bool Value) {
     settings.UserName = userName_;
     settings.Password = password_;
     settings.BusyTimeoutMs = busyTimeout_;
+    settings.QueryTimeoutS = queryTimeout_;
     server_ = postgres::Connect(settings);
     return;
 #else

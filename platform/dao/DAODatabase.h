@@ -83,7 +83,9 @@ class TDAODatabase : public vcl::TComponent {
   // (StatementWatch.h): the time its steps may take, in seconds (fractions allowed; 60 by
   // default, 0 for none), and the memory SQLite may take for it, in megabytes (256 by
   // default, 0 for none). A statement that reaches one fails with an error saying so, as
-  // it does when the person presses Escape while it runs; the next run starts afresh.
+  // it does when the person presses Escape while it runs; the next run starts afresh. On
+  // a server the time limit is the server's statement_timeout (each statement, a fetch of
+  // rows included), and the memory limit is the server's own.
   // The journal mode the connection sets (DAOOptions.h): jmKeep, the default, leaves a
   // user's file in the mode it has; jmWal makes readers never block writers (the sample
   // databases are made so). It takes effect at the next connection.

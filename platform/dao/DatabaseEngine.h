@@ -68,6 +68,7 @@ struct TConnectSettings {
   std::string Password;      // handed to the engine only, never kept in a message
   int BusyTimeoutMs = 2000;  // waiting for a lock held by someone else
   int ConnectTimeoutS = 10;  // reaching a server
+  double QueryTimeoutS = 0;  // the time a statement may run on a server; 0 for no limit
 };
 
 class TEngineConnection {
@@ -89,6 +90,8 @@ class TEngineConnection {
       const jet::TStatement& Parsed, const std::vector<db::TFieldType>& ParamTypes) = 0;
   // Statements that take no values and return no rows (definitions, set-up).
   virtual void Execute(const std::string& Sql) = 0;
+  // The time one statement may run from now on, in seconds; 0 for no limit.
+  virtual void SetQueryTimeout(double Seconds) = 0;
 };
 
 // The parameter discovery's view of a connection.

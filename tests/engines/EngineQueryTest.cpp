@@ -275,6 +275,23 @@ TEST_P(OnEngine, AColumnAddedOnThisConnectionIsNoLongerAParameter) {
   EXPECT_EQ(s.Query(statement)->Params().Count(), 0);
 }
 
+TEST(OnServer, AStatementThatRunsLongerThanTheQueryTimeoutFailsAndTheNextRuns) {
+  TEngineSample s(TEngine::PostgreSQL);
+  s.db.SetQueryTimeout(0.2);
+  auto slow = s.Query("SELECT pg_sleep(5) AS s");
+  try {
+    slow->Open();
+    FAIL() << "ran past the time limit";
+  } catch (const db::EDatabaseError& e) {
+    EXPECT_THAT(e.Message(), HasSubstr("statement timeout"));
+  }
+  EXPECT_FALSE(slow->Active());
+  EXPECT_EQ(s.Count("SELECT count(*) AS n FROM parts"), 300);
+  s.db.SetQueryTimeout(0);
+  auto quick = s.Query("SELECT pg_sleep(0.3) AS s");
+  EXPECT_NO_THROW(quick->Open());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEngines, OnEngine,
                          ::testing::Values(TEngine::SQLite, TEngine::PostgreSQL),
                          [](const ::testing::TestParamInfo<TEngine>& i) {

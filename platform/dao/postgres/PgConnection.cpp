@@ -49,6 +49,13 @@ std::string Shown(PQconninfoOption* options) {
 
 void Quiet(void*, const char*) {}
 
+// The server's statement_timeout, in whole milliseconds (0: none).
+std::string StatementTimeout(double seconds) {
+  const double ms = seconds > 0 ? seconds * 1000 : 0;
+  return "SET statement_timeout = " +
+         std::to_string(ms >= 2147483647.0 ? 2147483647LL : static_cast<long long>(ms + 0.5));
+}
+
 }  // namespace
 
 void ThrowResult(const PGresult* result, PGconn* conn, bool statement) {
@@ -116,7 +123,8 @@ PGconn* TPgConnection::Open(bool writer) {
       "SET DateStyle = ISO, YMD; SET IntervalStyle = iso_8601; "
       "SET standard_conforming_strings = on; SET client_min_messages = warning; "
       "SET lock_timeout = " +
-      std::to_string(std::max(0, settings_.BusyTimeoutMs)) +
+      std::to_string(std::max(0, settings_.BusyTimeoutMs)) + "; " +
+      StatementTimeout(settings_.QueryTimeoutS) +
       (writer ? std::string()
               : "; SELECT oid FROM pg_catalog.pg_type WHERE typname = 'citext' "
                 "ORDER BY oid LIMIT 1");
@@ -193,6 +201,12 @@ void TPgConnection::Execute(const std::string& sql) {
     if (target == conn_) Failed(r.get());
     ThrowResult(r.get(), target);
   }
+}
+
+void TPgConnection::SetQueryTimeout(double seconds) {
+  settings_.QueryTimeoutS = seconds;
+  Run(StatementTimeout(seconds));
+  if (writer_ != nullptr) PQclear(PQexec(writer_, StatementTimeout(seconds).c_str()));
 }
 
 void TPgConnection::CheckSchema() {

@@ -39,6 +39,7 @@ class TPgConnection final : public engine::TEngineConnection {
   std::unique_ptr<engine::TEngineStatement> Prepare(
       const jet::TStatement& Parsed, const std::vector<db::TFieldType>& ParamTypes) override;
   void Execute(const std::string& Sql) override;
+  void SetQueryTimeout(double Seconds) override;
 
   // ---- For the statements ----------------------------------------------------------
   PGconn* Handle() const { return conn_; }

@@ -2,6 +2,11 @@
 // failed, at once, and leaves nothing on the server; a password never shows.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "CaseName.h"
 #include "PgFixture.h"
@@ -73,6 +78,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TBadServer>& i) {
       return testdb::CaseName(i.param.what, i.index);
     });
+
+// A "server" that takes the connection and never answers: the connect timeout ends the
+// wait with an error instead of a hang.
+TEST(PgConnect, AServerThatNeverAnswersFailsWithinTheConnectTimeout) {
+  testdb::TTempDir dir;
+  const std::string socketPath = dir.Path() + "/.s.PGSQL.5432";
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+
+  dao::engine::TConnectSettings settings;
+  settings.DatabaseName = "host=" + dir.Path() + " dbname=quaerix";
+  settings.ConnectTimeoutS = 2;
+  try {
+    dao::postgres::Connect(settings);
+    ADD_FAILURE() << "connected to a server that never answered";
+  } catch (const db::EDatabaseError& e) {
+    EXPECT_THAT(e.Message(), HasSubstr("dbname=quaerix"));
+    EXPECT_THAT(e.Message(), HasSubstr("timeout"));
+  }
+  close(listener);
+}
 
 TEST(PgLogin, AWrongPasswordIsRefusedWithoutShowingItTheRightOneIsTaken) {
   const pgtest::TServer& server = pgtest::Server();
