@@ -37,6 +37,8 @@ TQuaerixField::~TQuaerixField() {
   panel_->ArrangeFieldsAfter(*this);
   // Leaving the collection, it moves the fields after it up one place.
   panel_->NoteRowChanged(*this);
+  // Its condition goes with it: a statement made while it restricted does not fit.
+  panel_->SetPrepared(false);
 }
 
 void TQuaerixField::ChangedSetting() {

@@ -272,6 +272,30 @@ namespace {
 
 // A statement replaced behind the panel's back (a host setting the query's text, or another
 // panel sharing the query) is not reused: the next search builds the panel's own again.
+// A filter field taken out of the collection takes its condition with it: the search after
+// builds a statement without it (it reused the one that still restricted the gone field).
+TEST_F(SearchTest, RemovedFieldTakesItsConditionWithIt) {
+  Add("PartNo", db::TFieldType::ftFloat, 0, TTypeSearch::tsEgualTo);
+  Add("FieldDate", db::TFieldType::ftDateTime, 0, TTypeSearch::tsNotIsNull);
+  rig.panel->Open();
+  rig.panel->Search();
+  ASSERT_EQ(wheres.size(), 1u);
+  EXPECT_EQ(wheres[0], " NOT (FieldDate IS NULL)");
+  EXPECT_EQ(rig.ResultRows().size(), 6u);  // part 5 has no date
+
+  for (bool remove : {true, false}) {
+    SCOPED_TRACE(remove ? "Delete" : "delete of the item");
+    if (remove)
+      rig.panel->QuaerixFields()->Delete(1);
+    else
+      delete rig.panel->QuaerixFields()->Items(0);
+    EXPECT_FALSE(rig.panel->Prepared());
+    rig.panel->Search();
+    EXPECT_EQ(wheres.back(), "");
+    EXPECT_EQ(rig.ResultRows().size(), 7u);
+  }
+}
+
 TEST_F(SearchTest, StatementReplacedBehindThePanelIsBuiltAgain) {
   TQuaerixField& f = Add("Description", db::TFieldType::ftString, 30, TTypeSearch::tsStartingWith);
   rig.panel->Open();

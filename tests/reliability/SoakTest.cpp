@@ -760,7 +760,7 @@ class TSoak {
         } else if (failure_.empty()) {
           failure_ = "wrong rows: the panel found " + Describe(rows) + ", the oracle " +
                      Describe(*expected) + "\n  panel:  " + panel.Query()->SQL().Text() +
-                     "\n  oracle: " + oracle_.LastStatement();
+                     "\n  oracle: " + oracle_.LastStatement() + "\n  fields: " + DescribeFields();
         }
         return;
       }
@@ -786,6 +786,22 @@ class TSoak {
         ++checks_["search not checked: " + why];
         return;
     }
+  }
+
+  // The filter fields as the oracle reads them, for the report of wrong rows.
+  std::string DescribeFields() {
+    std::string text;
+    for (int i = 0; i < Fields().Count(); ++i) {
+      const TQuaerixField& f = *Fields().Items(i);
+      text += "\n    " + std::to_string(i) + ": " + FieldName(f) +
+              (f.Field() ? " origin '" + f.Field()->Origin() + "' kind " +
+                               std::to_string(static_cast<int>(f.Field()->FieldKind()))
+                         : std::string()) +
+              " searchable " + std::to_string(f.Searcheable()) + " type " +
+              std::to_string(static_cast<int>(f.TypeSearch())) + " editor1 " +
+              (f.Editor1() ? f.Editor1()->ClassName() : std::string("none"));
+    }
+    return text;
   }
 
   static std::string Describe(const std::vector<reliability::TRow>& rows) {
