@@ -76,6 +76,10 @@ void TQuaerixFields::Update(vcl::TCollectionItem* Item) {
   for (int i = 0; i < Count(); ++i) refresh(*Items(i));
 }
 
+void TQuaerixFields::RefreshItems() {
+  for (int i = 0; i < Count(); ++i) Update(Items(i));
+}
+
 void TQuaerixFields::Assign(vcl::TPersistent* Source) {
   auto* source = dynamic_cast<TQuaerixFields*>(Source);
   if (!source) {

@@ -29,6 +29,9 @@ class TQuaerixFields : public vcl::TCollection {
   virtual void SaveToStream(vcl::TStream& Stream) const;
   // Reads item elements from Position on (a byte offset into Text, npos at end).
   void LoadFromText(const std::string& Text, std::size_t Position);
+  // Refreshes every item's controls as a change of its settings does (for items that were
+  // set while the collection held its notifications back).
+  void RefreshItems();
 
  protected:
   void Update(vcl::TCollectionItem* Item) override;

@@ -336,8 +336,11 @@ void TQuaerix::LoadFilterText(const std::string& Text, const std::string& Source
   };
   // The file's fields are made in a collection of their own, beside the panel's, and take
   // the panel's place only once the whole file is read: a load that fails leaves the old
-  // fields, and the settings it had changed are put back.
+  // fields, and the settings it had changed are put back. While they are read they make no
+  // controls (the collection holds its notifications back): the old fields' controls go
+  // first, from the end of the panel's lists, and the new ones come after.
   TQuaerixFields loaded(this);
+  loaded.BeginUpdate();
   try {
     // Every loaded field that is searchable makes its row of controls, and each row would
     // lay out all the rows before it and work out the scroll range again: a file of n
@@ -346,8 +349,8 @@ void TQuaerix::LoadFilterText(const std::string& Text, const std::string& Source
     TBatchLayout layout(*this);
     Close();
     TLoadRollback rollback(*this);
+    bool replaceFields = false;
     try {
-      bool replaceFields = false;
       std::size_t pos = 0;
       NextTagName(Text, pos);
       NextTagValue(Text, pos);
@@ -366,16 +369,17 @@ void TQuaerix::LoadFilterText(const std::string& Text, const std::string& Source
         name = NextTagName(Text, pos);
         value = NextTagValue(Text, pos, valueName(name));
       }
-      if (replaceFields) {
-        fields_->ExchangeItems(loaded);
-        prepared_ = false;
-      }
+      if (replaceFields) fields_->ExchangeItems(loaded);
     } catch (...) {
       loaded.Clear();
       rollback.Restore();
       throw;
     }
-    loaded.Clear();  // the old fields, while the batch still holds the layout back
+    if (replaceFields) {
+      loaded.Clear();  // the old fields, while the batch still holds the layout back
+      prepared_ = false;
+      fields_->RefreshItems();
+    }
     layout.Finish(true);
   } catch (...) {
     try {

@@ -98,7 +98,9 @@ class FailedLoad : public ::testing::Test {
     // statement anew).
     EXPECT_LT(rig.query->FieldDefs().IndexOf("Extra"), 0);
     EXPECT_LT(rig.query->FieldDefs().IndexOf("Vendor"), 0);
-    if (rig.query->SQL().Text() == sql) EXPECT_EQ(rig.query->FieldDefs().Count(), definitions);
+    if (rig.query->SQL().Text() == sql) {
+      EXPECT_EQ(rig.query->FieldDefs().Count(), definitions);
+    }
     EXPECT_EQ(rig.query->FindField("VendorNo")->Origin(), origin);
     EXPECT_EQ(rig.query->FindField("VendorNo")->FieldKind(), kind);
     EXPECT_TRUE(rig.panel->Active());
