@@ -1,5 +1,6 @@
 #include "demo/DemoPaths.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -20,6 +21,12 @@ std::string ExecutableFolder() {
   if (folder.empty() || folder.back() != std::filesystem::path::preferred_separator)
     folder += std::filesystem::path::preferred_separator;
   return folder;
+}
+
+std::string DemoDatabaseName(const std::string& Folder) {
+  const char* server = std::getenv("QUAERIX_DATABASE");
+  if (server != nullptr && *server != '\0') return server;
+  return Folder + "PROVA.MDB";
 }
 
 std::string FixedFilterFile() {

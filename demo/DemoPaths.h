@@ -8,6 +8,12 @@ namespace demo {
 // when the system cannot tell.
 std::string ExecutableFolder();
 
+// The database the window opens: the connection string in the environment variable
+// QUAERIX_DATABASE when it is set and not empty (a team's server), else the file
+// PROVA.MDB in Folder. The variable may carry a password: it is handed to the database
+// component only, never shown or written anywhere.
+std::string DemoDatabaseName(const std::string& Folder);
+
 // The fixed filter file of the two file buttons: c:\temp\pippo.txt on Windows, pippo.txt in
 // the system's temporary folder elsewhere.
 std::string FixedFilterFile();

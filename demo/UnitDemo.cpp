@@ -6,6 +6,7 @@
 
 #include "dao/DAODatabase.h"
 #include "dao/DAOQuery.h"
+#include "dao/DatabaseEngine.h"
 #include "db/Field.h"
 #include "demo/DemoFields.h"
 #include "demo/DemoPaths.h"
@@ -18,7 +19,11 @@ namespace demo {
 
 void TForm1::FormShow(vcl::TObject* Sender) {
   (void)Sender;
-  DAODatabase1->SetDatabaseName(databaseFolder_ + "PROVA.MDB");
+  const std::string name = DemoDatabaseName(databaseFolder_);
+  DAODatabase1->SetDatabaseName(name);
+  // "admin" is the file's built-in account; on a server the connection string (or libpq's
+  // own default, the login name) says who connects.
+  if (dao::engine::IsServerName(name)) DAODatabase1->SetUserName("");
   try {
     DAODatabase1->SetConnected(true);
   } catch (const std::exception&) {
