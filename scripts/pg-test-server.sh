@@ -70,7 +70,7 @@ case "$action" in
       echo "local all quaerix_password scram-sha-256"
       echo "local all all trust"
     } >"$dir/data/pg_hba.conf"
-    as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
+    as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 100 \
       -o "-c listen_addresses='' -k $dir -c fsync=off -c synchronous_commit=off \
           -c full_page_writes=off -c max_connections=200 -c shared_buffers=64MB" \
       start >/dev/null
