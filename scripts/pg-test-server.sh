@@ -3,6 +3,9 @@
 #   scripts/pg-test-server.sh start STATE    initdb in a new temporary folder, start the server
 #                                            on a Unix socket in that folder (no TCP), write
 #                                            what the tests need to the file STATE
+#   scripts/pg-test-server.sh halt STATE     stop the server at once, as a failing one stops,
+#                                            keeping its folder (for tests of server faults)
+#   scripts/pg-test-server.sh resume STATE   start a halted server again on the same socket
 #   scripts/pg-test-server.sh stop STATE     stop the server named in STATE, remove its folder
 #                                            and STATE
 # The owner's role logs in over the socket without a password; one more role, whose
@@ -14,7 +17,7 @@ set -euo pipefail
 action="${1:-}"
 state="${2:-}"
 if [ -z "$action" ] || [ -z "$state" ]; then
-  echo "usage: $0 start|stop STATE" >&2
+  echo "usage: $0 start|halt|resume|stop STATE" >&2
   exit 2
 fi
 
@@ -45,6 +48,15 @@ stop_server() {
   rm -rf "$dir"
 }
 
+# Starts the server of the folder Dir (made by start) on its socket there, no TCP.
+run_server() {
+  local dir="$1"
+  as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 100 \
+    -o "-c listen_addresses='' -k $dir -c fsync=off -c synchronous_commit=off \
+        -c full_page_writes=off -c max_connections=200 -c shared_buffers=64MB" \
+    start >/dev/null
+}
+
 case "$action" in
   start)
     # A state left by a run that was killed names a server that may still be running.
@@ -70,10 +82,7 @@ case "$action" in
       echo "local all quaerix_password scram-sha-256"
       echo "local all all trust"
     } >"$dir/data/pg_hba.conf"
-    as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 100 \
-      -o "-c listen_addresses='' -k $dir -c fsync=off -c synchronous_commit=off \
-          -c full_page_writes=off -c max_connections=200 -c shared_buffers=64MB" \
-      start >/dev/null
+    run_server "$dir"
     psql="$bindir/psql"
     [ -x "$psql" ] || psql=psql
     as_owner "$psql" -X -q -v ON_ERROR_STOP=1 -h "$dir" -U "$owner" -d postgres \
@@ -91,6 +100,14 @@ case "$action" in
     } >"$state"
     trap - ERR
     ;;
+  halt)
+    # The server stops, ending every session, its folder and data kept for resume.
+    dir="$(sed -n 's/^dir=//p' "$state")"
+    as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+    ;;
+  resume)
+    run_server "$(sed -n 's/^dir=//p' "$state")"
+    ;;
   stop)
     if [ -f "$state" ]; then
       dir="$(sed -n 's/^dir=//p' "$state")"
@@ -99,7 +116,7 @@ case "$action" in
     fi
     ;;
   *)
-    echo "usage: $0 start|stop STATE" >&2
+    echo "usage: $0 start|halt|resume|stop STATE" >&2
     exit 2
     ;;
 esac

@@ -31,7 +31,11 @@ std::string ConnectReason(const char* message) {
   for (std::string_view severity : {"FATAL:", "ERROR:"})
     if (line.compare(0, severity.size(), severity) == 0)
       line = vcl::Trim(line.substr(severity.size()));
-  return line.empty() ? std::string("the server cannot be reached") : line;
+  if (line.empty()) return "the server cannot be reached";
+  // What the system says of a socket or port where nobody listens.
+  if (line == "No such file or directory" || line == "Connection refused")
+    return "no server is running there (" + line + ")";
+  return line;
 }
 
 // The connection string as it may be shown: where and as whom, never the password.
@@ -156,11 +160,45 @@ TPgResult TPgConnection::Check(PGresult* raw) {
 }
 
 TPgResult TPgConnection::Run(const std::string& sql) {
+  // Inside the read transaction a new session would not hold the cursors the command is
+  // for: there the loss shows as the command's error, and the next statement reconnects.
+  if (readers_ == 0) EnsureSession();
   return Check(PQexec(conn_, sql.c_str()));
+}
+
+void TPgConnection::EnsureSession() {
+  if (!Lost()) return;
+  PGconn* fresh = nullptr;
+  try {
+    fresh = Open(false);
+  } catch (const db::EDatabaseError& e) {
+    throw EEngineError(
+        "The connection to the server was lost and cannot be made again: " + e.Message(), "08006");
+  }
+  if (writer_ != nullptr) PQfinish(writer_);
+  writer_ = nullptr;
+  PQfinish(conn_);
+  conn_ = fresh;
+  lost_ = false;
+  readers_ = 0;
+  ++readGeneration_;
+  ++session_;
+  SchemaChanged();
 }
 
 void TPgConnection::Failed(const PGresult* result) {
   const char* code = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  // A connection failure (class 08), or the server shutting down or ending the session
+  // (57P01 to 57P03): libpq may not have seen the socket close yet.
+  const std::string_view c = code != nullptr ? code : "";
+  if (c.substr(0, 2) == "08" || c == "57P01" || c == "57P02" || c == "57P03") lost_ = true;
+  if (Lost()) {
+    // The read transaction and its cursors went with the session.
+    readers_ = 0;
+    ++readGeneration_;
+    SchemaChanged();
+    return;
+  }
   if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
     PQclear(PQexec(conn_, "ROLLBACK"));
     readers_ = 0;
@@ -188,11 +226,16 @@ void TPgConnection::EndRead(const std::string& closeCursor) {
 }
 
 PGconn* TPgConnection::Writer() {
+  if (writer_ != nullptr && PQstatus(writer_) == CONNECTION_BAD) {
+    PQfinish(writer_);
+    writer_ = nullptr;
+  }
   if (writer_ == nullptr) writer_ = Open(true);
   return writer_;
 }
 
 void TPgConnection::Execute(const std::string& sql) {
+  if (!Reading()) EnsureSession();
   PGconn* target = Reading() ? Writer() : conn_;
   TPgResult r(PQexec(target, sql.c_str()));
   const ExecStatusType status = PQresultStatus(r.get());

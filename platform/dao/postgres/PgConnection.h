@@ -43,6 +43,14 @@ class TPgConnection final : public engine::TEngineConnection {
 
   // ---- For the statements ----------------------------------------------------------
   PGconn* Handle() const { return conn_; }
+  // Whether the session itself is gone: the server stopped, restarted or ended it.
+  bool Lost() const { return lost_ || PQstatus(conn_) == CONNECTION_BAD; }
+  // Before a statement is prepared or run: a lost session is replaced by a new one with
+  // the same settings. Session() then moves on: the old session's prepared statements,
+  // cursors and read transaction went with it. A server that cannot be reached again
+  // gives EEngineError "The connection to the server was lost ..." with the reason.
+  void EnsureSession();
+  std::uint64_t Session() const { return session_; }
   // Runs a command; an error throws (after Failed).
   TPgResult Run(const std::string& Sql);
   // Checks a result: an error ends an aborted read transaction and throws.
@@ -80,6 +88,8 @@ class TPgConnection final : public engine::TEngineConnection {
   unsigned int citext_ = 0;
   int readers_ = 0;
   std::uint64_t readGeneration_ = 0;
+  std::uint64_t session_ = 0;
+  bool lost_ = false;  // a failure said the session is ending or gone
   std::uint64_t names_ = 0;
   std::uint64_t schemaVersion_ = 1;
   std::uint64_t cachedVersion_ = 0;

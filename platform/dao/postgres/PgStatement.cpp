@@ -61,6 +61,34 @@ TPgStatement::~TPgStatement() {
 }
 
 void TPgStatement::PrepareAll() {
+  // Preparing changes nothing on the server: a session found lost meanwhile (a server
+  // restarted, a session ended by the server) is replaced and the preparation made again.
+  for (int attempt = 0;; ++attempt) {
+    conn_.EnsureSession();
+    try {
+      PrepareOnSession();
+      return;
+    } catch (const db::EDatabaseError&) {
+      if (attempt > 0 || !conn_.Lost()) throw;
+      name_.clear();
+      cursorStmt_.clear();
+    }
+  }
+}
+
+void TPgStatement::Renew() {
+  conn_.EnsureSession();
+  name_.clear();
+  cursorStmt_.clear();
+  open_ = false;
+  batch_.reset();
+  prefetched_.reset();
+  PrepareAll();
+  ++reprepared_;
+}
+
+void TPgStatement::PrepareOnSession() {
+  session_ = conn_.Session();
   names_ = conn_.NamesFor(parsed_.Tables);
   const std::vector<std::string>& names = names_;
   text_ = TranslateJet(parsed_, names);
@@ -154,7 +182,7 @@ std::string TPgStatement::ColumnName(std::string name) const {
 void TPgStatement::Deallocate() {
   for (std::string* name : {&name_, &cursorStmt_}) {
     if (name->empty()) continue;
-    if (PQstatus(conn_.Handle()) == CONNECTION_OK &&
+    if (session_ == conn_.Session() && PQstatus(conn_.Handle()) == CONNECTION_OK &&
         PQtransactionStatus(conn_.Handle()) != PQTRANS_INERROR)
       PQclear(PQexec(conn_.Handle(), ("DEALLOCATE " + *name).c_str()));
     name->clear();
@@ -213,9 +241,15 @@ TPgResult TPgStatement::RunPrepared(const std::string& name, PGconn* conn) {
 }
 
 void TPgStatement::Start(bool forRows) {
-  Stop();
+  try {
+    Stop();
+  } catch (const db::EDatabaseError&) {
+    // The cursor of the last run went with a lost session.
+    if (!conn_.Lost()) throw;
+  }
   for (int attempt = 0;; ++attempt) {
     try {
+      if (conn_.Lost() || session_ != conn_.Session()) Renew();
       if (!forRows) {
         PGconn* target = conn_.Reading() ? conn_.Writer() : conn_.Handle();
         TPgResult r = RunPrepared(name_, target);
@@ -248,7 +282,11 @@ void TPgStatement::Start(bool forRows) {
       batch_.reset();
       return;
     } catch (const db::EDatabaseError& e) {
-      if (attempt > 0 || EngineCode(e) != kPlanChanged) throw;
+      if (attempt > 0) throw;
+      // A read runs again on a new session when the old one was found gone; a change is
+      // not made again, since the server may have made it before the session went.
+      if (forRows && conn_.Lost()) continue;
+      if (EngineCode(e) != kPlanChanged) throw;
     }
     // The schema changed under the statement: prepared again, once.
     Deallocate();

@@ -39,7 +39,11 @@ class TPgStatement final : public engine::TEngineStatement {
   const std::string& ServerSQL() const { return text_.Sql; }
 
  private:
+  // Prepares the statement on the current session, on a new one when it was lost.
   void PrepareAll();
+  void PrepareOnSession();
+  // After the session was replaced: the old names are gone with it; prepared again.
+  void Renew();
   void PrepareNamed(const std::string& Name, const std::string& Sql);
   void Describe();
   void Deallocate();
@@ -71,6 +75,7 @@ class TPgStatement final : public engine::TEngineStatement {
   bool exhausted_ = false;     // the last batch has come
   bool checkColumns_ = false;  // the first batch of a run shows the columns as they are
   std::uint64_t generation_ = 0;
+  std::uint64_t session_ = 0;  // the session the statement was prepared on
   std::int64_t rowsAffected_ = 0;
   int reprepared_ = 0;
 };

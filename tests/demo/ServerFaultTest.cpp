@@ -1,0 +1,178 @@
+// The demonstration window on a server of its own that stops, restarts or ends the
+// window's session under it: a search then says clearly what failed, restores the cursor
+// and shows no half result; once the server is there again the next search reconnects,
+// prepares its statement again and finds the right rows. A test server of the test's own
+// (scripts/pg-test-server.sh), never the shared one other tests use meanwhile.
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+#include <QApplication>
+
+#include "DemoWindow.h"
+#include "PgDirect.h"
+#include "SampleDatabase.h"
+#include "dao/DAODatabase.h"
+#include "dao/DAOQuery.h"
+#include "filter/QuaerixField.h"
+#include "panel/Quaerix.h"
+#include "vcl/ComCtrls.h"
+
+namespace demo::test {
+namespace {
+
+std::vector<double> Sorted(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+std::vector<double> GridPartNos(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<double> nos;
+  for (const auto& row : rows)
+    if (!row.empty() && !row[0].empty()) nos.push_back(std::stod(row[0]));
+  return Sorted(nos);
+}
+
+class OwnServer {
+ public:
+  explicit OwnServer(const std::filesystem::path& folder)
+      : state_((folder / "own-server.state").string()) {
+    Script("start");
+    std::ifstream in(state_);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("connection=", 0) == 0) connection_ = line.substr(11);
+    if (connection_.empty()) throw std::runtime_error("the test's own server did not start");
+  }
+  ~OwnServer() { Script("stop"); }
+  OwnServer(const OwnServer&) = delete;
+  OwnServer& operator=(const OwnServer&) = delete;
+
+  const std::string& Connection() const { return connection_; }
+  void Halt() { Script("halt"); }
+  void Resume() { Script("resume"); }
+  // Ends every session of the demo (its application name) from the server's side.
+  void TerminateSessions() {
+    PgText(connection_,
+           "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+           "WHERE application_name = 'Quaerix'");
+  }
+
+ private:
+  void Script(const char* action) {
+    // The server's folder goes to the system's temporary folder: the window's test folder
+    // (TMPDIR meanwhile) is ours alone, and as root the server runs as another user.
+    const std::string command = std::string("env -u TMPDIR '") + QUAERIX_PG_SCRIPT + "' " + action +
+                                " '" + state_ + "' >/dev/null";
+    if (std::system(command.c_str()) != 0)
+      throw std::runtime_error(std::string("pg-test-server.sh ") + action + " failed");
+  }
+
+  std::string state_;
+  std::string connection_;
+};
+
+class DemoServerFaultTest : public DemoWindowTest {
+ protected:
+  void SetUp() override {
+    server_ = std::make_unique<OwnServer>(Folder());
+    sampledb::Build(server_->Connection());
+    setenv("QUAERIX_DATABASE", server_->Connection().c_str(), 1);
+    StartWindow();
+    ChooseCondition("PartNo", "Compreso");
+  }
+  void TearDown() override {
+    unsetenv("QUAERIX_DATABASE");
+    server_.reset();
+  }
+
+  // Types a range of part numbers into the two editors and presses Search.
+  void SearchRange(int from, int to) {
+    QWidget* one = Editor1("PartNo");
+    QWidget* two = Editor2("PartNo");
+    Backspace(one, 10);
+    Backspace(two, 10);
+    TypeInto(one, QString::number(from));
+    TypeInto(two, QString::number(to));
+    Click(Native(W().tbSearch));
+  }
+  std::vector<double> ServerRange(int from, int to) const {
+    return Sorted(
+        PgNumbers(server_->Connection(), "SELECT \"PartNo\" FROM parts WHERE \"PartNo\" BETWEEN " +
+                                             std::to_string(from) + " AND " + std::to_string(to)));
+  }
+
+  std::unique_ptr<OwnServer> server_;
+};
+
+TEST_F(DemoServerFaultTest, AStoppedServerGivesAClearErrorAndTheSearchAfterItsReturnWorks) {
+  SearchRange(1100, 1110);
+  ASSERT_TRUE(services_.Boxes.empty()) << services_.Boxes[0].Text;
+  ASSERT_EQ(GridPartNos(GridRows()), ServerRange(1100, 1110));
+
+  server_->Halt();
+  SearchRange(1120, 1130);
+  ASSERT_EQ(services_.Boxes.size(), 1u);
+  EXPECT_EQ(services_.Boxes[0].Text.rfind("The connection to the server was lost", 0), 0u)
+      << services_.Boxes[0].Text;
+  EXPECT_NE(services_.Boxes[0].Text.find("no server is running there"), std::string::npos)
+      << services_.Boxes[0].Text;
+  EXPECT_EQ(services_.Boxes[0].Flags, vcl::MB_OK | vcl::MB_ICONERROR);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // Nothing half-shown: neither the rows of the search before nor a part of these.
+  EXPECT_FALSE(W().DAOQuery1->Active());
+  EXPECT_TRUE(GridRows().empty());
+
+  server_->Resume();
+  SearchRange(1140, 1150);
+  EXPECT_EQ(services_.Boxes.size(), 1u) << services_.Boxes.back().Text;
+  EXPECT_EQ(GridPartNos(GridRows()), ServerRange(1140, 1150));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A session gone between two searches, while the server is there: the next search makes a
+// new one, prepares its statement there and runs it, without a word to the person.
+struct TLostSession {
+  const char* Name;
+  std::function<void(OwnServer&)> Fault;
+};
+
+class DemoLostSessionTest : public DemoServerFaultTest,
+                            public ::testing::WithParamInterface<TLostSession> {};
+
+TEST_P(DemoLostSessionTest, TheNextSearchReconnectsAndFindsTheRightRows) {
+  SearchRange(1100, 1110);
+  ASSERT_TRUE(services_.Boxes.empty()) << services_.Boxes[0].Text;
+  const int prepared = W().DAOQuery1->RepreparedCount();
+
+  GetParam().Fault(*server_);
+  SearchRange(1200, 1230);
+
+  EXPECT_TRUE(services_.Boxes.empty()) << services_.Boxes[0].Text;
+  EXPECT_EQ(GridPartNos(GridRows()), ServerRange(1200, 1230));
+  EXPECT_EQ(W().DAOQuery1->RepreparedCount(), prepared + 1);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // And the search after it runs on the new session as usual.
+  SearchRange(1000, 1005);
+  EXPECT_TRUE(services_.Boxes.empty());
+  EXPECT_EQ(GridPartNos(GridRows()), ServerRange(1000, 1005));
+  EXPECT_EQ(W().DAOQuery1->RepreparedCount(), prepared + 1);
+}
+
+void PrintTo(const TLostSession& c, std::ostream* out) {
+  *out << c.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DemoLostSessionTest,
+                         ::testing::Values(TLostSession{"ServerRestarted",
+                                                        [](OwnServer& s) {
+                                                          s.Halt();
+                                                          s.Resume();
+                                                        }},
+                                           TLostSession{
+                                               "SessionTerminated",
+                                               [](OwnServer& s) { s.TerminateSessions(); }}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace demo::test
