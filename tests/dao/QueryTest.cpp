@@ -1,30 +1,35 @@
-// The query's life: reopening reuses the compiled statement, rows are stepped on demand,
-// the engine's errors arrive as EDatabaseError with SQLite's message.
+// The query's life on each engine: reopening reuses the prepared statement, rows are
+// stepped on demand, the one-statement rule, and the engine's errors arrive as
+// EDatabaseError naming what is wrong on one line.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "DaoFixture.h"
+#include "EngineSample.h"
 #include "dao/JetLike.h"
 
 namespace {
 
+using enginetest::TEngine;
+using enginetest::TEngineSample;
 using ::testing::HasSubstr;
 
-int CountPrefix(daotest::TSampleDb& s, const std::string& prefix) {
+class Query : public ::testing::TestWithParam<TEngine> {};
+
+int CountMatching(TEngineSample& s, const std::string& pattern) {
   auto all = s.Query("SELECT Description FROM parts");
   all->Open();
   int n = 0;
   for (; !all->Eof(); all->Next())
-    if (dao::jet::LikeMatch(prefix + "*", all->Fields()[0]->AsString())) ++n;
+    if (dao::jet::LikeMatch(pattern, all->Fields()[0]->AsString())) ++n;
   return n;
 }
 
-TEST(Reopen, KeepsThePreparedStatementAndRebindsNewValues) {
-  daotest::TSampleDb s;
+TEST_P(Query, ReopeningKeepsThePreparedStatementAndRebindsNewValues) {
+  TEngineSample s(GetParam());
   auto q = s.Query("SELECT Description FROM parts WHERE Description LIKE  Description1");
   q->ParamByName("Description1")->SetAsString("Hex*");
   q->Open();
-  const int hex = daotest::CountRows(*q);
+  const int hex = enginetest::CountRows(*q);
   const int prepares = q->PrepareCount();
   EXPECT_EQ(prepares, 1);
   EXPECT_TRUE(q->Prepared());
@@ -32,18 +37,36 @@ TEST(Reopen, KeepsThePreparedStatementAndRebindsNewValues) {
   q->Close();
   q->ParamByName("Description1")->SetAsString("steel*");
   q->Open();
-  const int steel = daotest::CountRows(*q);
+  const int steel = enginetest::CountRows(*q);
 
   EXPECT_EQ(q->PrepareCount(), prepares);
   EXPECT_EQ(q->RepreparedCount(), 0);
-  EXPECT_EQ(hex, CountPrefix(s, "Hex"));
-  EXPECT_EQ(steel, CountPrefix(s, "Steel"));
+  EXPECT_EQ(hex, CountMatching(s, "Hex*"));
+  EXPECT_EQ(steel, CountMatching(s, "Steel*"));
   EXPECT_GT(hex, 0);
   EXPECT_GT(steel, 0);
 }
 
-TEST(Reopen, SameTextAgainKeepsTheStatementNewTextCompilesAnew) {
-  daotest::TSampleDb s;
+TEST_P(Query, PatternsWithAndWithoutALiteralPrefixEachFindTheirRows) {
+  TEngineSample s(GetParam());
+  auto q = s.Query("SELECT Description FROM parts WHERE Description LIKE  Description1");
+  int prepares = 0;
+  for (const char* pattern : {"Hex*", "steel*", "*BOLT*", "*50%*", "cable_2m", "?alve*"}) {
+    q->Close();
+    q->ParamByName("Description1")->SetAsString(pattern);
+    q->Open();
+    EXPECT_EQ(enginetest::CountRows(*q), CountMatching(s, pattern)) << pattern;
+    if (prepares == 0) prepares = q->PrepareCount();
+  }
+  // SQLite reads the description's index for a literal prefix: a second form of the
+  // statement, prepared once. The server keeps one.
+  EXPECT_EQ(q->PrepareCount(), prepares + (GetParam() == TEngine::SQLite ? 1 : 0));
+  EXPECT_EQ(q->RepreparedCount(), 0);
+  EXPECT_GT(CountMatching(s, "Hex*"), 0);
+}
+
+TEST_P(Query, TheSameTextAgainKeepsTheStatementANewTextPreparesAnew) {
+  TEngineSample s(GetParam());
   auto q = s.Query("SELECT * FROM parts");
   q->Open();
   q->SQL().SetText("SELECT * FROM parts");
@@ -56,8 +79,8 @@ TEST(Reopen, SameTextAgainKeepsTheStatementNewTextCompilesAnew) {
   EXPECT_NE(q->FindField("VendorName"), nullptr);
 }
 
-TEST(Fetching, OpeningALargeResultReadsOnlyWhatIsVisited) {
-  daotest::TSampleDb s(sampledb::TOptions{20000, 10, 7});
+TEST_P(Query, OpeningALargeResultReadsOnlyWhatIsVisited) {
+  TEngineSample s(GetParam(), sampledb::TOptions{20000, 10, 7});
   auto q = s.Query("SELECT * FROM parts");
   q->Open();
   EXPECT_EQ(q->RowsFetched(), 1);
@@ -69,11 +92,11 @@ TEST(Fetching, OpeningALargeResultReadsOnlyWhatIsVisited) {
   EXPECT_EQ(q->RowsFetched(), 11);
 }
 
-TEST(Fetching, FirstStartsAgainAndEofKeepsTheLastRecord) {
-  daotest::TSampleDb s;
+TEST_P(Query, FirstStartsAgainAndEofKeepsTheLastRecord) {
+  TEngineSample s(GetParam());
   auto q = s.Query("SELECT VendorNo FROM vendors ORDER BY VendorNo");
   q->Open();
-  EXPECT_EQ(daotest::CountRows(*q), 40);
+  EXPECT_EQ(enginetest::CountRows(*q), 40);
   EXPECT_TRUE(q->Eof());
   EXPECT_DOUBLE_EQ(q->Fields()[0]->AsFloat(), 40.0);
   q->First();
@@ -81,38 +104,41 @@ TEST(Fetching, FirstStartsAgainAndEofKeepsTheLastRecord) {
   EXPECT_DOUBLE_EQ(q->Fields()[0]->AsFloat(), 1.0);
 }
 
-TEST(Errors, EngineErrorsCarrySQLiteMessage) {
-  daotest::TSampleDb s;
+TEST_P(Query, AMissingTableIsAnErrorNamingItOnOneLine) {
+  TEngineSample s(GetParam());
   auto q = s.Query("SELECT * FROM nosuchtable");
   EXPECT_EQ(q->Params().Count(), 0);  // a table position is never a parameter
   try {
     q->Open();
     FAIL() << "opened a missing table";
   } catch (const db::EDatabaseError& e) {
-    EXPECT_THAT(e.Message(), HasSubstr("no such table: nosuchtable"));
+    EXPECT_THAT(e.Message(), HasSubstr("nosuchtable"));
+    EXPECT_EQ(e.Message().find('\n'), std::string::npos) << e.Message();
+    if (GetParam() == TEngine::SQLite) {
+      EXPECT_THAT(e.Message(), HasSubstr("no such table: nosuchtable"));
+    }
   }
   EXPECT_FALSE(q->Active());
 }
 
-TEST(Errors, ATrailingStatementIsRefused) {
-  daotest::TSampleDb s;
+TEST_P(Query, ATrailingStatementIsRefusedWithOneMessage) {
+  TEngineSample s(GetParam());
   auto q = s.Query("SELECT * FROM parts; DELETE FROM parts");
   try {
     q->Open();
     FAIL() << "ran two statements";
   } catch (const db::EDatabaseError& e) {
-    EXPECT_THAT(e.Message(), HasSubstr("DELETE FROM parts"));
+    EXPECT_EQ(e.Message(),
+              "Only one statement is allowed in a query: 'DELETE FROM parts' follows it");
   }
-  auto count = s.Query("SELECT count(*) AS n FROM parts");
-  count->Open();
-  EXPECT_EQ(count->FieldByName("n")->AsInteger(), 300);
+  EXPECT_EQ(s.Count("SELECT count(*) AS n FROM parts"), 300);
   // A closing semicolon alone is fine.
   auto ok = s.Query("SELECT * FROM parts;");
   EXPECT_NO_THROW(ok->Open());
 }
 
-TEST(Errors, ParamByNameAndFieldByNameNameTheMissingOne) {
-  daotest::TSampleDb s;
+TEST_P(Query, ParamByNameAndFieldByNameNameTheMissingOne) {
+  TEngineSample s(GetParam());
   auto q = s.Query("SELECT * FROM parts WHERE PartNo =  PartNo1");
   try {
     q->ParamByName("Nope1");
@@ -130,23 +156,28 @@ TEST(Errors, ParamByNameAndFieldByNameNameTheMissingOne) {
   EXPECT_EQ(q->FieldByName("partno"), q->FindField("PartNo"));
 }
 
-TEST(Errors, OpenRefusesAStatementWithoutRows) {
-  daotest::TSampleDb s;
+TEST_P(Query, OpenRefusesAStatementWithoutRowsAndChangesNothingExecSQLRunsIt) {
+  TEngineSample s(GetParam());
   auto q = s.Query("DELETE FROM parts");
   EXPECT_THROW(q->Open(), db::EDatabaseError);
-  auto count = s.Query("SELECT count(*) AS n FROM parts");
-  count->Open();
-  EXPECT_EQ(count->FieldByName("n")->AsInteger(), 300);
+  EXPECT_EQ(s.Count("SELECT count(*) AS n FROM parts"), 300);
+  q->ExecSQL();
+  EXPECT_EQ(q->RowsAffected(), 300);
+  EXPECT_EQ(s.Count("SELECT count(*) AS n FROM parts"), 0);
 }
 
-TEST(Values, ExpressionColumnsTakeTheirTypeFromTheValue) {
-  daotest::TSampleDb s;
+TEST_P(Query, ExpressionColumnsTakeTheirTypeFromTheValue) {
+  TEngineSample s(GetParam());
   auto q = s.Query("SELECT count(*) AS n, max(Description) AS m, avg(PartNo) AS a FROM parts");
   q->Open();
-  EXPECT_EQ(q->FieldByName("n")->DataType(), db::TFieldType::ftInteger);
+  // The server's count is a bigint, which reads as a large integer as a BIGINT column does.
+  EXPECT_EQ(q->FieldByName("n")->DataType(),
+            s.OnSQLite() ? db::TFieldType::ftInteger : db::TFieldType::ftLargeint);
   EXPECT_EQ(q->FieldByName("m")->DataType(), db::TFieldType::ftString);
   EXPECT_EQ(q->FieldByName("a")->DataType(), db::TFieldType::ftFloat);
   EXPECT_EQ(q->FieldByName("n")->AsInteger(), 300);
 }
+
+QUAERIX_ON_EVERY_ENGINE(Query);
 
 }  // namespace

@@ -2,15 +2,17 @@
 // way the panel makes them (field definitions, then CreateField owned by the query).
 #include <gtest/gtest.h>
 
-#include "DaoFixture.h"
+#include "EngineSample.h"
 #include "dao/JetLike.h"
 
 namespace {
 
 using db::TFieldType;
 
-TEST(WorkedStatement, RunsWithLookupAndCalculatedFieldsAndReusesTheStatement) {
-  daotest::TSampleDb s;
+class WorkedStatement : public ::testing::TestWithParam<enginetest::TEngine> {};
+
+TEST_P(WorkedStatement, RunsWithLookupAndCalculatedFieldsAndReusesTheStatement) {
+  enginetest::TEngineSample s(GetParam());
   dao::TDAOQuery vendors(nullptr);
   vendors.SetDatabase(&s.db);
   vendors.SQL().SetText("SELECT * FROM vendors");
@@ -67,13 +69,13 @@ TEST(WorkedStatement, RunsWithLookupAndCalculatedFieldsAndReusesTheStatement) {
   };
   // Every (vendor, flag) pair together finds every part whose description is not Null and
   // whose other columns are not Null either.
-  // A prefix reads the description's index and an empty one does not: each of the two
-  // forms of the statement is compiled once, and then kept.
+  // On SQLite a prefix reads the description's index and an empty one does not: each of
+  // the two forms of the statement is prepared once, and then kept. The server keeps one.
   const int before = q.PrepareCount();
   int total = search("Hex", 1, true);
   search("", 1, true);
   const int prepares = q.PrepareCount();
-  EXPECT_EQ(prepares - before, 2);
+  EXPECT_EQ(prepares - before, s.OnSQLite() ? 2 : 1);
   total = 0;
   for (int v = 1; v <= 40; ++v)
     for (bool flag : {false, true}) total += search("", v, flag);
@@ -85,5 +87,7 @@ TEST(WorkedStatement, RunsWithLookupAndCalculatedFieldsAndReusesTheStatement) {
   EXPECT_EQ(q.PrepareCount(), prepares);
   EXPECT_EQ(q.RepreparedCount(), 0);
 }
+
+QUAERIX_ON_EVERY_ENGINE(WorkedStatement);
 
 }  // namespace
