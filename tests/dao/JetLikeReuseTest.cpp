@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DaoFixture.h"
+#include "EngineSample.h"
 #include "dao/JetLike.h"
 
 namespace {
@@ -24,15 +24,13 @@ TEST(JetLikeReuse, OnePatternMatchesManyTextsAsLikeMatchDoes) {
   EXPECT_FALSE(pattern.Is("*b?l*", dao::jet::kNoEscape));
 }
 
-TEST(JetLikeReuse, ANewValueOfTheBoundPatternIsUsedAtTheNextOpen) {
-  testdb::TTempDir dir;
-  const std::string path = testdb::MakeDatabase(
-      dir, {"CREATE TABLE t (s TEXT)", "INSERT INTO t VALUES ('Bolt'), ('Nut'), ('Bolt nut')"});
-  dao::TDAODatabase db(nullptr);
-  db.SetDatabaseName(path);
-  dao::TDAOQuery q(nullptr);
-  q.SetDatabase(&db);
-  q.SQL().SetText("SELECT s FROM t WHERE s LIKE  Pattern1 ORDER BY s");
+class JetLikeReuseInEngine : public ::testing::TestWithParam<enginetest::TEngine> {};
+
+TEST_P(JetLikeReuseInEngine, ANewValueOfTheBoundPatternIsUsedAtTheNextOpen) {
+  enginetest::TEngineTables t(GetParam(), {"CREATE TABLE t (s TEXT)",
+                                           "INSERT INTO t VALUES ('Bolt'), ('Nut'), ('Bolt nut')"});
+  auto query = t.Query("SELECT s FROM t WHERE s LIKE  Pattern1 ORDER BY s");
+  dao::TDAOQuery& q = *query;
   const std::vector<std::pair<std::string, std::string>> cases = {{"*nut*", "Bolt nut;Nut;"},
                                                                   {"b*", "Bolt;Bolt nut;"},
                                                                   {"*x*", ""},
@@ -46,34 +44,28 @@ TEST(JetLikeReuse, ANewValueOfTheBoundPatternIsUsedAtTheNextOpen) {
   EXPECT_EQ(q.PrepareCount(), 1);
 }
 
-TEST(JetLikeReuse, APatternTakenFromEachRowIsReadForThatRow) {
-  testdb::TTempDir dir;
-  const std::string path = testdb::MakeDatabase(
-      dir, {"CREATE TABLE t (s TEXT, p TEXT)",
-            "INSERT INTO t VALUES ('Bolt', 'b*'), ('Nut', 'b*'), ('Nut', '*T'), ('Gear', '?EAR'),"
-            " ('Gear', '?EA')"});
-  dao::TDAODatabase db(nullptr);
-  db.SetDatabaseName(path);
-  dao::TDAOQuery q(nullptr);
-  q.SetDatabase(&db);
-  q.SQL().SetText("SELECT s FROM t WHERE s LIKE p ORDER BY rowid");
-  q.Open();
-  EXPECT_EQ(Found(q), "Bolt;Nut;Gear;");
+TEST_P(JetLikeReuseInEngine, APatternTakenFromEachRowIsReadForThatRow) {
+  enginetest::TEngineTables t(
+      GetParam(), {"CREATE TABLE t (n INTEGER, s TEXT, p TEXT)",
+                   "INSERT INTO t VALUES (1, 'Bolt', 'b*'), (2, 'Nut', 'b*'), (3, 'Nut', '*T'),"
+                   " (4, 'Gear', '?EAR'), (5, 'Gear', '?EA')"});
+  auto q = t.Query("SELECT s FROM t WHERE s LIKE p ORDER BY n");
+  q->Open();
+  EXPECT_EQ(Found(*q), "Bolt;Nut;Gear;");
 }
 
+// SQLite only: the server refuses ESCAPE with Jet's wildcards (its patterns escape with '\').
 TEST(JetLikeReuse, AnEscapeTakenFromEachRowIsUsedForThatRow) {
-  testdb::TTempDir dir;
-  const std::string path = testdb::MakeDatabase(
-      dir, {"CREATE TABLE t (s TEXT, e TEXT)",
-            "INSERT INTO t VALUES ('a*', '!'), ('a!b', '!'), ('a!b', '#'), ('a*', '#')"});
-  dao::TDAODatabase db(nullptr);
-  db.SetDatabaseName(path);
-  dao::TDAOQuery q(nullptr);
-  q.SetDatabase(&db);
+  enginetest::TEngineTables t(
+      enginetest::TEngine::SQLite,
+      {"CREATE TABLE t (n INTEGER, s TEXT, e TEXT)",
+       "INSERT INTO t VALUES (1, 'a*', '!'), (2, 'a!b', '!'), (3, 'a!b', '#'), (4, 'a*', '#')"});
   // With "!" the star is a plain star; with "#" the "!" is plain and the star a wildcard.
-  q.SQL().SetText("SELECT s || e AS s FROM t WHERE s LIKE 'a!*' ESCAPE e ORDER BY rowid");
-  q.Open();
-  EXPECT_EQ(Found(q), "a*!;a!b#;");
+  auto q = t.Query("SELECT s || e AS s FROM t WHERE s LIKE 'a!*' ESCAPE e ORDER BY n");
+  q->Open();
+  EXPECT_EQ(Found(*q), "a*!;a!b#;");
 }
+
+QUAERIX_ON_EVERY_ENGINE(JetLikeReuseInEngine);
 
 }  // namespace

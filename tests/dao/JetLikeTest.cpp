@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CaseName.h"
-#include "DaoFixture.h"
+#include "EngineSample.h"
 #include "dao/JetLike.h"
 
 namespace {
@@ -51,35 +51,38 @@ TEST(JetLikeEscape, EscapedWildcardIsLiteral) {
   EXPECT_FALSE(dao::jet::LikeMatch("a!*", "ab", U'!'));
 }
 
-class JetLikeInEngine : public ::testing::TestWithParam<TLikeCase> {};
+class JetLikeInEngine : public enginetest::TOnEveryEngine<TLikeCase> {};
 
 TEST_P(JetLikeInEngine, SelectsTheMatchingRows) {
-  testdb::TTempDir dir;
-  const std::string path = testdb::MakeDatabase(
-      dir, {"CREATE TABLE t (s TEXT(30) COLLATE NOCASE)",
-            "INSERT INTO t VALUES ('Valve 50% flow'), ('Cable_2m'), ('Cable 2m'), ('cable'), "
-            "('Bolt')"});
-  dao::TDAODatabase db(nullptr);
-  db.SetDatabaseName(path);
-  dao::TDAOQuery q(nullptr);
-  q.SetDatabase(&db);
-  q.SQL().SetText("SELECT s FROM t WHERE s LIKE  Pattern1 ORDER BY s");
-  q.ParamByName("Pattern1")->SetAsString(GetParam().pattern);
-  q.Open();
+  enginetest::TEngineTables t(Engine(), [](dao::TDatabaseBuilder& b) {
+    b.CreateTable(
+        "t", {{"n", db::TFieldType::ftInteger}, {"s", db::TFieldType::ftString, 30, false, true}});
+    b.Execute(
+        "INSERT INTO t VALUES (1, 'Valve 50% flow'), (2, 'Cable_2m'), (3, 'Cable 2m'), "
+        "(4, 'cable'), (5, 'Bolt')");
+  });
+  // In the order of writing: the server orders texts by its own collation, not SQLite's
+  // NOCASE, and the matching is what is asked here.
+  auto q = t.Query("SELECT s FROM t WHERE s LIKE  Pattern1 ORDER BY n");
+  q->ParamByName("Pattern1")->SetAsString(Case().pattern);
+  q->Open();
   std::string found;
-  for (; !q.Eof(); q.Next()) found += q.FieldByName("s")->AsString() + ";";
-  EXPECT_EQ(found, GetParam().text) << GetParam().pattern;
+  for (; !q->Eof(); q->Next()) found += q->FieldByName("s")->AsString() + ";";
+  EXPECT_EQ(found, Case().text) << Case().pattern;
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, JetLikeInEngine,
-                         ::testing::Values(TLikeCase{"*50%*", "Valve 50% flow;", true},
-                                           TLikeCase{"Cable_2m", "Cable_2m;", true},
-                                           TLikeCase{"CABLE*", "cable;Cable 2m;Cable_2m;", true},
-                                           TLikeCase{"Cable?2m", "Cable 2m;Cable_2m;", true},
-                                           TLikeCase{"%", "", true},
-                                           TLikeCase{"b*", "Bolt;", true}),
-                         [](const ::testing::TestParamInfo<TLikeCase>& i) {
-                           return testdb::CaseName(i.param.pattern, i.index);
+                         enginetest::OnEveryEngineWith(std::vector<TLikeCase>{
+                             {"*50%*", "Valve 50% flow;", true},
+                             {"Cable_2m", "Cable_2m;", true},
+                             {"CABLE*", "Cable_2m;Cable 2m;cable;", true},
+                             {"Cable?2m", "Cable_2m;Cable 2m;", true},
+                             {"%", "", true},
+                             {"b*", "Bolt;", true}}),
+                         [](const auto& i) {
+                           return enginetest::CaseName(
+                               std::get<0>(i.param),
+                               testdb::CaseName(std::get<1>(i.param).pattern, i.index));
                          });
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CaseName.h"
-#include "DaoFixture.h"
+#include "EngineSample.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ void PrintTo(const TCase& c, std::ostream* os) {
   *os << c.what;
 }
 
-class JetParams : public ::testing::TestWithParam<TCase> {};
+class JetParams : public enginetest::TOnEveryEngine<TCase> {};
 
 std::vector<std::string> Names(db::TParams& p) {
   std::vector<std::string> out;
@@ -25,9 +25,9 @@ std::vector<std::string> Names(db::TParams& p) {
 }
 
 TEST_P(JetParams, LearnsExactlyTheseParameters) {
-  daotest::TSampleDb s;
-  auto q = s.Query(GetParam().sql);
-  EXPECT_EQ(Names(q->Params()), GetParam().params) << GetParam().what;
+  enginetest::TEngineSample s(Engine());
+  auto q = s.Query(Case().sql);
+  EXPECT_EQ(Names(q->Params()), Case().params) << Case().what;
 }
 
 const char* const kWorked =
@@ -37,7 +37,7 @@ const char* const kWorked =
 
 INSTANTIATE_TEST_SUITE_P(
     Statements, JetParams,
-    ::testing::Values(
+    enginetest::OnEveryEngineWith(std::vector<TCase>{
         TCase{"the panel's worked statement",
               kWorked,
               {"Description1", "VendorNo1", "FieldDate1", "FieldDate2", "FieldTrueBool1"}},
@@ -70,26 +70,32 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"in a comment", "SELECT * FROM parts -- WHERE PartNo =  Pippo1", {}},
         TCase{"a table defined", "CREATE TABLE extra ( Code INTEGER,  Label TEXT(20))", {}},
         TCase{"a column added", "alter table parts ADD COLUMN  Extra FLOAT", {}},
-        TCase{"a table dropped", "DROP TABLE  extra", {}}),
-    [](const ::testing::TestParamInfo<TCase>& i) {
-      return testdb::CaseName(i.param.what, i.index);
+        TCase{"a table dropped", "DROP TABLE  extra", {}}}),
+    [](const auto& i) {
+      return enginetest::CaseName(std::get<0>(i.param),
+                                  testdb::CaseName(std::get<1>(i.param).what, i.index));
     });
 
-TEST(JetRewrite, ParametersBecomeNumberedAndBindByName) {
-  daotest::TSampleDb s;
+class JetRewrite : public ::testing::TestWithParam<enginetest::TEngine> {};
+
+TEST_P(JetRewrite, ParametersBecomeNumberedAndBindByName) {
+  enginetest::TEngineSample s(GetParam());
   auto q = s.Query(
       "SELECT PartNo FROM parts WHERE PartNo =  Num1 OR PartNo =  num1 OR PartNo =  Other1");
   const std::string text = q->EngineSQL();
   EXPECT_EQ(text.find("Num1"), std::string::npos);
-  EXPECT_NE(text.find("?1 OR PartNo =  ?1 OR PartNo =  ?2"), std::string::npos) << text;
+  // Each engine's own placeholders.
+  const char* const numbered =
+      s.OnSQLite() ? "?1 OR PartNo =  ?1 OR PartNo =  ?2" : "$1 OR PartNo =  $1 OR PartNo =  $2";
+  EXPECT_NE(text.find(numbered), std::string::npos) << text;
   q->ParamByName("Num1")->SetAsFloat(1000);
   q->ParamByName("Other1")->SetAsFloat(1001);
   q->Open();
-  EXPECT_EQ(daotest::CountRows(*q), 2);
+  EXPECT_EQ(enginetest::CountRows(*q), 2);
 }
 
-TEST(JetRewrite, ParametersAreLearnedWhenTheTextChanges) {
-  daotest::TSampleDb s;
+TEST_P(JetRewrite, ParametersAreLearnedWhenTheTextChanges) {
+  enginetest::TEngineSample s(GetParam());
   auto q = s.Query("SELECT * FROM parts WHERE PartNo =  A1");
   q->ParamByName("A1")->SetAsFloat(1000);
   q->SQL().SetText("SELECT * FROM parts WHERE PartNo =  A1 AND VendorNo =  B1");
@@ -98,8 +104,9 @@ TEST(JetRewrite, ParametersAreLearnedWhenTheTextChanges) {
   EXPECT_TRUE(q->ParamByName("B1")->IsNull());
 }
 
-TEST(JetRewrite, ADefinitionRunsAsItIsWritten) {
-  daotest::TSampleDb s;
+// SQLite only: the server folds the unquoted name of the definition, and reads "extra".
+TEST(JetRewriteOnSQLite, ADefinitionRunsAsItIsWritten) {
+  enginetest::TEngineSample s(enginetest::TEngine::SQLite);
   const char* const sql = "ALTER TABLE parts ADD COLUMN  Extra FLOAT";
   auto q = s.Query(sql);
   EXPECT_EQ(q->EngineSQL().rfind(sql, 0), 0u) << q->EngineSQL();  // nothing rewritten
@@ -110,8 +117,8 @@ TEST(JetRewrite, ADefinitionRunsAsItIsWritten) {
   EXPECT_EQ(q->Fields()[0]->FieldName(), "Extra");
 }
 
-TEST(JetRewrite, ParamCheckOffKeepsTheParameters) {
-  daotest::TSampleDb s;
+TEST_P(JetRewrite, ParamCheckOffKeepsTheParameters) {
+  enginetest::TEngineSample s(GetParam());
   auto q = s.Query("SELECT * FROM parts WHERE PartNo =  A1");
   ASSERT_EQ(q->Params().Count(), 1);
   q->SetParamCheck(false);
@@ -119,5 +126,7 @@ TEST(JetRewrite, ParamCheckOffKeepsTheParameters) {
   ASSERT_EQ(q->Params().Count(), 1);
   EXPECT_EQ(q->Params()[0]->Name(), "A1");
 }
+
+QUAERIX_ON_EVERY_ENGINE(JetRewrite);
 
 }  // namespace

@@ -51,6 +51,13 @@ void MakeDatabase(const TDatabasePlace& Place, const std::vector<std::string>& S
   b.Commit();
 }
 
+void MakeDatabase(const TDatabasePlace& Place,
+                  const std::function<void(dao::TDatabaseBuilder&)>& Fill) {
+  dao::TDatabaseBuilder b(Place.Name());
+  Fill(b);
+  b.Commit();
+}
+
 TEngineDb::TEngineDb(TEngine Engine) : place(Engine) {
   vcl::FormatSettings().DecimalSeparator = '.';
 }
@@ -87,6 +94,13 @@ TEngineSample::TEngineSample(TEngine Engine, const sampledb::TOptions& Options)
 TEngineTables::TEngineTables(TEngine Engine, const std::vector<std::string>& Statements)
     : TEngineDb(Engine) {
   MakeDatabase(place, Statements);
+  Connect();
+}
+
+TEngineTables::TEngineTables(TEngine Engine,
+                             const std::function<void(dao::TDatabaseBuilder&)>& Fill)
+    : TEngineDb(Engine) {
+  MakeDatabase(place, Fill);
   Connect();
 }
 

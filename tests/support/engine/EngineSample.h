@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "TestDb.h"
 #include "dao/DAODatabase.h"
 #include "dao/DAOQuery.h"
+#include "dao/DatabaseBuilder.h"
 
 namespace enginetest {
 
@@ -31,8 +33,25 @@ std::vector<TEngine> Engines();
 inline auto OnEveryEngine() {
   return ::testing::ValuesIn(Engines());
 }
-inline std::string CaseName(const ::testing::TestParamInfo<TEngine>& Info) {
+inline std::string EngineCaseName(const ::testing::TestParamInfo<TEngine>& Info) {
   return EngineName(Info.param);
+}
+
+// A suite whose cases are a table, each case run on every engine.
+template <class TCase>
+class TOnEveryEngine : public ::testing::TestWithParam<std::tuple<TEngine, TCase>> {
+ public:
+  static TEngine Engine() { return std::get<0>(TOnEveryEngine::GetParam()); }
+  static const TCase& Case() { return std::get<1>(TOnEveryEngine::GetParam()); }
+};
+// Every case of a table on every engine, for INSTANTIATE_TEST_SUITE_P.
+template <class TCase>
+auto OnEveryEngineWith(const std::vector<TCase>& Cases) {
+  return ::testing::Combine(OnEveryEngine(), ::testing::ValuesIn(Cases));
+}
+// A case's name on one engine: the engine's name, then the case's own.
+inline std::string CaseName(TEngine Engine, const std::string& Case) {
+  return EngineName(Engine) + "_" + Case;
 }
 
 // Where a test's database lives on one engine; everything in it goes with the object.
@@ -56,6 +75,9 @@ class TDatabasePlace {
 
 // Fills a place with statements that both engines take as they are written.
 void MakeDatabase(const TDatabasePlace& Place, const std::vector<std::string>& Statements);
+// Fills a place through a builder, which writes tables in each engine's own terms.
+void MakeDatabase(const TDatabasePlace& Place,
+                  const std::function<void(dao::TDatabaseBuilder&)>& Fill);
 
 // A connected database on one engine, with the queries of a test.
 struct TEngineDb {
@@ -83,6 +105,7 @@ struct TEngineSample : TEngineDb {
 // A database made of statements both engines take, connected.
 struct TEngineTables : TEngineDb {
   TEngineTables(TEngine Engine, const std::vector<std::string>& Statements);
+  TEngineTables(TEngine Engine, const std::function<void(dao::TDatabaseBuilder&)>& Fill);
 };
 
 // Counts the rows of an open query by walking it.
@@ -95,5 +118,6 @@ inline int CountRows(dao::TDAOQuery& q) {
 }  // namespace enginetest
 
 // Runs every case of a suite whose parameter is the engine on every engine.
-#define QUAERIX_ON_EVERY_ENGINE(Suite) \
-  INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::enginetest::OnEveryEngine(), ::enginetest::CaseName)
+#define QUAERIX_ON_EVERY_ENGINE(Suite)                                    \
+  INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::enginetest::OnEveryEngine(), \
+                           ::enginetest::EngineCaseName)
