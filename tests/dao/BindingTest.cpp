@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CaseName.h"
-#include "DaoFixture.h"
+#include "EngineSample.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ struct TRoundTrip {
   const char* column;
   TFieldType type;
   Variant value;
-  const char* stored;  // the column's text as SQLite keeps it
+  const char* stored;  // the column's text as a SQLite file keeps it
   Variant readBack;
 };
 
@@ -23,43 +23,39 @@ void PrintTo(const TRoundTrip& c, std::ostream* os) {
   *os << c.what;
 }
 
-class Binding : public ::testing::TestWithParam<TRoundTrip> {
- protected:
-  void SetUp() override {
-    vcl::FormatSettings().DecimalSeparator = '.';
-    path_ = testdb::MakeDatabase(
-        dir_, {"CREATE TABLE t (i INTEGER, f FLOAT, s TEXT(20), b BOOLEAN, d DATE, tm TIME, "
-               "dt DATETIME)"});
-    db_.SetDatabaseName(path_);
-    db_.SetConnected(true);
-  }
-  testdb::TTempDir dir_;
-  std::string path_;
-  dao::TDAODatabase db_{nullptr};
-};
+class Binding : public enginetest::TOnEveryEngine<TRoundTrip> {};
 
 TEST_P(Binding, RoundTrips) {
-  const TRoundTrip& c = GetParam();
+  const TRoundTrip& c = Case();
+  enginetest::TEngineTables t(Engine(), [](dao::TDatabaseBuilder& b) {
+    b.CreateTable("t", {{"i", TFieldType::ftInteger},
+                        {"f", TFieldType::ftFloat},
+                        {"s", TFieldType::ftString, 20},
+                        {"b", TFieldType::ftBoolean},
+                        {"d", TFieldType::ftDate},
+                        {"tm", TFieldType::ftTime},
+                        {"dt", TFieldType::ftDateTime}});
+  });
   const std::string col = c.column;
-  dao::TDAOQuery insert(nullptr);
-  insert.SetDatabase(&db_);
-  insert.SQL().SetText("INSERT INTO t (" + col + ") VALUES ( v1)");
-  insert.ParamByName("v1")->SetDataType(c.type);
-  insert.ParamByName("v1")->SetValue(c.value);
-  insert.ExecSQL();
-  EXPECT_EQ(insert.RowsAffected(), 1);
+  auto insert = t.Query("INSERT INTO t (" + col + ") VALUES ( v1)");
+  insert->ParamByName("v1")->SetDataType(c.type);
+  insert->ParamByName("v1")->SetValue(c.value);
+  insert->ExecSQL();
+  EXPECT_EQ(insert->RowsAffected(), 1);
 
   // Found again by an equality with the same value, stored in the expected form, read back
   // as the expected variant.
-  dao::TDAOQuery select(nullptr);
-  select.SetDatabase(&db_);
-  select.SQL().SetText("SELECT " + col + ", CAST(" + col + " AS TEXT) AS raw FROM t WHERE " + col +
+  auto query = t.Query("SELECT " + col + ", CAST(" + col + " AS TEXT) AS raw FROM t WHERE " + col +
                        " =  v1");
+  dao::TDAOQuery& select = *query;
   select.ParamByName("v1")->SetDataType(c.type);
   select.ParamByName("v1")->SetValue(c.value);
   select.Open();
   ASSERT_FALSE(select.Eof()) << c.what;
-  EXPECT_EQ(select.FieldByName("raw")->AsString(), c.stored) << c.what;
+  // The storage form is the file's: the server keeps its own types.
+  if (t.OnSQLite()) {
+    EXPECT_EQ(select.FieldByName("raw")->AsString(), c.stored) << c.what;
+  }
   const Variant got = select.FieldByName(col)->Value();
   EXPECT_TRUE(got.Identical(c.readBack))
       << c.what << ": got " << got.TypeName() << " " << (got.IsArray() ? "" : got.ToString());
@@ -73,7 +69,7 @@ const vcl::TDateTime kStamp = vcl::EncodeDate(2001, 3, 15) + vcl::EncodeTime(23,
 
 INSTANTIATE_TEST_SUITE_P(
     Values, Binding,
-    ::testing::Values(
+    enginetest::OnEveryEngineWith(std::vector<TRoundTrip>{
         TRoundTrip{"integer", "i", TFieldType::ftInteger, Variant(42), "42", Variant(42)},
         TRoundTrip{"float", "f", TFieldType::ftFloat, Variant(3.25), "3.25", Variant(3.25)},
         TRoundTrip{"text given to a number", "f", TFieldType::ftFloat, Variant("2.5"), "2.5",
@@ -87,27 +83,27 @@ INSTANTIATE_TEST_SUITE_P(
         TRoundTrip{"time", "tm", TFieldType::ftTime, Variant::FromDateTime(kTime), "08:30:05",
                    Variant::FromDateTime(kTime)},
         TRoundTrip{"date-time", "dt", TFieldType::ftDateTime, Variant::FromDateTime(kStamp),
-                   "2001-03-15 23:59:59.500", Variant::FromDateTime(kStamp)}),
-    [](const ::testing::TestParamInfo<TRoundTrip>& i) {
-      return testdb::CaseName(i.param.what, i.index);
+                   "2001-03-15 23:59:59.500", Variant::FromDateTime(kStamp)}}),
+    [](const auto& i) {
+      return enginetest::CaseName(std::get<0>(i.param),
+                                  testdb::CaseName(std::get<1>(i.param).what, i.index));
     });
 
-class WholeDay : public ::testing::Test {
+class WholeDay : public ::testing::TestWithParam<enginetest::TEngine> {
  protected:
-  void SetUp() override {
-    path_ = testdb::MakeDatabase(
-        dir_, {"CREATE TABLE parts (FieldDate DATETIME)",
-               "INSERT INTO parts VALUES ('2001-03-14 23:59:59'), ('2001-03-15 00:00:00'), "
-               "('2001-03-15 12:00:00'), ('2001-03-15 23:59:59'), ('2001-03-15 23:59:59.500'), "
-               "('2001-03-16 00:00:00')"});
-    db_.SetDatabaseName(path_);
-  }
-  testdb::TTempDir dir_;
-  std::string path_;
-  dao::TDAODatabase db_{nullptr};
+  WholeDay()
+      : t_(GetParam(), [](dao::TDatabaseBuilder& b) {
+          b.CreateTable("parts", {{"FieldDate", TFieldType::ftDateTime}});
+          b.Execute(
+              "INSERT INTO parts VALUES ('2001-03-14 23:59:59'), ('2001-03-15 00:00:00'), "
+              "('2001-03-15 12:00:00'), ('2001-03-15 23:59:59'), ('2001-03-15 23:59:59.500'), "
+              "('2001-03-16 00:00:00')");
+        }) {}
+  enginetest::TEngineTables t_;
+  dao::TDAODatabase& db_ = t_.db;
 };
 
-TEST_F(WholeDay, BoundsOfTheDayLeaveOutTheLastFractionOfASecond) {
+TEST_P(WholeDay, BoundsOfTheDayLeaveOutTheLastFractionOfASecond) {
   dao::TDAOQuery q(nullptr);
   q.SetDatabase(&db_);
   q.SQL().SetText(
@@ -125,7 +121,7 @@ TEST_F(WholeDay, BoundsOfTheDayLeaveOutTheLastFractionOfASecond) {
                                              "2001-03-15 23:59:59"}));
 }
 
-TEST_F(WholeDay, NullBindsNull) {
+TEST_P(WholeDay, NullBindsNull) {
   dao::TDAOQuery q(nullptr);
   q.SetDatabase(&db_);
   q.SQL().SetText("SELECT count(*) AS n FROM parts WHERE FieldDate IS  v1");
@@ -138,7 +134,7 @@ TEST_F(WholeDay, NullBindsNull) {
   EXPECT_EQ(q.FieldByName("n")->AsInteger(), 1);
 }
 
-TEST_F(WholeDay, TextThatIsNoNumberIsRefused) {
+TEST_P(WholeDay, TextThatIsNoNumberIsRefused) {
   dao::TDAOQuery q(nullptr);
   q.SetDatabase(&db_);
   q.SQL().SetText("SELECT * FROM parts WHERE FieldDate =  v1");
@@ -147,5 +143,7 @@ TEST_F(WholeDay, TextThatIsNoNumberIsRefused) {
   EXPECT_THROW(q.Open(), db::EDatabaseError);
   EXPECT_FALSE(q.Active());
 }
+
+QUAERIX_ON_EVERY_ENGINE(WholeDay);
 
 }  // namespace

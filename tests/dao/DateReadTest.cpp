@@ -23,6 +23,7 @@ std::string Quote(const std::string& s) {
   return "'" + s + "'";
 }
 
+// SQLite only: a file's date-time column may hold any text; a server's holds its own type.
 TEST(DateRead, EveryStoredTextReadsAsTheGeneralReaderReadsIt) {
   std::vector<std::string> texts = {
       "2001-03-15 23:59:59.500", "2001-03-15 00:00:00", "2001-03-15", "2000-02-29 12:00:00",

@@ -348,7 +348,10 @@ class TTranslator {
     if (IsWord(item, "LIKE")) return Like(k);
     if (IsWord(item, "ORDER") && k + 1 < items_.size() && IsWord(items_[k + 1], "BY"))
       return OrderBy(k + 2);
-    if (item.Placeholder > 0) return Compare(k);
+    if (item.Placeholder > 0) {
+      NullSafeIs(k);
+      return Compare(k);
+    }
     if (item.Kind == TTokenKind::Quoted) {
       // [name] and `name` are PostgreSQL's "name".
       const std::string_view inner =
@@ -359,6 +362,16 @@ class TTranslator {
       if (k + 1 < items_.size() && IsSymbol(items_[k + 1], '(')) return;  // a function
       const auto it = names_.find(vcl::LowerCase(item.Text));
       if (it != names_.end()) Replace(item.First, QuoteName(it->second));
+    }
+  }
+
+  // "E IS $n" and "E IS NOT $n" compare as SQLite does, a Null value equal to Null; the
+  // server's IS takes only NULL, TRUE, FALSE and UNKNOWN after it.
+  void NullSafeIs(std::size_t k) {
+    if (k > 0 && IsWord(items_[k - 1], "IS")) {
+      Replace(items_[k - 1].First, "IS NOT DISTINCT FROM");
+    } else if (k > 1 && IsWord(items_[k - 1], "NOT") && IsWord(items_[k - 2], "IS")) {
+      Replace(items_[k - 1].First, "DISTINCT FROM");
     }
   }
 

@@ -45,6 +45,15 @@ TEST(PgText, ParametersAreNumberedWithDollarsAndNamesSpelledAsTheCatalogue) {
   EXPECT_EQ(text.FoldCandidates, std::vector<int>{0});
 }
 
+TEST(PgText, IsAndIsNotBeforeAParameterCompareWithNullAsAValue) {
+  const auto is = TranslateJet(
+      Parse("SELECT * FROM parts WHERE FieldDate IS  D1 OR PartNo IS NOT  N1 OR PartNo IS NULL"),
+      kNames);
+  EXPECT_EQ(is.Sql,
+            "SELECT * FROM \"parts\" WHERE \"FieldDate\" IS NOT DISTINCT FROM  $1 OR "
+            "\"PartNo\" IS DISTINCT FROM  $2 OR \"PartNo\" IS NULL");
+}
+
 TEST(PgText, ABoundLikePatternIsTranslatedOnTheClientAnyOtherOnTheServer) {
   const auto bound = TranslateJet(Parse("SELECT * FROM parts WHERE Description LIKE  D1"), kNames);
   EXPECT_EQ(bound.Sql, "SELECT * FROM \"parts\" WHERE \"Description\" ILIKE  $1 ESCAPE '\\'");
