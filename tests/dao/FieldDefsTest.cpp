@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "CaseName.h"
-#include "DaoFixture.h"
+#include "EngineSample.h"
+#include "TestDb.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ void PrintTo(const TTypeCase& c, std::ostream* os) {
   *os << c.declared;
 }
 
+// SQLite only: the type names a file's columns are declared with.
 class DeclaredTypes : public ::testing::TestWithParam<TTypeCase> {};
 
 TEST_P(DeclaredTypes, MapToFieldTypes) {
@@ -54,28 +56,37 @@ INSTANTIATE_TEST_SUITE_P(
       return testdb::CaseName(i.param.declared, i.index);
     });
 
-TEST(FieldDefs, TheSampleTablesHaveThePanelsTypes) {
-  daotest::TSampleDb s;
+class FieldDefs : public ::testing::TestWithParam<enginetest::TEngine> {};
+
+TEST_P(FieldDefs, TheSampleTablesHaveThePanelsTypesAndNames) {
+  enginetest::TEngineSample s(GetParam());
   auto q = s.Query("SELECT * FROM parts");
   q->FieldDefs().Update();
   const db::TFieldDefs& d = q->FieldDefs();
   ASSERT_EQ(d.Count(), 5);
-  EXPECT_EQ(d[0]->Name(), "PartNo");
-  EXPECT_EQ(d[0]->DataType(), TFieldType::ftFloat);
-  EXPECT_EQ(d[1]->DataType(), TFieldType::ftString);
+  const std::vector<std::pair<std::string, TFieldType>> expected = {
+      {"PartNo", TFieldType::ftFloat},
+      {"Description", TFieldType::ftString},
+      {"VendorNo", TFieldType::ftFloat},
+      {"FieldDate", TFieldType::ftDateTime},
+      {"FieldTrueBool", TFieldType::ftBoolean}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(d[i]->Name(), expected[static_cast<std::size_t>(i)].first);
+    EXPECT_EQ(d[i]->DataType(), expected[static_cast<std::size_t>(i)].second);
+    EXPECT_FALSE(d[i]->Required()) << d[i]->Name();
+  }
   EXPECT_EQ(d[1]->Size(), 30);
-  EXPECT_EQ(d[2]->DataType(), TFieldType::ftFloat);
-  EXPECT_EQ(d[3]->DataType(), TFieldType::ftDateTime);
-  EXPECT_EQ(d[4]->DataType(), TFieldType::ftBoolean);
-  for (int i = 0; i < d.Count(); ++i) EXPECT_FALSE(d[i]->Required()) << d[i]->Name();
-  auto v = s.Query("SELECT * FROM vendors");
-  v->FieldDefs().Update();
+  auto v = s.Query("SELECT vendorno, VendorName FROM vendors");
+  v->Open();
+  EXPECT_EQ(v->Fields()[0]->FieldName(), "VendorNo");  // as the table spells it
   EXPECT_TRUE(v->FieldDefs().Find("VendorNo")->Required());
   EXPECT_EQ(v->FieldDefs().Find("VendorName")->Size(), 40);
+  EXPECT_EQ(s.db.TableDefs().Count(), 2);
+  EXPECT_EQ(s.db.TableDefs().Items(vcl::Variant("PARTS")).Name(), "parts");
 }
 
-TEST(FieldDefs, FindNamesTheMissingDefinition) {
-  daotest::TSampleDb s;
+TEST_P(FieldDefs, FindNamesTheMissingDefinition) {
+  enginetest::TEngineSample s(GetParam());
   auto q = s.Query("SELECT * FROM parts");
   q->FieldDefs().Update();
   EXPECT_EQ(q->FieldDefs().IndexOf("description"), 1);
@@ -90,8 +101,8 @@ TEST(FieldDefs, FindNamesTheMissingDefinition) {
 
 // One query given a new text after each open: the columns keep their names, not always
 // their types.
-TEST(FieldDefs, ANewTextOverColumnsOfTheSameNamesDescribesThemAsTheyAreNow) {
-  daotest::TSampleDb s;
+TEST_P(FieldDefs, ANewTextOverColumnsOfTheSameNamesDescribesThemAsTheyAreNow) {
+  enginetest::TEngineSample s(GetParam());
   struct TCase {
     const char* sql;
     TFieldType type;
@@ -127,5 +138,7 @@ TEST(FieldDefs, ANewTextOverColumnsOfTheSameNamesDescribesThemAsTheyAreNow) {
     }
   }
 }
+
+QUAERIX_ON_EVERY_ENGINE(FieldDefs);
 
 }  // namespace

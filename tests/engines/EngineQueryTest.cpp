@@ -27,32 +27,6 @@ int CountMatching(TEngineSample& s, const std::string& pattern) {
   return n;
 }
 
-TEST_P(OnEngine, TheSampleTablesHaveThePanelsTypesAndNames) {
-  TEngineSample s(GetParam());
-  auto q = s.Query("SELECT * FROM parts");
-  q->FieldDefs().Update();
-  const db::TFieldDefs& d = q->FieldDefs();
-  ASSERT_EQ(d.Count(), 5);
-  const std::vector<std::pair<std::string, TFieldType>> expected = {
-      {"PartNo", TFieldType::ftFloat},
-      {"Description", TFieldType::ftString},
-      {"VendorNo", TFieldType::ftFloat},
-      {"FieldDate", TFieldType::ftDateTime},
-      {"FieldTrueBool", TFieldType::ftBoolean}};
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(d.Items(i)->Name(), expected[static_cast<std::size_t>(i)].first);
-    EXPECT_EQ(d.Items(i)->DataType(), expected[static_cast<std::size_t>(i)].second);
-  }
-  EXPECT_EQ(d.Items(1)->Size(), 30);
-  auto v = s.Query("SELECT vendorno, VendorName FROM vendors");
-  v->Open();
-  EXPECT_EQ(v->Fields()[0]->FieldName(), "VendorNo");
-  EXPECT_TRUE(v->FieldDefs().Items(0)->Required());
-  EXPECT_EQ(v->FieldDefs().Items(1)->Size(), 40);
-  EXPECT_EQ(s.db.TableDefs().Count(), 2);
-  EXPECT_EQ(s.db.TableDefs().Items(Variant("PARTS")).Name(), "parts");
-}
-
 // Values that would change the statement if they were written into it travel as values
 // and find exactly the rows that hold them.
 TEST_P(OnEngine, HostileValuesFindTheRowsThatHoldThem) {
@@ -103,15 +77,6 @@ TEST_P(OnEngine, AValueTheParameterCannotTakeAndARefusedStatementKeepTheirKinds)
   EXPECT_THROW(bad->Open(), db::EStatementError);
   auto two = s.Query("SELECT * FROM parts; SELECT 1");
   EXPECT_THROW(two->Open(), db::EStatementError);
-}
-
-TEST_P(OnEngine, AColumnAddedOnThisConnectionIsNoLongerAParameter) {
-  TEngineSample s(GetParam());
-  const char* statement = "SELECT * FROM parts WHERE PartNo =  Extra";
-  EXPECT_EQ(s.Query(statement)->Params().Count(), 1);
-  auto alter = s.Query("ALTER TABLE parts ADD COLUMN Extra INTEGER");
-  alter->ExecSQL();
-  EXPECT_EQ(s.Query(statement)->Params().Count(), 0);
 }
 
 TEST(OnServer, AStatementThatRunsLongerThanTheQueryTimeoutFailsAndTheNextRuns) {

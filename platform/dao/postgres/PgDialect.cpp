@@ -461,6 +461,33 @@ class TTranslator {
     suffix_[items_[lastItem].Last] += ")";
   }
 
+  // $n op E, the parameter on the left of a column or a function of one: the same.
+  void CompareOnTheLeft(std::size_t k) {
+    const int n = items_[k].Placeholder;
+    if (!StartsOperand(items_[k - 1])) return;
+    std::size_t op = k + 1;
+    if (op >= items_.size() || !IsSign(items_[op])) return;
+    if (op + 1 < items_.size() && IsSign(items_[op + 1]) &&
+        items_[op].Last + 1 == items_[op + 1].First)
+      ++op;
+    const std::size_t first = op + 1;
+    if (first >= items_.size()) return;
+    const TItem& operand = items_[first];
+    if (!(operand.Kind == TTokenKind::Quoted ||
+          (operand.Kind == TTokenKind::Word && IsName(operand))))
+      return;
+    const std::size_t last = OperandForward(first);
+    if (!EndsAfter(last)) return;
+    candidates_.push_back(n - 1);
+    if (!Folds(n)) return;
+    Wrap(k, k);
+    Wrap(first, last);
+  }
+
+  static bool IsSign(const TItem& i) {
+    return IsSymbol(i, '=') || IsSymbol(i, '<') || IsSymbol(i, '>') || IsSymbol(i, '!');
+  }
+
   // E op $n, E BETWEEN $n AND $m: compared without regard to case when $n is text.
   void Compare(std::size_t k) {
     const int n = items_[k].Placeholder;
@@ -484,11 +511,8 @@ class TTranslator {
       return;
     }
     // One or two signs: = <> < > <= >= !=
-    auto isSign = [](const TItem& i) {
-      return IsSymbol(i, '=') || IsSymbol(i, '<') || IsSymbol(i, '>') || IsSymbol(i, '!');
-    };
-    if (!isSign(before)) return;
-    if (op > 0 && isSign(items_[op - 1]) && items_[op - 1].Last + 1 == before.First) --op;
+    if (!IsSign(before)) return CompareOnTheLeft(k);
+    if (op > 0 && IsSign(items_[op - 1]) && items_[op - 1].Last + 1 == before.First) --op;
     if (op == 0 || !EndsAfter(k)) return;
     const std::size_t start = OperandBackward(op - 1);
     if (start == kNone) return;

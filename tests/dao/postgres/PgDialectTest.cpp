@@ -97,6 +97,12 @@ TEST(PgText, ComparisonsWithTextParametersFoldCaseOnBothSides) {
        "SELECT * FROM \"parts\" WHERE lower(UPPER(\"Description\")) <  lower($1)"},
       {"SELECT * FROM parts WHERE Description BETWEEN  D1 AND  D2",
        "SELECT * FROM \"parts\" WHERE lower(\"Description\") BETWEEN  lower($1) AND  lower($2)"},
+      // The parameter on the left.
+      {"SELECT * FROM parts WHERE  D1 = Description",
+       "SELECT * FROM \"parts\" WHERE  lower($1) = lower(\"Description\")"},
+      {"SELECT * FROM parts WHERE  D1 <> parts.Description OR  D2 = 'a'",
+       "SELECT * FROM \"parts\" WHERE  lower($1) <> lower(\"parts\".\"Description\") OR  $2 = "
+       "'a'"},
       // Something before the operand that binds tighter, or after the value: left alone.
       {"SELECT * FROM parts WHERE 'a' || Description =  D1",
        "SELECT * FROM \"parts\" WHERE 'a' || \"Description\" =  $1"},
