@@ -20,7 +20,9 @@
 namespace teamtest {
 
 struct TTeamPanel {
-  explicit TTeamPanel(const std::string& server) {
+  // Open: whether the panel is opened at once (without, the caller changes what it likes
+  // and opens it).
+  explicit TTeamPanel(const std::string& server, bool open = true) {
     vcl::FormatSettings().DecimalSeparator = '.';
     form = std::make_unique<vcl::TForm>(nullptr);
     form->SetBounds(0, 0, 600, 400);
@@ -39,7 +41,7 @@ struct TTeamPanel {
     panel->SetQuery(query);
     panel->SetTableName("parts");
     demo::AddDemoFilterFields(*panel, vendors);
-    panel->Open();
+    if (open) panel->Open();
   }
 
   quaerix::TQuaerixField& Field(const std::string& name) const {
