@@ -5,13 +5,15 @@
 // choosing, clicking, picking days over the whole range and past it, the condition menu)
 // and what a host writes from code. Whatever they hold, every search fails with an error
 // or works, the description can be made, the panel keeps its promises and the database
-// holds what it held.
+// holds what it held; and the last search's rows are those of the same search worked out
+// apart from the panel and run straight on the file (the soak's row oracle).
 #include <sqlite3.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "FuzzRig.h"
 #include "db/Field.h"
 #include "filter/QuaerixFields.h"
+#include "reliability/RowOracle.h"
 
 namespace {
 
@@ -101,6 +104,57 @@ void AddFields(quaerix::TQuaerix& panel, db::TDataSet* vendors) {
   lookup->SetSearcheable(true);
 }
 
+// Every vendor's key by its name, read straight from the file (names are unique).
+const std::map<std::string, double>& VendorKeys() {
+  static const std::map<std::string, double> keys = [] {
+    std::map<std::string, double> k;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_open_v2(quaerix::fuzz::SampleDatabasePath().c_str(), &db, SQLITE_OPEN_READONLY,
+                    nullptr);
+    sqlite3_prepare_v2(db, "SELECT VendorName, VendorNo FROM vendors WHERE VendorName IS NOT NULL",
+                       -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      k[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
+          sqlite3_column_double(stmt, 1);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return k;
+  }();
+  return keys;
+}
+
+std::string RowsText(const std::vector<quaerix::reliability::TRow>& rows) {
+  std::string text = std::to_string(rows.size()) + " rows:";
+  for (const auto& row : rows) {
+    text += "\n   ";
+    for (const std::string& v : row) text += " |" + v;
+  }
+  return text;
+}
+
+// One more search, and its rows against the oracle's where both work.
+void CheckRows(quaerix::fuzz::TFuzzPanel& rig) {
+  try {
+    rig.panel->Search();
+  } catch (const vcl::Exception&) {
+    return;  // the refusals are the other searches' business
+  }
+  if (!rig.panel->Active() || !rig.query->Active()) return;
+  quaerix::reliability::TRowOracle oracle;
+  oracle.LookupKeys = VendorKeys();
+  quaerix::reliability::TVerdict verdict;
+  std::string why;
+  const auto expected = oracle.ExpectedRows(*rig.panel, verdict, why);
+  if (verdict != quaerix::reliability::TVerdict::Rows) return;
+  const auto rows = quaerix::reliability::QueryRows(*rig.query);
+  if (rows == *expected) return;
+  std::fprintf(stderr, "Wrong rows: the panel found %s\nthe oracle %s\npanel:  %s\noracle: %s\n",
+               RowsText(rows).c_str(), RowsText(*expected).c_str(), rig.query->SQL().Text().c_str(),
+               oracle.LastStatement().c_str());
+  std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -126,6 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   quaerix::fuzz::RequirePanelInvariants(rig, "after opening");
   quaerix::fuzz::PlayEditorScript(rig, bytes, 128);
+  CheckRows(rig);
   quaerix::fuzz::RequireDatabaseUnchanged(quaerix::fuzz::SampleDatabasePath(), ContentsBefore(),
                                           "after typing and searching");
   return 0;

@@ -224,6 +224,8 @@ bool AcceptableFieldName(const dao::TDAOQuery* query,
 TQuaerixField* AddFromStyle(TQuaerixFields& fields,
                             const std::optional<std::vector<std::string>>& columns,
                             const std::string& style) {
+  // (The columns let a name the table has be taken; whether each data field names one of
+  // the table the load ends with is asked once the whole file is read.)
   const std::vector<std::string> items = vcl::SplitCommaText(style);
   if (items.empty()) return fields.AddDataField(nullptr);
   const auto item = [&](std::size_t i) -> const std::string& {
@@ -243,16 +245,6 @@ TQuaerixField* AddFromStyle(TQuaerixFields& fields,
       static_cast<db::TFieldType>(EnumValue(db::FieldTypeNames(), item(2), "data type", style));
   const std::uint16_t size = StyleSize(item(3));
   const bool required = EnumValue(vcl::BooleanNames(), item(4), "required flag", style) != 0;
-  // A data field stands for a column of the table: one the table does not have would only
-  // fail at the next search.
-  if (kind == db::TFieldKind::fkData && columns) {
-    const auto dot = name.find('.');
-    const std::string column = dot == std::string::npos ? name : name.substr(dot + 1);
-    if (!Listed(*columns, column))
-      throw vcl::EConvertError(
-          vcl::FormatMessage("'%s' is not a column of the table %s (Style text '%s')",
-                             {column, fields.Panel()->TableName(), style}));
-  }
   return fields.AddField(kind, name, type, size, required);
 }
 
@@ -297,6 +289,22 @@ void CheckFilterText(const std::string& text, const std::string& source) {
   std::size_t pos = 0;
   if (!vcl::SameText(NextTagName(text, pos), res::XmlHeaderTag))
     refuse("it does not begin with " + std::string(res::XmlHeader));
+}
+
+// A data field stands for a column of the table: one the table does not have would only
+// fail at the next search. Asked of the table the load ends with (a file may name its
+// table after its fields, or name another table for the fields the panel keeps).
+void CheckDataColumns(const TQuaerixFields& fields) {
+  const std::optional<std::vector<std::string>> columns = TableColumns(*fields.Panel());
+  if (!columns) return;
+  for (int i = 0; i < fields.Count(); ++i) {
+    const db::TField* field = fields.Items(i)->Field();
+    if (field == nullptr || field->FieldKind() != db::TFieldKind::fkData) continue;
+    if (!Listed(*columns, field->FieldName()))
+      throw vcl::EConvertError(vcl::FormatMessage(
+          "'%s' is not a column of the table %s (filter field %s)",
+          {field->FieldName(), fields.Panel()->TableName(), vcl::IntToStr(i + 1)}));
+  }
 }
 
 }  // namespace
@@ -349,6 +357,7 @@ void TQuaerix::LoadFilterText(const std::string& Text, const std::string& Source
     TBatchLayout layout(*this);
     Close();
     TLoadRollback rollback(*this);
+    const std::string tableBefore = tableName_;
     bool replaceFields = false;
     try {
       std::size_t pos = 0;
@@ -369,7 +378,12 @@ void TQuaerix::LoadFilterText(const std::string& Text, const std::string& Source
         name = NextTagName(Text, pos);
         value = NextTagValue(Text, pos, valueName(name));
       }
-      if (replaceFields) fields_->ExchangeItems(loaded);
+      if (replaceFields) {
+        CheckDataColumns(loaded);
+        fields_->ExchangeItems(loaded);
+      } else if (tableName_ != tableBefore) {
+        CheckDataColumns(*fields_);
+      }
     } catch (...) {
       loaded.Clear();
       rollback.Restore();

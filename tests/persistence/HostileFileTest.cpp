@@ -277,12 +277,17 @@ TEST_F(FailedLoad, UnknownNamesStopTheLoad) {
       {"a column the table does not have",
        Panel("parts", "faRight",
              {Item("fkData,Bogus,ftString,10,False", "True", "True", "1", "tsEgualTo")}),
-       "'Bogus' is not a column of the table parts (Style text 'fkData,Bogus,ftString,10,False')"},
+       "'Bogus' is not a column of the table parts (filter field 1)"},
       {"a qualified column the table does not have",
        Panel("parts", "faRight",
              {Item("fkData,parts.VendorName,ftString,10,False", "True", "True", "1", "tsEgualTo")}),
-       "'VendorName' is not a column of the table parts (Style text "
-       "'fkData,parts.VendorName,ftString,10,False')"},
+       "'VendorName' is not a column of the table parts (filter field 1)"},
+      {"a table named after the fields that it does not have",
+       Header + "<QuaerixFields>\r\n" +
+           Lines(Item("fkData,PartNo,ftFloat,0,False", "True", "True", "1", "tsEgualTo")) +
+           "</QuaerixFields>\r\n<TableName>vendors</TableName>\r\n",
+       "'PartNo' is not a column of the table vendors (filter field 1)"},
+
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -295,6 +300,26 @@ TEST_F(FailedLoad, UnknownNamesStopTheLoad) {
   rig.panel->Close();
   LoadText(*rig.panel, Header + "<Query>nil</Query>\r\n");
   EXPECT_EQ(rig.panel->Query(), nullptr);
+}
+
+// A file that names another table for the fields the panel keeps is refused as well: they
+// would fail at the next search.
+TEST(FailedLoadOfATable, ThatTheKeptFieldsDoNotFit) {
+  PanelRig rig;
+  rig.Bind();
+  rig.AddDemoFields();
+  const std::string before = SaveText(*rig.panel);
+  try {
+    LoadText(*rig.panel, Header + "<TableName>vendors</TableName>\r\n");
+    ADD_FAILURE() << "loaded";
+  } catch (const vcl::EConvertError& e) {
+    EXPECT_EQ(e.Message(), "'PartNo' is not a column of the table vendors (filter field 1)");
+  }
+  EXPECT_EQ(SaveText(*rig.panel), before);
+  // A table that has them is taken.
+  test::ExecSql(rig.dbPath, "CREATE TABLE parts2 AS SELECT * FROM parts");
+  LoadText(*rig.panel, Header + "<TableName>parts2</TableName>\r\n");
+  EXPECT_EQ(rig.panel->TableName(), "parts2");
 }
 
 // The reader takes the names AddField takes and the names its writer writes for the

@@ -27,7 +27,7 @@ using db::TFieldType;
 
 // ---- Values in one written form ------------------------------------------------------------
 
-enum class TColumnKind { Number, Boolean, DateTime, Text };
+enum class TColumnKind { Number, Boolean, DateTime, Time, Bytes, Text };
 
 TColumnKind KindOf(TFieldType type) {
   switch (type) {
@@ -43,9 +43,16 @@ TColumnKind KindOf(TFieldType type) {
     case TFieldType::ftBoolean:
       return TColumnKind::Boolean;
     case TFieldType::ftDate:
-    case TFieldType::ftTime:
     case TFieldType::ftDateTime:
       return TColumnKind::DateTime;
+    case TFieldType::ftTime:
+      return TColumnKind::Time;  // a time of day: the day it is read on means nothing
+    case TFieldType::ftBytes:
+    case TFieldType::ftVarBytes:
+    case TFieldType::ftBlob:
+    case TFieldType::ftGraphic:
+    case TFieldType::ftTypedBinary:
+      return TColumnKind::Bytes;  // written in hexadecimal
     default:
       return TColumnKind::Text;
   }
@@ -102,7 +109,12 @@ void FoldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_text(ctx, folded.c_str(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
 }
 
+std::string Hex(const std::string& bytes);
+
+// A text as an SQL literal; one that holds a NUL (where SQLite's reading of the statement
+// would end) as its bytes made into text.
 std::string Quote(const std::string& text) {
+  if (text.find('\0') != std::string::npos) return "CAST(x'" + Hex(text) + "' AS TEXT)";
   std::string out = "'";
   for (char c : text) {
     if (c == '\'') out += '\'';
@@ -111,21 +123,52 @@ std::string Quote(const std::string& text) {
   return out + "'";
 }
 
-// A Jet pattern as SQLite's LIKE with "\" as escape: "*" any run, "?" one character, "%",
-// "_" and the escape itself literal.
-std::string JetToLike(const std::string& jet) {
-  std::string out;
-  for (char c : jet) {
-    if (c == '*')
-      out += '%';
-    else if (c == '?')
-      out += '_';
-    else if (c == '%' || c == '_' || c == '\\')
-      out += std::string("\\") + c;
-    else
-      out += c;
+// A text cut into its characters: a UTF-8 lead byte with the continuation bytes after it,
+// or a byte alone.
+std::vector<std::string> Characters(const std::string& s) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t j = i + 1;
+    if (static_cast<unsigned char>(s[i]) >= 0xC0)
+      while (j < s.size() && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
+    out.push_back(s.substr(i, j - i));
+    i = j;
   }
   return out;
+}
+
+// Jet's LIKE, letter case ignored: "*" any run of characters, "?" one character, every other
+// character itself, a NUL as much as any (SQLite's own LIKE would end the pattern there).
+bool JetMatch(const std::string& textIn, const std::string& patternIn) {
+  const std::vector<std::string> text = Characters(Fold(textIn));
+  const std::vector<std::string> pattern = Characters(Fold(patternIn));
+  std::size_t t = 0, p = 0, starP = std::string::npos, starT = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == "*") {
+      starP = p++;
+      starT = t;
+    } else if (p < pattern.size() && (pattern[p] == "?" || pattern[p] == text[t])) {
+      ++p;
+      ++t;
+    } else if (starP != std::string::npos) {
+      p = starP + 1;
+      t = ++starT;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == "*") ++p;
+  return p == pattern.size();
+}
+
+void JetLikeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+    return sqlite3_result_null(ctx);
+  auto text = [&](int i) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[i]));
+    return std::string(t ? t : "", static_cast<std::size_t>(sqlite3_value_bytes(argv[i])));
+  };
+  sqlite3_result_int(ctx, JetMatch(text(0), text(1)) ? 1 : 0);
 }
 
 // The first Count code points of a UTF-8 text.
@@ -152,6 +195,16 @@ bool ReadsAsNumber(const std::string& text, double& out) {
   return end == t.c_str() + t.size() && std::isfinite(out);
 }
 
+std::string Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
 // A text value in its one form: a text that is a number is written as the number (a number
 // column's field of text type reads "4" where SQLite's text of the value is "4.0").
 std::string TextValue(const std::string& text) {
@@ -165,10 +218,12 @@ std::string TextValue(const std::string& text) {
 struct TShown {
   enum TKind { None, Typed, Key, Boolean, Date } Kind = None;
   std::string Text;
-  double Number = 0;                 // Key
-  bool Flag = false;                 // Boolean
-  int Year = 0, Month = 0, Day = 0;  // Date: the day shown
-  vcl::TDateTime Moment = 0;         // Date: the whole value, for its text
+  double Number = 0;                     // Key
+  bool Flag = false;                     // Boolean
+  int Year = 0, Month = 0, Day = 0;      // Date: the day shown
+  int Hour = 0, Minute = 0, Second = 0;  // and the time of day
+  bool Storable = false;                 // within 0001-01-01 .. 9999-12-31
+  vcl::TDateTime Moment = 0;             // Date: the whole value, for its text
 };
 
 class TRefused : public std::runtime_error {
@@ -203,12 +258,15 @@ TShown Read(const vcl::TWinControl* editor, const std::map<std::string, double>&
   } else if (auto* picker = dynamic_cast<const vcl::TDateTimePicker*>(editor)) {
     if (picker->Checked() && picker->Visible()) {
       vcl::TDateTimeParts parts;
-      if (!vcl::DecodeDateTime(picker->DateTime(), parts))
-        throw TUnplaceable("a picker value that is no day");
       v.Kind = TShown::Date;
+      v.Storable =
+          vcl::DecodeDateTime(picker->DateTime(), parts) && parts.Year >= 1 && parts.Year <= 9999;
       v.Year = parts.Year;
       v.Month = parts.Month;
       v.Day = parts.Day;
+      v.Hour = parts.Hour;
+      v.Minute = parts.Minute;
+      v.Second = parts.Second;
       v.Moment = picker->DateTime();
     }
   }
@@ -233,6 +291,8 @@ class TDirect {
     sqlite3_busy_timeout(db_, 0);
     sqlite3_create_function_v2(db_, "fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                FoldFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "jetlike", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               JetLikeFunction, nullptr, nullptr, nullptr);
   }
   ~TDirect() { sqlite3_close(db_); }
   TDirect(const TDirect&) = delete;
@@ -288,6 +348,7 @@ struct TColumnCondition {
 };
 
 std::string DayText(const TShown& v, const char* time) {
+  if (!v.Storable) throw TRefused("a day outside the range the database stores");
   char buf[40];
   std::snprintf(buf, sizeof buf, "'%04d-%02d-%02d %s'", v.Year, v.Month, v.Day, time);
   return buf;
@@ -320,10 +381,11 @@ std::string Literal(const TShown& v, const TColumnCondition& c) {
       break;
     case TShown::Date: {
       char buf[40];
+      if (!v.Storable) throw TRefused("a day outside the range the database stores");
       if (c.Type == TFieldType::ftDate)
         std::snprintf(buf, sizeof buf, "'%04d-%02d-%02d'", v.Year, v.Month, v.Day);
       else if (c.Type == TFieldType::ftTime)
-        throw TUnplaceable("a day for a time column");
+        std::snprintf(buf, sizeof buf, "'%02d:%02d:%02d'", v.Hour, v.Minute, v.Second);
       else
         throw TUnplaceable("a date-time compared as a plain value");
       lit = buf;
@@ -363,9 +425,7 @@ std::string Condition(TTypeSearch type, const TColumnCondition& c, const TShown&
     return "(" + N + " >= " + DayText(v, "00:00:00") + " AND " + N +
            " <= " + DayText(v, "23:59:59") + ")";
   };
-  auto pattern = [&](const std::string& jet) {
-    return "fold(" + N + ") LIKE fold(" + Quote(JetToLike(jet)) + ") ESCAPE '\\'";
-  };
+  auto pattern = [&](const std::string& jet) { return "jetlike(" + N + ", " + Quote(jet) + ")"; };
   switch (type) {
     case TTypeSearch::tsEgualTo:
       return wholeDay ? onTheDay(v1) : lhs + " = " + Literal(v1, c);
@@ -456,14 +516,21 @@ std::vector<TRow> QueryRows(dao::TDAOQuery& Query) {
         case TColumnKind::Boolean:
           row.push_back(f->AsBoolean() ? "1" : "0");
           break;
-        case TColumnKind::DateTime: {
+        case TColumnKind::DateTime:
+        case TColumnKind::Time: {
           vcl::TDateTimeParts p;
-          if (vcl::DecodeDateTime(f->AsDateTime(), p))
-            row.push_back(DateTimeText(p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second, p.MSec));
-          else
+          if (!vcl::DecodeDateTime(f->AsDateTime(), p))
             row.emplace_back("no date-time");
+          else if (KindOf(f->DataType()) == TColumnKind::Time)
+            row.push_back(DateTimeText(p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second, p.MSec)
+                              .substr(11));
+          else
+            row.push_back(DateTimeText(p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second, p.MSec));
           break;
         }
+        case TColumnKind::Bytes:
+          row.push_back(Hex(f->AsString()));
+          break;
         case TColumnKind::Text:
           row.push_back(TextValue(f->AsString()));
           break;
@@ -495,9 +562,14 @@ std::optional<std::vector<TRow>> TRowOracle::ExpectedRows(const TQuaerix& Panel,
       const std::string column = f->Origin().empty() ? f->FieldName() : f->Origin();
       if (!select.empty()) select += ", ";
       kinds.push_back(KindOf(f->DataType()));
-      select += kinds.back() == TColumnKind::DateTime
-                    ? "strftime('%Y-%m-%d %H:%M:%f', " + column + ")"
-                    : column;
+      if (kinds.back() == TColumnKind::DateTime)
+        select += "strftime('%Y-%m-%d %H:%M:%f', " + column + ")";
+      else if (kinds.back() == TColumnKind::Time)
+        select += "strftime('%H:%M:%f', " + column + ")";
+      else if (kinds.back() == TColumnKind::Bytes)
+        select += "CASE WHEN " + column + " IS NULL THEN NULL ELSE hex(" + column + ") END";
+      else
+        select += column;
     }
     // A query with no data fields (only lookup and calculated ones) shows rows of no
     // columns: their number is still the search's.
@@ -538,7 +610,10 @@ std::optional<std::vector<TRow>> TRowOracle::ExpectedRows(const TQuaerix& Panel,
           row.push_back(NumberText(sqlite3_column_double(s, c)));
         } else {
           const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-          row.push_back(TextValue(text ? text : ""));
+          const std::string value(text ? text : "",
+                                  static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
+          row.push_back(
+              kinds[static_cast<std::size_t>(c)] == TColumnKind::Bytes ? value : TextValue(value));
         }
       }
       rows.push_back(std::move(row));
