@@ -30,17 +30,20 @@ struct ConditionCase {
 };
 
 // Keeps the test names and failure messages readable.
-void PrintTo(const ConditionCase& c, std::ostream* os) { *os << c.name; }
-
-Variant Day(int y, int m, int d, int h = 0, int n = 0, int s = 0) {
-  return Variant::FromDateTime(vcl::ComposeDateTime(vcl::EncodeDate(y, m, d), vcl::EncodeTime(h, n, s, 0)));
+void PrintTo(const ConditionCase& c, std::ostream* os) {
+  *os << c.name;
 }
 
-class ConditionTest : public ::testing::TestWithParam<ConditionCase> {};
+Variant Day(int y, int m, int d, int h = 0, int n = 0, int s = 0) {
+  return Variant::FromDateTime(
+      vcl::ComposeDateTime(vcl::EncodeDate(y, m, d), vcl::EncodeTime(h, n, s, 0)));
+}
+
+class ConditionTest : public enginetest::TOnEveryEngine<ConditionCase> {};
 
 TEST_P(ConditionTest, TextAndParameters) {
-  const ConditionCase& c = GetParam();
-  PanelRig rig;
+  const ConditionCase& c = Case();
+  PanelRig rig(Engine());
   rig.Bind();
   std::string where;
   int prepares = 0;
@@ -75,64 +78,143 @@ const std::string Long40 = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
 
 INSTANTIATE_TEST_SUITE_P(
     EveryTypeOfSearch, ConditionTest,
-    ::testing::Values(
-        ConditionCase{"equal", "PartNo", db::TFieldType::ftFloat, TTypeSearch::tsEgualTo,
-                      Variant("3"), Variant::Null(), " PartNo =  PartNo1", {{"PartNo1", Variant("3")}}},
-        ConditionCase{"greater", "PartNo", db::TFieldType::ftFloat, TTypeSearch::tsGreaterThen,
-                      Variant("3"), Variant::Null(), " PartNo >  PartNo1", {{"PartNo1", Variant("3")}}},
-        ConditionCase{"less", "PartNo", db::TFieldType::ftFloat, TTypeSearch::tsLessThen,
-                      Variant("3"), Variant::Null(), " PartNo <  PartNo1", {{"PartNo1", Variant("3")}}},
-        ConditionCase{"different", "PartNo", db::TFieldType::ftFloat, TTypeSearch::tsDifferent,
-                      Variant("3"), Variant::Null(), " PartNo <>  PartNo1", {{"PartNo1", Variant("3")}}},
-        ConditionCase{"between", "PartNo", db::TFieldType::ftFloat, TTypeSearch::tsBetween,
-                      Variant("2"), Variant("4"), " PartNo BETWEEN  PartNo1 AND  PartNo2",
+    enginetest::OnEveryEngineWith(std::vector<ConditionCase>{
+        ConditionCase{"equal",
+                      "PartNo",
+                      db::TFieldType::ftFloat,
+                      TTypeSearch::tsEgualTo,
+                      Variant("3"),
+                      Variant::Null(),
+                      " PartNo =  PartNo1",
+                      {{"PartNo1", Variant("3")}}},
+        ConditionCase{"greater",
+                      "PartNo",
+                      db::TFieldType::ftFloat,
+                      TTypeSearch::tsGreaterThen,
+                      Variant("3"),
+                      Variant::Null(),
+                      " PartNo >  PartNo1",
+                      {{"PartNo1", Variant("3")}}},
+        ConditionCase{"less",
+                      "PartNo",
+                      db::TFieldType::ftFloat,
+                      TTypeSearch::tsLessThen,
+                      Variant("3"),
+                      Variant::Null(),
+                      " PartNo <  PartNo1",
+                      {{"PartNo1", Variant("3")}}},
+        ConditionCase{"different",
+                      "PartNo",
+                      db::TFieldType::ftFloat,
+                      TTypeSearch::tsDifferent,
+                      Variant("3"),
+                      Variant::Null(),
+                      " PartNo <>  PartNo1",
+                      {{"PartNo1", Variant("3")}}},
+        ConditionCase{"between",
+                      "PartNo",
+                      db::TFieldType::ftFloat,
+                      TTypeSearch::tsBetween,
+                      Variant("2"),
+                      Variant("4"),
+                      " PartNo BETWEEN  PartNo1 AND  PartNo2",
                       {{"PartNo1", Variant("2")}, {"PartNo2", Variant("4")}}},
-        ConditionCase{"half-filled between is strictly greater", "PartNo", db::TFieldType::ftFloat,
-                      TTypeSearch::tsBetween, Variant("2"), Variant::Null(), " PartNo >  PartNo1",
+        ConditionCase{"half-filled between is strictly greater",
+                      "PartNo",
+                      db::TFieldType::ftFloat,
+                      TTypeSearch::tsBetween,
+                      Variant("2"),
+                      Variant::Null(),
+                      " PartNo >  PartNo1",
                       {{"PartNo1", Variant("2")}}},
-        ConditionCase{"half-filled between with the second value is strictly less", "PartNo",
-                      db::TFieldType::ftFloat, TTypeSearch::tsBetween, Variant::Null(), Variant("4"),
-                      " PartNo <  PartNo2", {{"PartNo2", Variant("4")}}},
-        ConditionCase{"starting with", "Description", db::TFieldType::ftString,
-                      TTypeSearch::tsStartingWith, Variant("bo"), Variant::Null(),
-                      " Description LIKE  Description1", {{"Description1", Variant("bo*")}}},
-        ConditionCase{"containing", "Description", db::TFieldType::ftString,
-                      TTypeSearch::tsContaining, Variant("ol"), Variant::Null(),
-                      " Description LIKE  Description1", {{"Description1", Variant("*ol*")}}},
-        ConditionCase{"starting with cuts to the size less one", "Description",
-                      db::TFieldType::ftString, TTypeSearch::tsStartingWith, Variant(Long40),
-                      Variant::Null(), " Description LIKE  Description1",
+        ConditionCase{"half-filled between with the second value is strictly less",
+                      "PartNo",
+                      db::TFieldType::ftFloat,
+                      TTypeSearch::tsBetween,
+                      Variant::Null(),
+                      Variant("4"),
+                      " PartNo <  PartNo2",
+                      {{"PartNo2", Variant("4")}}},
+        ConditionCase{"starting with",
+                      "Description",
+                      db::TFieldType::ftString,
+                      TTypeSearch::tsStartingWith,
+                      Variant("bo"),
+                      Variant::Null(),
+                      " Description LIKE  Description1",
+                      {{"Description1", Variant("bo*")}}},
+        ConditionCase{"containing",
+                      "Description",
+                      db::TFieldType::ftString,
+                      TTypeSearch::tsContaining,
+                      Variant("ol"),
+                      Variant::Null(),
+                      " Description LIKE  Description1",
+                      {{"Description1", Variant("*ol*")}}},
+        ConditionCase{"starting with cuts to the size less one",
+                      "Description",
+                      db::TFieldType::ftString,
+                      TTypeSearch::tsStartingWith,
+                      Variant(Long40),
+                      Variant::Null(),
+                      " Description LIKE  Description1",
                       {{"Description1", Variant(Long40.substr(0, 29) + "*")}}},
-        ConditionCase{"containing cuts to the size less two", "Description",
-                      db::TFieldType::ftString, TTypeSearch::tsContaining, Variant(Long40),
-                      Variant::Null(), " Description LIKE  Description1",
+        ConditionCase{"containing cuts to the size less two",
+                      "Description",
+                      db::TFieldType::ftString,
+                      TTypeSearch::tsContaining,
+                      Variant(Long40),
+                      Variant::Null(),
+                      " Description LIKE  Description1",
                       {{"Description1", Variant("*" + Long40.substr(0, 28) + "*")}}},
-        ConditionCase{"equal on a date-time is the whole day", "FieldDate",
-                      db::TFieldType::ftDateTime, TTypeSearch::tsEgualTo, Day(2001, 3, 15, 9, 30),
-                      Variant::Null(), " FieldDate >=  FieldDate0 AND FieldDate<=  FieldDate1",
-                      {{"FieldDate0", Day(2001, 3, 15)}, {"FieldDate1", Day(2001, 3, 15, 23, 59, 59)}}},
-        ConditionCase{"is null uses the bare column", "FieldDate", db::TFieldType::ftDateTime,
-                      TTypeSearch::tsIsNull, Variant::Null(), Variant::Null(),
-                      " (FieldDate IS NULL)", {}},
-        ConditionCase{"not is null", "FieldDate", db::TFieldType::ftDateTime,
-                      TTypeSearch::tsNotIsNull, Variant::Null(), Variant::Null(),
-                      " NOT (FieldDate IS NULL)", {}},
-        ConditionCase{"boolean", "FieldTrueBool", db::TFieldType::ftBoolean,
-                      TTypeSearch::tsEgualTo, Variant(false), Variant::Null(),
-                      " FieldTrueBool =  FieldTrueBool1", {{"FieldTrueBool1", Variant(false)}}}),
-    [](const ::testing::TestParamInfo<ConditionCase>& info) {
-      std::string name = info.param.name;
+        ConditionCase{
+            "equal on a date-time is the whole day",
+            "FieldDate",
+            db::TFieldType::ftDateTime,
+            TTypeSearch::tsEgualTo,
+            Day(2001, 3, 15, 9, 30),
+            Variant::Null(),
+            " FieldDate >=  FieldDate0 AND FieldDate<=  FieldDate1",
+            {{"FieldDate0", Day(2001, 3, 15)}, {"FieldDate1", Day(2001, 3, 15, 23, 59, 59)}}},
+        ConditionCase{"is null uses the bare column",
+                      "FieldDate",
+                      db::TFieldType::ftDateTime,
+                      TTypeSearch::tsIsNull,
+                      Variant::Null(),
+                      Variant::Null(),
+                      " (FieldDate IS NULL)",
+                      {}},
+        ConditionCase{"not is null",
+                      "FieldDate",
+                      db::TFieldType::ftDateTime,
+                      TTypeSearch::tsNotIsNull,
+                      Variant::Null(),
+                      Variant::Null(),
+                      " NOT (FieldDate IS NULL)",
+                      {}},
+        ConditionCase{"boolean",
+                      "FieldTrueBool",
+                      db::TFieldType::ftBoolean,
+                      TTypeSearch::tsEgualTo,
+                      Variant(false),
+                      Variant::Null(),
+                      " FieldTrueBool =  FieldTrueBool1",
+                      {{"FieldTrueBool1", Variant(false)}}}}),
+    [](const auto& info) {
+      std::string name = std::get<1>(info.param).name;
       for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
+      return enginetest::CaseName(std::get<0>(info.param), name);
     });
 
 // The whole day of an equality: a record a fraction of a second after 23:59:59 is out.
-TEST(WholeDay, LastWholeSecondBoundsTheDay) {
-  PanelRig rig;
+class WholeDay : public ::testing::TestWithParam<enginetest::TEngine> {};
+
+TEST_P(WholeDay, LastWholeSecondBoundsTheDay) {
+  PanelRig rig{GetParam()};
   rig.Bind();
-  TQuaerixField* f = rig.panel->QuaerixFields()->AddField(
-      db::TFieldKind::fkData, "FieldDate", db::TFieldType::ftDateTime, 0, false);
+  TQuaerixField* f = rig.panel->QuaerixFields()->AddField(db::TFieldKind::fkData, "FieldDate",
+                                                          db::TFieldType::ftDateTime, 0, false);
   f->SetSearcheable(true);
   rig.panel->Open();
   f->SetValue1(Day(2001, 3, 15, 8));
@@ -142,27 +224,34 @@ TEST(WholeDay, LastWholeSecondBoundsTheDay) {
 }
 
 // The day bounds do not depend on how the locale writes dates.
-TEST(WholeDay, BoundsIgnoreTheShortDateFormat) {
+TEST_P(WholeDay, BoundsIgnoreTheShortDateFormat) {
   vcl::TFormatSettings saved = vcl::FormatSettings();
   vcl::FormatSettings().ShortDateFormat = "m/d/yy";
-  PanelRig rig;
+  PanelRig rig{GetParam()};
   rig.Bind();
-  TQuaerixField* f = rig.panel->QuaerixFields()->AddField(
-      db::TFieldKind::fkData, "FieldDate", db::TFieldType::ftDateTime, 0, false);
+  TQuaerixField* f = rig.panel->QuaerixFields()->AddField(db::TFieldKind::fkData, "FieldDate",
+                                                          db::TFieldType::ftDateTime, 0, false);
   f->SetSearcheable(true);
   rig.panel->Open();
   f->SetValue1(Day(1931, 3, 15, 8));
   rig.panel->Search();
   EXPECT_TRUE(rig.query->Params().ParamByName("FieldDate0")->Value().Identical(Day(1931, 3, 15)));
-  EXPECT_TRUE(rig.query->Params().ParamByName("FieldDate1")->Value().Identical(Day(1931, 3, 15, 23, 59, 59)));
+  EXPECT_TRUE(rig.query->Params()
+                  .ParamByName("FieldDate1")
+                  ->Value()
+                  .Identical(Day(1931, 3, 15, 23, 59, 59)));
   vcl::FormatSettings() = saved;
 }
 
-TEST(Conditions, LookupFieldIsRestrictedOnItsKeyColumns) {
-  PanelRig rig;
+class Conditions : public ::testing::TestWithParam<enginetest::TEngine> {};
+
+TEST_P(Conditions, LookupFieldIsRestrictedOnItsKeyColumns) {
+  PanelRig rig{GetParam()};
   rig.Bind();
   std::string where;
-  rig.panel->OnPrepare = [&](vcl::TObject*, const std::string&, const std::string& w) { where = w; };
+  rig.panel->OnPrepare = [&](vcl::TObject*, const std::string&, const std::string& w) {
+    where = w;
+  };
   rig.AddDemoFields();
   TQuaerixField* vendor = rig.panel->QuaerixFields()->Items(3);
   for (auto& f : {0, 1, 4, 5}) rig.panel->QuaerixFields()->Items(f)->SetSearcheable(false);
@@ -183,7 +272,7 @@ TEST(Conditions, LookupFieldIsRestrictedOnItsKeyColumns) {
 
 // A size of 0 means the column's length is unknown, and no cut leaves less than one
 // character of the value: "starting with 4" on a number column finds what LIKE '4%' finds.
-TEST(Conditions, PatternsOnColumnsOfSizeZeroOrOneKeepTheValue) {
+TEST_P(Conditions, PatternsOnColumnsOfSizeZeroOrOneKeepTheValue) {
   struct Case {
     TTypeSearch typeSearch;
     int size;
@@ -201,7 +290,7 @@ TEST(Conditions, PatternsOnColumnsOfSizeZeroOrOneKeepTheValue) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " size " + std::to_string(c.size));
-    PanelRig rig;
+    PanelRig rig(GetParam());
     rig.Bind();
     TQuaerixField* f = rig.panel->QuaerixFields()->AddField(db::TFieldKind::fkData, "PartNo",
                                                             db::TFieldType::ftFloat, 0, false);
@@ -221,13 +310,13 @@ TEST(Conditions, PatternsOnColumnsOfSizeZeroOrOneKeepTheValue) {
   }
 }
 
-TEST(Conditions, EmptyOriginRestrictsNothing) {
-  PanelRig rig;
+TEST_P(Conditions, EmptyOriginRestrictsNothing) {
+  PanelRig rig{GetParam()};
   rig.Bind();
   std::string sql;
   rig.panel->OnPrepare = [&](vcl::TObject*, const std::string& s, const std::string&) { sql = s; };
-  TQuaerixField* f = rig.panel->QuaerixFields()->AddField(
-      db::TFieldKind::fkData, "Description", db::TFieldType::ftString, 30, false);
+  TQuaerixField* f = rig.panel->QuaerixFields()->AddField(db::TFieldKind::fkData, "Description",
+                                                          db::TFieldType::ftString, 30, false);
   f->SetSearcheable(true);
   rig.panel->Open();
   f->Field()->SetOrigin("");
@@ -235,6 +324,9 @@ TEST(Conditions, EmptyOriginRestrictsNothing) {
   rig.panel->Search();
   EXPECT_EQ(sql.find("WHERE"), std::string::npos) << sql;
 }
+
+QUAERIX_ON_EVERY_ENGINE(WholeDay);
+QUAERIX_ON_EVERY_ENGINE(Conditions);
 
 }  // namespace
 }  // namespace quaerix

@@ -69,15 +69,15 @@ const DayCase kCases[] = {
 };
 // clang-format on
 
-class DayBounds : public ::testing::TestWithParam<DayCase> {};
+class DayBounds : public enginetest::TOnEveryEngine<DayCase> {};
 
 TEST_P(DayBounds, FindTheRowsOfTheDaysBoundsAtAnyTimeOfDay) {
-  const DayCase& c = GetParam();
+  const DayCase& c = Case();
   const std::vector<vcl::TDateTime> timesOfDay = {vcl::EncodeTime(8, 0, 0, 0),
                                                   vcl::EncodeTime(20, 42, 1, 0)};
   for (const vcl::TDateTime timeOfDay : timesOfDay) {
     SCOPED_TRACE(vcl::TimeToISO(timeOfDay));
-    PanelRig rig;
+    PanelRig rig(Engine());
     rig.Bind();
     std::string where;
     rig.panel->OnPrepare = [&](vcl::TObject*, const std::string&, const std::string& w) {
@@ -111,13 +111,20 @@ TEST_P(DayBounds, FindTheRowsOfTheDaysBoundsAtAnyTimeOfDay) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(DateTimeColumn, DayBounds, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DateTimeColumn, DayBounds,
+                         enginetest::OnEveryEngineWith(std::vector<DayCase>(std::begin(kCases),
+                                                                            std::end(kCases))),
+                         [](const auto& info) {
+                           return enginetest::CaseName(std::get<0>(info.param),
+                                                       std::get<1>(info.param).name);
+                         });
 
 // Equal and different split the dated rows between them, a fraction of a second after
 // 23:59:59 included: every dated row is found by exactly one of the two.
-TEST(DayBoundsSplit, EqualAndDifferentTakeEveryDatedRowOnce) {
-  PanelRig rig;
+class DayBoundsSplit : public ::testing::TestWithParam<enginetest::TEngine> {};
+
+TEST_P(DayBoundsSplit, EqualAndDifferentTakeEveryDatedRowOnce) {
+  PanelRig rig{GetParam()};
   rig.Bind();
   TQuaerixFields& fields = *rig.panel->QuaerixFields();
   fields.AddField(db::TFieldKind::fkData, "PartNo", db::TFieldType::ftFloat, 0, false);
@@ -140,6 +147,8 @@ TEST(DayBoundsSplit, EqualAndDifferentTakeEveryDatedRowOnce) {
   EXPECT_EQ(on.size() + off.size(),
             QueryRows(rig.dbPath, "SELECT PartNo FROM parts WHERE FieldDate IS NOT NULL").size());
 }
+
+QUAERIX_ON_EVERY_ENGINE(DayBoundsSplit);
 
 }  // namespace
 }  // namespace quaerix

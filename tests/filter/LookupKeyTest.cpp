@@ -13,7 +13,6 @@
 namespace quaerix {
 namespace {
 
-using test::ExecSql;
 using test::PanelRig;
 using test::QueryRows;
 using vcl::Variant;
@@ -21,12 +20,13 @@ using vcl::Variant;
 // The parts of one table over a lookup table of the given key type, searched through the
 // lookup field for the record whose looked-up name is Name.
 struct LookupSearch {
-  LookupSearch(const std::string& keyType, const std::string& rows, const std::string& keys)
-      : saved(vcl::FormatSettings()) {
-    ExecSql(rig.dbPath, "CREATE TABLE items (ItemNo FLOAT, OwnerKey " + keyType +
-                            "); CREATE TABLE owners (OwnerKey " + keyType +
-                            ", OwnerName TEXT(40)); INSERT INTO items VALUES " + rows +
-                            "; INSERT INTO owners VALUES " + keys);
+  LookupSearch(enginetest::TEngine engine, const std::string& keyType, const std::string& rows,
+               const std::string& keys)
+      : saved(vcl::FormatSettings()), rig(engine) {
+    rig.Exec("CREATE TABLE items (ItemNo FLOAT, OwnerKey " + keyType +
+             "); CREATE TABLE owners (OwnerKey " + keyType +
+             ", OwnerName VARCHAR(40)); INSERT INTO items VALUES " + rows +
+             "; INSERT INTO owners VALUES " + keys);
     owners = new dao::TDAOQuery(rig.form);
     owners->SetDatabase(rig.database);
     owners->SQL().SetText("SELECT * FROM owners");
@@ -70,8 +70,10 @@ struct LookupSearch {
   TQuaerixField* owner = nullptr;
 };
 
-TEST(LookupKey, TextKeyWithABlankIsComparedWhole) {
-  LookupSearch s("TEXT(20)", "(1, 'Acme'), (2, 'Acme Corp'), (3, 'Acme, Inc')",
+class LookupKey : public ::testing::TestWithParam<enginetest::TEngine> {};
+
+TEST_P(LookupKey, TextKeyWithABlankIsComparedWhole) {
+  LookupSearch s(GetParam(), "VARCHAR(20)", "(1, 'Acme'), (2, 'Acme Corp'), (3, 'Acme, Inc')",
                  "('Acme', 'Acme the first'), ('Acme Corp', 'Acme the second'), "
                  "('Acme, Inc', 'Acme the third')");
   EXPECT_EQ(s.Search("Acme the second"), s.Direct("OwnerKey = 'Acme Corp'"));
@@ -82,9 +84,9 @@ TEST(LookupKey, TextKeyWithABlankIsComparedWhole) {
       s.rig.query->Params().ParamByName("OwnerKey1")->Value().Identical(Variant("Acme, Inc")));
 }
 
-TEST(LookupKey, NumberKeyKeepsItsFractionWithACommaDecimalSeparator) {
+TEST_P(LookupKey, NumberKeyKeepsItsFractionWithACommaDecimalSeparator) {
   vcl::FormatSettings().DecimalSeparator = ',';
-  LookupSearch s("FLOAT", "(1, 10), (2, 10.5), (3, 10), (4, 11)",
+  LookupSearch s(GetParam(), "FLOAT", "(1, 10), (2, 10.5), (3, 10), (4, 11)",
                  "(10, 'Ten'), (10.5, 'Ten and a half'), (11, 'Eleven')");
   EXPECT_EQ(s.Search("Ten and a half"), s.Direct("OwnerKey = 10.5"));
   EXPECT_EQ(s.Direct("OwnerKey = 10.5"), (std::vector<double>{2}));
@@ -92,6 +94,8 @@ TEST(LookupKey, NumberKeyKeepsItsFractionWithACommaDecimalSeparator) {
   EXPECT_EQ(s.Search("Ten"), s.Direct("OwnerKey = 10"));
   EXPECT_EQ(s.Direct("OwnerKey = 10"), (std::vector<double>{1, 3}));
 }
+
+QUAERIX_ON_EVERY_ENGINE(LookupKey);
 
 }  // namespace
 }  // namespace quaerix

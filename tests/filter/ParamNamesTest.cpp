@@ -14,12 +14,11 @@
 namespace quaerix {
 namespace {
 
-using test::ExecSql;
 using test::PanelRig;
 using test::QueryRows;
 using vcl::Variant;
 
-class ParamNames : public ::testing::Test {
+class ParamNames : public ::testing::TestWithParam<enginetest::TEngine> {
  protected:
   void Bind(const std::string& table, const std::string& key) {
     key_ = key;
@@ -50,14 +49,14 @@ class ParamNames : public ::testing::Test {
     return keys;
   }
 
-  PanelRig rig;
+  PanelRig rig{GetParam()};
   std::vector<std::string> where;
 
  private:
   std::string key_;
 };
 
-TEST_F(ParamNames, TwoConditionsOnOneColumnHaveAParameterEach) {
+TEST_P(ParamNames, TwoConditionsOnOneColumnHaveAParameterEach) {
   Bind("parts", "PartNo");
   TQuaerixField& from = Add("Description", db::TFieldType::ftString, TTypeSearch::tsGreaterThen);
   TQuaerixField& to = Add("Description", db::TFieldType::ftString, TTypeSearch::tsLessThen);
@@ -78,7 +77,7 @@ TEST_F(ParamNames, TwoConditionsOnOneColumnHaveAParameterEach) {
   EXPECT_EQ(where.size(), 1u);
 }
 
-TEST_F(ParamNames, ThreeConditionsOnOneColumnAndAWholeDay) {
+TEST_P(ParamNames, ThreeConditionsOnOneColumnAndAWholeDay) {
   Bind("parts", "PartNo");
   TQuaerixField& day = Add("FieldDate", db::TFieldType::ftDateTime, TTypeSearch::tsEgualTo);
   TQuaerixField& notBefore = Add("FieldDate", db::TFieldType::ftDateTime, TTypeSearch::tsBetween);
@@ -104,12 +103,12 @@ TEST_F(ParamNames, ThreeConditionsOnOneColumnAndAWholeDay) {
 
 // Code1 is a column: the condition on Code cannot call its parameter Code1 (letter case
 // does not matter to the database), nor Code2 for a range while Code2 is a column too.
-TEST_F(ParamNames, NoParameterIsCalledLikeAColumn) {
-  ExecSql(rig.dbPath,
-          "CREATE TABLE codes (No FLOAT, Code TEXT(10), CODE1 TEXT(10), code2 TEXT(10), "
-          "Code_2_2 TEXT(10));"
-          "INSERT INTO codes VALUES (1, 'A', 'B', 'C', 'D'), (2, 'B', 'A', 'A', 'A'), "
-          "(3, 'C', 'C', 'B', 'B');");
+TEST_P(ParamNames, NoParameterIsCalledLikeAColumn) {
+  rig.Exec(
+      "CREATE TABLE codes (No FLOAT, Code VARCHAR(10), CODE1 VARCHAR(10), code2 VARCHAR(10), "
+      "Code_2_2 VARCHAR(10));"
+      "INSERT INTO codes VALUES (1, 'A', 'B', 'C', 'D'), (2, 'B', 'A', 'A', 'A'), "
+      "(3, 'C', 'C', 'B', 'B');");
   Bind("codes", "No");
   TQuaerixField& code = Add("Code", db::TFieldType::ftString, TTypeSearch::tsEgualTo);
   rig.panel->Open();
@@ -128,6 +127,8 @@ TEST_F(ParamNames, NoParameterIsCalledLikeAColumn) {
   EXPECT_EQ(Direct("SELECT No FROM codes WHERE Code BETWEEN 'A' AND 'B'"),
             (std::vector<double>{1, 2}));
 }
+
+QUAERIX_ON_EVERY_ENGINE(ParamNames);
 
 }  // namespace
 }  // namespace quaerix

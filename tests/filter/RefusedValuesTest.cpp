@@ -16,7 +16,7 @@ using test::PanelRig;
 using test::QueryRows;
 using vcl::Variant;
 
-class RefusedValues : public ::testing::Test {
+class RefusedValues : public ::testing::TestWithParam<enginetest::TEngine> {
  protected:
   RefusedValues() { rig.Bind(); }
   TQuaerixField& Add(const std::string& name, db::TFieldType type, TTypeSearch ts) {
@@ -47,11 +47,11 @@ class RefusedValues : public ::testing::Test {
     return nos;
   }
 
-  PanelRig rig;
+  PanelRig rig{GetParam()};
 };
 
 // Every text that is no finite number gets the error a plain word gets, naming the text.
-TEST_F(RefusedValues, TextsThatAreNoFiniteNumberGetTheErrorOfAWord) {
+TEST_P(RefusedValues, TextsThatAreNoFiniteNumberGetTheErrorOfAWord) {
   TQuaerixField& f = Add("PartNo", db::TFieldType::ftFloat, TTypeSearch::tsGreaterThen);
   rig.panel->Open();
   f.SetValue1(Variant("abc"));
@@ -76,7 +76,7 @@ TEST_F(RefusedValues, TextsThatAreNoFiniteNumberGetTheErrorOfAWord) {
 
 // Dates are stored as text with four-digit years: a date after 9999-12-31 (or before
 // 0001-01-01) cannot be compared with them and is refused; the last day still works.
-TEST_F(RefusedValues, DatesOutsideTheStoredRangeAreRefused) {
+TEST_P(RefusedValues, DatesOutsideTheStoredRangeAreRefused) {
   rig.panel->QuaerixFields()->AddField(db::TFieldKind::fkData, "PartNo", db::TFieldType::ftFloat, 0,
                                        false);
   TQuaerixField& f = Add("FieldDate", db::TFieldType::ftDateTime, TTypeSearch::tsGreaterThen);
@@ -105,6 +105,8 @@ TEST_F(RefusedValues, DatesOutsideTheStoredRangeAreRefused) {
   EXPECT_EQ(PartNos(), all);
   EXPECT_EQ(all.size(), 6u);
 }
+
+QUAERIX_ON_EVERY_ENGINE(RefusedValues);
 
 }  // namespace
 }  // namespace quaerix

@@ -15,7 +15,7 @@ using test::PanelRig;
 using test::QueryRows;
 using vcl::Variant;
 
-class SearchTest : public ::testing::Test {
+class SearchTest : public ::testing::TestWithParam<enginetest::TEngine> {
  protected:
   SearchTest() {
     rig.Bind();
@@ -32,12 +32,12 @@ class SearchTest : public ::testing::Test {
     return *f;
   }
 
-  PanelRig rig;
+  PanelRig rig{GetParam()};
   std::vector<std::string> prepared;
   std::vector<std::string> wheres;
 };
 
-TEST_F(SearchTest, WorkedStatementOfTheDemoFields) {
+TEST_P(SearchTest, WorkedStatementOfTheDemoFields) {
   rig.AddDemoFields();
   rig.panel->Open();
   TQuaerixFields& fields = *rig.panel->QuaerixFields();
@@ -97,7 +97,7 @@ TEST_F(SearchTest, WorkedStatementOfTheDemoFields) {
   EXPECT_EQ(rows[0][1], "bolt nut");
 }
 
-TEST_F(SearchTest, StatementShapes) {
+TEST_P(SearchTest, StatementShapes) {
   struct Case {
     const char* name;
     std::string where;
@@ -134,7 +134,7 @@ TEST_F(SearchTest, StatementShapes) {
 
 // The host's condition joined to the panel's is one condition: its OR does not take the
 // panel's conditions apart.
-TEST_F(SearchTest, SQLWhereJoinedToConditionsIsEnclosed) {
+TEST_P(SearchTest, SQLWhereJoinedToConditionsIsEnclosed) {
   Add("PartNo", db::TFieldType::ftFloat, 0, TTypeSearch::tsEgualTo);
   TQuaerixField& description =
       Add("Description", db::TFieldType::ftString, 30, TTypeSearch::tsEgualTo);
@@ -155,7 +155,7 @@ TEST_F(SearchTest, SQLWhereJoinedToConditionsIsEnclosed) {
   EXPECT_EQ(rows[0][1], "Bolt");
 }
 
-TEST_F(SearchTest, QualifiedOriginIsListedWithAlias) {
+TEST_P(SearchTest, QualifiedOriginIsListedWithAlias) {
   TQuaerixField* f = rig.panel->QuaerixFields()->AddField(db::TFieldKind::fkData, "parts.PartNo",
                                                           db::TFieldType::ftFloat, 0, false);
   EXPECT_EQ(f->Field()->FieldName(), "PartNo");
@@ -171,7 +171,7 @@ TEST_F(SearchTest, QualifiedOriginIsListedWithAlias) {
   ASSERT_EQ(rig.ResultRows().size(), 1u);
 }
 
-TEST_F(SearchTest, ChangedValueReusesThePreparedStatement) {
+TEST_P(SearchTest, ChangedValueReusesThePreparedStatement) {
   TQuaerixField& description =
       Add("Description", db::TFieldType::ftString, 30, TTypeSearch::tsStartingWith);
   rig.panel->Open();
@@ -198,7 +198,7 @@ TEST_F(SearchTest, ChangedValueReusesThePreparedStatement) {
   EXPECT_EQ(prepared[1], "SELECT Description FROM parts");
 }
 
-TEST_F(SearchTest, PreparedIsClearedByTheSettingsThatChangeTheShape) {
+TEST_P(SearchTest, PreparedIsClearedByTheSettingsThatChangeTheShape) {
   TQuaerixField& f = Add("Description", db::TFieldType::ftString, 30, TTypeSearch::tsEgualTo);
   rig.panel->Open();
   auto search = [&] {
@@ -230,7 +230,7 @@ TEST_F(SearchTest, PreparedIsClearedByTheSettingsThatChangeTheShape) {
   }
 }
 
-TEST_F(SearchTest, ErrorsReachTheCallerAndRestoreTheCursor) {
+TEST_P(SearchTest, ErrorsReachTheCallerAndRestoreTheCursor) {
   TQuaerixField& f = Add("Description", db::TFieldType::ftString, 30, TTypeSearch::tsEgualTo);
   rig.panel->Open();
   f.SetValue1(Variant("x"));
@@ -242,14 +242,14 @@ TEST_F(SearchTest, ErrorsReachTheCallerAndRestoreTheCursor) {
   EXPECT_EQ(rig.services.LastCursor(), vcl::crDefault);
 }
 
-TEST_F(SearchTest, NothingHappensWithoutQueryOrWhileInactive) {
+TEST_P(SearchTest, NothingHappensWithoutQueryOrWhileInactive) {
   Add("Description", db::TFieldType::ftString, 30, TTypeSearch::tsEgualTo);
   rig.panel->Search();  // inactive
   EXPECT_TRUE(prepared.empty());
   EXPECT_TRUE(rig.services.Cursors.empty());
 }
 
-TEST_F(SearchTest, CalculatedAndNullTestFields) {
+TEST_P(SearchTest, CalculatedAndNullTestFields) {
   TQuaerixField* calc = rig.panel->QuaerixFields()->AddField(db::TFieldKind::fkCalculated, "Pippo",
                                                              db::TFieldType::ftString, 10, false);
   calc->SetSearcheable(true);
@@ -264,6 +264,8 @@ TEST_F(SearchTest, CalculatedAndNullTestFields) {
   (void)date;
 }
 
+QUAERIX_ON_EVERY_ENGINE(SearchTest);
+
 }  // namespace
 }  // namespace quaerix
 
@@ -274,7 +276,7 @@ namespace {
 // panel sharing the query) is not reused: the next search builds the panel's own again.
 // A filter field taken out of the collection takes its condition with it: the search after
 // builds a statement without it (it reused the one that still restricted the gone field).
-TEST_F(SearchTest, RemovedFieldTakesItsConditionWithIt) {
+TEST_P(SearchTest, RemovedFieldTakesItsConditionWithIt) {
   Add("PartNo", db::TFieldType::ftFloat, 0, TTypeSearch::tsEgualTo);
   Add("FieldDate", db::TFieldType::ftDateTime, 0, TTypeSearch::tsNotIsNull);
   rig.panel->Open();
@@ -296,7 +298,7 @@ TEST_F(SearchTest, RemovedFieldTakesItsConditionWithIt) {
   }
 }
 
-TEST_F(SearchTest, StatementReplacedBehindThePanelIsBuiltAgain) {
+TEST_P(SearchTest, StatementReplacedBehindThePanelIsBuiltAgain) {
   TQuaerixField& f = Add("Description", db::TFieldType::ftString, 30, TTypeSearch::tsStartingWith);
   rig.panel->Open();
   f.SetValue1(Variant("b"));

@@ -555,6 +555,16 @@ class TTranslator {
 
   void Like(std::size_t k) {
     Replace(items_[k].First, "ILIKE");
+    // Jet and SQLite match a number or a date by its text; the server's ILIKE takes text
+    // only, and a text column is text already.
+    const std::size_t op = k > 0 && IsWord(items_[k - 1], "NOT") ? k - 1 : k;
+    if (op > 0) {
+      const std::size_t start = OperandBackward(op - 1);
+      if (start != kNone) {
+        prefix_[items_[start].First].insert(0, "CAST(");
+        suffix_[items_[op - 1].Last] += " AS text)";
+      }
+    }
     if (k + 1 >= items_.size()) return;
     const std::size_t first = k + 1;
     const std::size_t last = items_[first].Placeholder > 0 ? first : OperandForward(first);

@@ -3,12 +3,14 @@
 // written for PostgreSQL:
 //   - LIKE is ILIKE ... ESCAPE '\': a bound pattern is translated on the client (see
 //     JetPatternToIlike), a literal or a column on the server by the same replacements;
+//     what it matches is compared as text, so that a number or a date matches by its text;
 //   - names in brackets or back quotes become quoted names, and a name that is a table of
 //     the catalogue or a column of the statement's tables is written as the catalogue spells
 //     it, so that names compare without regard to case as in Jet;
-//   - a comparison (=, <>, <, >, <=, >=, BETWEEN) of a plain text column with a parameter
-//     compares lower(...) of both sides, once the server has told that the parameter is
-//     text (citext compares that way by itself).
+//   - a comparison (=, <>, <, >, <=, >=, BETWEEN) of a plain text column with a parameter,
+//     on either side, compares lower(...) of both sides, once the server has told that the
+//     parameter is text (citext compares that way by itself);
+//   - "IS $n" and "IS NOT $n" are IS [NOT] DISTINCT FROM, Null equal to Null as in SQLite.
 // Only this engine's sources see this header.
 #include <string>
 #include <string_view>

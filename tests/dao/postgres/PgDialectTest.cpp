@@ -45,6 +45,15 @@ TEST(PgText, ParametersAreNumberedWithDollarsAndNamesSpelledAsTheCatalogue) {
   EXPECT_EQ(text.FoldCandidates, std::vector<int>{0});
 }
 
+TEST(PgText, ANumberOrADateBeforeLikeIsMatchedByItsText) {
+  EXPECT_EQ(TranslateJet(Parse("SELECT * FROM parts WHERE PartNo LIKE  P1 OR parts.FieldDate "
+                               "NOT LIKE  D1"),
+                         kNames)
+                .Sql,
+            "SELECT * FROM \"parts\" WHERE CAST(\"PartNo\" AS text) ILIKE  $1 ESCAPE '\\' OR "
+            "CAST(\"parts\".\"FieldDate\" AS text) NOT ILIKE  $2 ESCAPE '\\'");
+}
+
 TEST(PgText, IsAndIsNotBeforeAParameterCompareWithNullAsAValue) {
   const auto is = TranslateJet(
       Parse("SELECT * FROM parts WHERE FieldDate IS  D1 OR PartNo IS NOT  N1 OR PartNo IS NULL"),
@@ -56,14 +65,15 @@ TEST(PgText, IsAndIsNotBeforeAParameterCompareWithNullAsAValue) {
 
 TEST(PgText, ABoundLikePatternIsTranslatedOnTheClientAnyOtherOnTheServer) {
   const auto bound = TranslateJet(Parse("SELECT * FROM parts WHERE Description LIKE  D1"), kNames);
-  EXPECT_EQ(bound.Sql, "SELECT * FROM \"parts\" WHERE \"Description\" ILIKE  $1 ESCAPE '\\'");
+  EXPECT_EQ(bound.Sql,
+            "SELECT * FROM \"parts\" WHERE CAST(\"Description\" AS text) ILIKE  $1 ESCAPE '\\'");
   ASSERT_EQ(bound.Slots.size(), 1u);
   EXPECT_TRUE(bound.Slots[0].Pattern);
 
   const auto literal =
       TranslateJet(Parse("SELECT * FROM parts WHERE Description NOT LIKE 'h*' AND 1 = 1"), kNames);
   EXPECT_EQ(literal.Sql,
-            "SELECT * FROM \"parts\" WHERE \"Description\" NOT ILIKE "
+            "SELECT * FROM \"parts\" WHERE CAST(\"Description\" AS text) NOT ILIKE "
             "replace(replace(replace(replace(replace('h*', '\\', '\\\\'), '%', '\\%'), '_', "
             "'\\_'), '*', '%'), '?', '_') ESCAPE '\\' AND 1 = 1");
 }
@@ -72,7 +82,8 @@ TEST(PgText, AParameterThatIsAlsoAPatternGetsANumberOfItsOwnForThePattern) {
   const auto text = TranslateJet(
       Parse("SELECT * FROM parts WHERE Description =  D1 OR Description LIKE  D1"), kNames);
   EXPECT_EQ(text.Sql,
-            "SELECT * FROM \"parts\" WHERE \"Description\" =  $1 OR \"Description\" ILIKE  $2 "
+            "SELECT * FROM \"parts\" WHERE \"Description\" =  $1 OR CAST(\"Description\" AS text) "
+            "ILIKE  $2 "
             "ESCAPE '\\'");
   ASSERT_EQ(text.Slots.size(), 2u);
   EXPECT_EQ(text.Slots[0].Param, 0);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "dao/DatabaseBuilder.h"
 #include "db/Field.h"
 #include "demo/DemoFields.h"
 #include "filter/QuaerixFields.h"
@@ -91,14 +92,44 @@ void CreateSampleTables(const std::string& dbPath) {
   )sql");
 }
 
-PanelRig::PanelRig() : dbPath(dir.File("PROVA.MDB")) {
+void CreateSampleTablesOnServer(const std::string& connectionString) {
+  using db::TFieldType;
+  dao::TDatabaseBuilder b(connectionString);
+  b.CreateTable("parts", {{"PartNo", TFieldType::ftFloat},
+                          {"Description", TFieldType::ftString, 30, false, true},
+                          {"VendorNo", TFieldType::ftFloat},
+                          {"FieldDate", TFieldType::ftDateTime},
+                          {"FieldTrueBool", TFieldType::ftBoolean}});
+  b.CreateTable("vendors", {{"VendorNo", TFieldType::ftFloat},
+                            {"VendorName", TFieldType::ftString, 40, false, true}});
+  b.Execute("INSERT INTO vendors VALUES (10, 'Beta'), (20, 'Alpha'), (30, 'Gamma')");
+  b.Execute(R"sql(
+    INSERT INTO parts VALUES
+      (1, 'Bolt', 10, '2001-03-01 08:00:00', TRUE),
+      (2, 'bolt nut', 10, '2001-03-15 23:59:59.500', FALSE),
+      (3, 'Screw', 20, '2001-03-15 12:00:00', TRUE),
+      (4, 'Washer 100%', 30, '2001-03-31 00:00:00', FALSE),
+      (5, 'Nut_big', 20, NULL, NULL),
+      (6, NULL, NULL, '2001-04-02 10:00:00', TRUE),
+      (7, 'Bracket', 30, '2000-12-31 18:30:00', TRUE)
+  )sql");
+  b.Commit();
+}
+
+PanelRig::PanelRig(enginetest::TEngine engine)
+    : engine(engine), dbPath(dir.File("PROVA.MDB")), databaseName(dbPath) {
   CreateSampleTables(dbPath);
+  if (engine != enginetest::TEngine::SQLite) {
+    server = std::make_unique<enginetest::TDatabasePlace>(engine);
+    databaseName = server->Name();
+    CreateSampleTablesOnServer(databaseName);
+  }
   form = new vcl::TForm(nullptr);
   form->SetName("Form1");
   form->SetBounds(0, 0, 600, 400);
   database = new dao::TDAODatabase(form);
   database->SetName("DAODatabase1");
-  database->SetDatabaseName(dbPath);
+  database->SetDatabaseName(databaseName);
   query = new dao::TDAOQuery(form);
   query->SetName("DAOQuery1");
   query->SetDatabase(database);
@@ -125,6 +156,14 @@ void PanelRig::Bind(const std::string& table) {
 
 void PanelRig::AddDemoFields() {
   demo::AddDemoFilterFields(*panel, vendors);
+}
+
+void PanelRig::Exec(const std::string& sql) {
+  ExecSql(dbPath, sql);
+  if (server == nullptr) return;
+  dao::TDatabaseBuilder b(databaseName);
+  b.Execute(sql);
+  b.Commit();
 }
 
 std::vector<std::vector<std::string>> PanelRig::ResultRows() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineSample.h"
 #include "dao/DAODatabase.h"
 #include "dao/DAOQuery.h"
 #include "panel/Quaerix.h"
@@ -39,9 +40,14 @@ std::vector<std::vector<std::string>> QueryRows(const std::string& dbPath, const
 //       FieldTrueBool BOOLEAN) and vendors(VendorNo FLOAT, VendorName TEXT(40)).
 void CreateSampleTables(const std::string& dbPath);
 
+// The same tables and rows in a schema of the test's own on the test run's server.
+void CreateSampleTablesOnServer(const std::string& connectionString);
+
 class PanelRig {
  public:
-  PanelRig();
+  // On a server, the same rows are also in the SQLite file dbPath, the reference a test
+  // reads what the rows should be from.
+  explicit PanelRig(enginetest::TEngine engine = enginetest::TEngine::SQLite);
   ~PanelRig();
 
   // Binds the panel as the demo does: query, faLeft, table "parts".
@@ -50,9 +56,14 @@ class PanelRig {
   void AddDemoFields();
   // Every row the main query holds now, each column as text, walking it from the first.
   std::vector<std::vector<std::string>> ResultRows();
+  // Runs a statement both engines take on the panel's database and on the reference file.
+  void Exec(const std::string& sql);
 
+  enginetest::TEngine engine;
   TempDir dir;
-  std::string dbPath;
+  std::string dbPath;  // the SQLite file
+  std::unique_ptr<enginetest::TDatabasePlace> server;
+  std::string databaseName;  // what the panel's database opens: dbPath, or the server's
   vcl::RecordingServices services;
   vcl::TForm* form = nullptr;
   dao::TDAODatabase* database = nullptr;
