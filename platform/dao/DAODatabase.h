@@ -18,9 +18,7 @@
 
 #include "dao/DAOOptions.h"
 #include "dao/DatabaseEngine.h"
-#include "dao/Engine.h"
 #include "dao/JetSql.h"
-#include "dao/StatementWatch.h"
 #include "db/FieldTypes.h"
 #include "vcl/Classes.h"
 #include "vcl/Variant.h"
@@ -28,6 +26,10 @@
 struct sqlite3;
 
 namespace dao {
+
+namespace engine {
+class TStatementWatch;
+}
 
 class TDAOQuery;
 class TDAODatabase;
@@ -64,7 +66,7 @@ class TDAODatabase : public vcl::TComponent {
   std::string DatabaseName() const { return databaseName_; }
   // Refused while connected.
   void SetDatabaseName(const std::string& Value);
-  bool Connected() const { return handle_ != nullptr || server_ != nullptr; }
+  bool Connected() const { return engine_ != nullptr; }
   // Connecting: see the class comment. Disconnecting closes every query on the database.
   void SetConnected(bool Value);
   void Open() { SetConnected(true); }
@@ -80,7 +82,7 @@ class TDAODatabase : public vcl::TComponent {
   int BusyTimeout() const { return busyTimeout_; }
   void SetBusyTimeout(int Milliseconds) { busyTimeout_ = Milliseconds < 0 ? 0 : Milliseconds; }
   // The limits of one run of a statement, from its open over every row read after it
-  // (StatementWatch.h): the time its steps may take, in seconds (fractions allowed; 60 by
+  // (sqlite/StatementWatch.h): the time its steps may take, in seconds (fractions allowed; 60 by
   // default, 0 for none), and the memory SQLite may take for it, in megabytes (256 by
   // default, 0 for none). A statement that reaches one fails with an error saying so, as
   // it does when the person presses Escape while it runs; the next run starts afresh. On
@@ -113,33 +115,25 @@ class TDAODatabase : public vcl::TComponent {
   // closed then, so that the next use connects to what is there now.
   void CheckFileUnchanged();
 
-  sqlite3* Handle() const { return handle_; }
+  // The connection, through the engine seam, whichever engine it is; null when not
+  // connected.
+  engine::TEngineConnection* Engine() const { return engine_.get(); }
   // The connection to a server, when DatabaseName is a connection string (see
   // engine::IsServerName); null for a file.
-  engine::TEngineConnection* Server() const { return server_.get(); }
-  // The watch over the statements of the connection; only while connected.
-  engine::TStatementWatch& Watch() const { return *watch_; }
+  engine::TEngineConnection* Server() const;
+  // For tests: a file's SQLite connection (sqlite/; null when not connected to a file) and
+  // the watch over its statements (only while connected to a file).
+  sqlite3* Handle() const;
+  engine::TStatementWatch& Watch() const;
 
  protected:
   void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
 
  private:
   friend class TDAOQuery;
-  void ApplyLimits();
+  std::int64_t StatementMemoryBytes() const;
   void AttachQuery(TDAOQuery* Query);
   void DetachQuery(TDAOQuery* Query);
-  // What a result column taken straight from a table's column is (its declared type as a
-  // field type and size, and whether it is NOT NULL), kept like the answers above by
-  // "database", "table" and "column" as SQLite names the column's origin. Null: not known
-  // yet.
-  struct TOriginColumn {
-    db::TFieldType DataType = db::TFieldType::ftUnknown;
-    int Size = 0;
-    bool Declared = false;
-    bool Required = false;
-  };
-  const TOriginColumn* FindOriginColumn(const std::string& Key) const;
-  void KeepOriginColumn(std::string Key, const TOriginColumn& Column) const;
 
   std::string databaseName_;
   std::string userName_;
@@ -149,12 +143,8 @@ class TDAODatabase : public vcl::TComponent {
   TJournalMode journalMode_ = TJournalMode::jmKeep;
   double queryTimeout_ = 60;
   int maxStatementMemory_ = 256;
-  sqlite3* handle_ = nullptr;
-  std::unique_ptr<engine::TEngineConnection> server_;
-  std::unique_ptr<engine::TStatementWatch> watch_;
-  engine::TFileIdentity file_;  // the file as it was when connected
-  struct TSchemaCache;
-  std::unique_ptr<TSchemaCache> schema_;
+  std::unique_ptr<engine::TEngineConnection> engine_;
+  bool onServer_ = false;
   TTableDefs tableDefs_;
   std::vector<TDAOQuery*> queries_;
 };

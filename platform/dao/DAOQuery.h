@@ -1,16 +1,15 @@
 #pragma once
-// TDAOQuery: a dataset over one SQL statement in the Jet style, run by SQLite or, when the
-// database is a server, by the server's engine (DatabaseEngine.h) with the same rules.
+// TDAOQuery: a dataset over one SQL statement in the Jet style, run by the database's
+// engine (DatabaseEngine.h: SQLite for a file, the server's for a server) with the same
+// rules.
 //
 // Setting the text closes the query and, with ParamCheck on (the default), learns its
 // parameters (see JetSql.h). The compiled statement is kept while the text stays the same:
 // opening again only resets it, binds the parameters' current values and steps. Rows are
 // stepped one at a time as the cursor moves.
 //
-// A statement whose LIKE can read an index (JetSql.h, LikeRange.h) has two forms: the
-// ranged one, for the runs where a pattern begins with a literal prefix, and the plain one
-// for the others. Each is compiled the first time a run needs it and then kept, so that a
-// pattern that changes between a prefix and a leading wildcard compiles nothing more.
+// An engine may keep more than one form of a statement and pick one for each run's values
+// (SQLite's ranged LIKE forms, sqlite/SqliteStatement.h).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,16 +18,10 @@
 
 #include "dao/DAOOptions.h"
 #include "dao/DatabaseEngine.h"
-#include "dao/Engine.h"
 #include "dao/JetSql.h"
-#include "dao/LikeRange.h"
-#include "dao/StatementWatch.h"
 #include "db/DataSet.h"
 #include "db/Params.h"
 #include "vcl/Strings.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace dao {
 
@@ -58,7 +51,7 @@ class TDAOQuery : public db::TDataSet {
   // so these two have nothing to do; Prepared tells whether a compiled statement is held.
   void Prepare() {}
   void UnPrepare() {}
-  bool Prepared() const { return plain_ != nullptr || ranged_ != nullptr || server_ != nullptr; }
+  bool Prepared() const { return compiled_; }
 
   // Runs a statement that returns no rows (or whose rows are not wanted).
   void ExecSQL();
@@ -70,19 +63,20 @@ class TDAOQuery : public db::TDataSet {
   void SetDataSetOptions(TDAODataSetOptions Value) { dataSetOptions_ = Value; }
 
   // ---- For tests and benchmarks -------------------------------------------------------
-  int PrepareCount() const { return prepareCount_; }  // statements compiled so far
-  int RepreparedCount() const;  // SQLite's own recompilations of the statements held now
+  int PrepareCount() const;     // statements (and their forms) compiled so far
+  int RepreparedCount() const;  // the engine's own recompilations of the statement held now
   // Rows read by full scans of a table in the last run (SQLite's full-scan step counter).
   std::int64_t FullScanSteps() const;
   // SQLite's plan (EXPLAIN QUERY PLAN, one line per step) for the form that the last run
-  // used, or that the next one would use; connects and parses when needed.
+  // used, or that the next one would use; connects and parses when needed. Empty on a
+  // server.
   std::string QueryPlan();
   std::int64_t RowsFetched() const { return rowsFetched_; }  // rows stepped so far
-  // The text SQLite runs (parameters rewritten); connects and parses when needed.
+  // The text the engine is handed (parameters rewritten); connects and parses when needed.
   std::string EngineSQL();
   // The ranged form did not compile, and the plain form serves instead (a fault of the
   // rewriting: the fuzz target looks for it).
-  bool RangedFormRefused() const { return rangedRefused_; }
+  bool RangedFormRefused() const { return stmt_ != nullptr && stmt_->FormRefused(); }
 
  protected:
   void InternalOpen() override;
@@ -96,37 +90,22 @@ class TDAOQuery : public db::TDataSet {
 
  private:
   friend class TDAODatabase;
-  struct TColumn {
-    std::string Name;
-    db::TFieldType DataType = db::TFieldType::ftUnknown;
-    int Size = 0;
-    bool Required = false;
-    bool Declared = false;  // the type came from the declaration, not from a value
-  };
-
   void DatabaseClosing();
   void DatabaseGone();
   void SQLChanged();
   void CheckFile();
-  sqlite3* Connection();
+  engine::TEngineConnection& Connection();
   void EnsureParsed();
   void LearnParams();
-  void EnsureCompiled();  // the form that the parameters' current values call for
-  sqlite3_stmt* Compile(const std::string& Text);
-  bool WantsRanged();  // reads the ranges of the LIKEs' current patterns
-  void BindRanges();
+  void EnsureCompiled();  // with the form that the parameters' current values call for
+  void CheckSingleStatement() const;
   void ReadColumns();
   void BindParams();
-  bool Step();  // one sqlite3_step: true for a row
+  bool Step();  // one step of the engine: true for a row
   void TypeColumnsFromRow();
   bool NeedsValueTypes() const;
   void FillFieldDefs();
   void ReleaseStatement();
-  // The same steps on a server's engine (TDAODatabase::Server()).
-  bool OnServer() const;
-  void CompileOnServer();
-  void ReadServerColumns();
-  void BindServerParams();
 
   vcl::TStringList sql_;
   std::string sourceText_;
@@ -135,21 +114,17 @@ class TDAOQuery : public db::TDataSet {
   bool paramsStale_ = false;
   db::TParams params_;
   std::optional<jet::TStatement> parsed_;
-  sqlite3_stmt* stmt_ = nullptr;                      // the form in use: plain_ or ranged_
-  sqlite3_stmt* plain_ = nullptr;                     // the text as parsed
-  sqlite3_stmt* ranged_ = nullptr;                    // with the ranges of its LIKEs
-  std::unique_ptr<engine::TEngineStatement> server_;  // the statement on a server
-  bool rangedRefused_ = false;  // the ranged form did not compile: the plain one serves
-  std::vector<std::optional<jet::TLikeRange>> ranges_;  // of the LIKEs, for this run
-  std::vector<TColumn> columns_;
+  std::unique_ptr<engine::TEngineStatement> stmt_;
+  bool compiled_ = false;  // the statement has compiled once (a form of it)
+  // The parameters of the next run by position (null: none of that name, NULL) and their
+  // values, as the engine's choice of a form sees them.
+  std::vector<const db::TParam*> runParams_;
+  std::vector<engine::TRunValue> runValues_;
+  std::vector<engine::TResultColumn> columns_;
   std::vector<db::TFieldType> rowTypes_;
-  // The current row, copied out of the statement; kept from one statement run to the next
-  // for its text storage.
-  std::vector<engine::TStoredColumn> row_;
   bool pendingRow_ = false;
   bool done_ = false;
-  engine::TRunUsage usage_;  // what the current run of the statement has used
-  int prepareCount_ = 0;
+  int prepareCount_ = 0;  // of the statements released so far
   std::int64_t rowsFetched_ = 0;
   int rowsAffected_ = 0;
   TDAOExecOptions execOptions_;

@@ -98,6 +98,8 @@ class TDatabaseBuilder {
 
  private:
   class TFileTarget;
+  // The writer for a SQLite file (sqlite/SqliteBuilder.cpp).
+  static std::unique_ptr<TBuildTarget> NewFileTarget(std::string Name, TFileTarget*& File);
   std::unique_ptr<TBuildTarget> target_;
   TFileTarget* file_ = nullptr;  // the target when it is a SQLite file
 };

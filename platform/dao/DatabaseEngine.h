@@ -28,6 +28,12 @@ struct TResultColumn {
   bool Declared = false;  // the type came from a declaration, not from a value
 };
 
+// One parameter's value of a run, by the statement's parameter position; no value: NULL.
+struct TRunValue {
+  const vcl::Variant* Value = nullptr;
+  db::TFieldType Type = db::TFieldType::ftUnknown;
+};
+
 // One prepared statement. Binding is by the position of the statement's Jet parameter
 // (1-based); a parameter not bound since the last ClearBindings is NULL.
 class TEngineStatement {
@@ -57,6 +63,27 @@ class TEngineStatement {
   // How often the engine had to compile the statement again since it was prepared
   // (a schema change under it).
   virtual int RepreparedCount() const = 0;
+
+  // Before the values of a run are bound (and before Columns is first read): what they
+  // will be. An engine may keep more than one form of the statement and pick the one that
+  // suits the values (SQLite's ranged LIKE forms), compiling it the first time; the forms
+  // compiled so far are PrepareCount.
+  virtual void ChooseForm(const std::vector<TRunValue>& /*Values*/) {}
+  virtual int PrepareCount() const { return 1; }
+  // Rewinds the rows to the first: the next Step gives it again, with the same values. By
+  // default the statement runs again.
+  virtual void Rewind() { Start(true); }
+  // Whether a result column that no declaration types takes the type of its first value,
+  // the query reading Columns once (SQLite's); otherwise Columns is read after every
+  // Start, as a new plan may bring other columns.
+  virtual bool TypesFromValues() const { return false; }
+
+  // For tests: the engine's plan of the form in use, one line per step; the rows the
+  // last run read by scanning a whole table; whether a form failed to compile and
+  // another serves in its place.
+  virtual std::string Plan() { return std::string(); }
+  virtual std::int64_t FullScanSteps() const { return 0; }
+  virtual bool FormRefused() const { return false; }
 };
 
 // How an engine writes the Jet text: its key words, placeholder form and pseudo-columns.
@@ -92,6 +119,22 @@ class TEngineConnection {
   virtual void Execute(const std::string& Sql) = 0;
   // The time one statement may run from now on, in seconds; 0 for no limit.
   virtual void SetQueryTimeout(double Seconds) = 0;
+  // The memory one run of a statement may take, where the engine measures it; 0 for no
+  // limit.
+  virtual void SetStatementMemory(std::int64_t /*Bytes*/) {}
+
+  // What the rules for text columns need of a column; nothing known by default (an engine
+  // that writes its own rules for text).
+  virtual jet::TColumnTraits ColumnTraits(const std::string& /*Table*/,
+                                          const std::string& /*Column*/) {
+    return {};
+  }
+  // Whether Prepare itself refuses a text that holds a second statement (naming what
+  // follows); otherwise the caller refuses it before the engine sees it.
+  virtual bool RefusesTrailingStatements() const { return false; }
+  // Checked before each run: false when what the connection reads is no longer what it
+  // connected to (a file deleted or replaced under it); it must be closed then.
+  virtual bool StillConnectedToSame() { return true; }
 };
 
 // The parameter discovery's view of a connection.

@@ -1,7 +1,5 @@
 #include "dao/JetSql.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -179,24 +177,6 @@ std::vector<TToken> Tokenize(std::string_view s) {
     out.push_back({kind, s.substr(start, pos - start)});
   }
   return out;
-}
-
-namespace {
-
-bool IsSqliteKeyword(std::string_view word) {
-  return !word.empty() && word.size() <= 64 &&
-         sqlite3_keyword_check(word.data(), static_cast<int>(word.size())) != 0;
-}
-
-}  // namespace
-
-const TDialect& SqliteDialect() {
-  static const TDialect dialect{"SQLite", IsSqliteKeyword, '?', {"rowid", "oid", "_rowid_"}};
-  return dialect;
-}
-
-bool IsKeyword(std::string_view word) {
-  return IsSqliteKeyword(word) || IsJetKeyword(word);
 }
 
 bool IsJetKeyword(std::string_view word) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dao/Engine.h"
+#include "dao/sqlite/SqliteEngine.h"
 #include "db/DBError.h"
 
 namespace dao::engine {

@@ -1,4 +1,4 @@
-#include "dao/StatementWatch.h"
+#include "dao/sqlite/StatementWatch.h"
 
 #include <sqlite3.h>
 

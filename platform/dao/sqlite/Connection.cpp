@@ -6,8 +6,8 @@
 #include <memory>
 #include <new>
 
-#include "dao/Engine.h"
 #include "dao/JetLike.h"
+#include "dao/sqlite/SqliteEngine.h"
 #include "db/DBError.h"
 #include "vcl/SysUtils.h"
 

@@ -1,0 +1,146 @@
+#include "dao/sqlite/SqliteConnection.h"
+
+#include <sqlite3.h>
+
+#include "dao/ColumnTypes.h"
+#include "dao/sqlite/SqliteStatement.h"
+#include "vcl/SysUtils.h"
+
+namespace dao::sqlite {
+
+TSqliteConnection::TSqliteConnection(const std::string& Path, int BusyTimeoutMs,
+                                     TJournalMode JournalMode)
+    : db_(engine::OpenConnection(Path, BusyTimeoutMs, JournalMode)) {
+  try {
+    watch_ = std::make_unique<engine::TStatementWatch>(db_);
+  } catch (...) {
+    engine::CloseConnection(db_);
+    throw;
+  }
+  file_ = engine::FileIdentityOf(db_);
+}
+
+TSqliteConnection::~TSqliteConnection() {
+  watch_.reset();
+  engine::CloseConnection(db_);
+}
+
+void TSqliteConnection::SetQueryTimeout(double Seconds) {
+  limits_.TimeoutSeconds = Seconds;
+  watch_->SetLimits(limits_);
+}
+
+void TSqliteConnection::SetStatementMemory(std::int64_t Bytes) {
+  limits_.MemoryBytes = Bytes;
+  watch_->SetLimits(limits_);
+}
+
+void TSqliteConnection::SetLimits(const engine::TRunLimits& Limits) {
+  limits_ = Limits;
+  watch_->SetLimits(limits_);
+}
+
+bool TSqliteConnection::StillConnectedToSame() {
+  return engine::SameDatabaseFile(file_, engine::FileIdentityOf(db_));
+}
+
+void TSqliteConnection::CheckSchema() {
+  unsigned int version = 0;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK ||
+      version != dataVersion_) {
+    tables_.clear();
+    columns_.clear();
+    origins_.clear();
+    traits_.clear();
+    dataVersion_ = version;
+  }
+}
+
+std::uint64_t TSqliteConnection::SchemaVersion() {
+  CheckSchema();
+  return dataVersion_;
+}
+
+std::vector<std::string> TSqliteConnection::TableNames() {
+  engine::TStmt stmt(db_,
+                     "SELECT name FROM sqlite_schema WHERE type IN ('table','view') "
+                     "AND lower(substr(name, 1, 7)) <> 'sqlite_' ORDER BY name COLLATE NOCASE");
+  std::vector<std::string> names;
+  while (stmt.Step()) names.push_back(stmt.Text(0));
+  return names;
+}
+
+std::vector<std::string> TSqliteConnection::ColumnsOf(const std::string& Table) {
+  CheckSchema();
+  const std::string key = vcl::LowerCase(Table);
+  if (auto it = columns_.find(key); it != columns_.end()) return it->second;
+  std::vector<std::string> out;
+  engine::TStmt stmt(db_, "SELECT name FROM pragma_table_info(?1)");
+  stmt.BindText(1, Table);
+  while (stmt.Step()) out.push_back(stmt.Text(0));
+  columns_.emplace(key, out);
+  return out;
+}
+
+bool TSqliteConnection::IsTable(const std::string& Name) {
+  CheckSchema();
+  const std::string key = vcl::LowerCase(Name);
+  if (auto it = tables_.find(key); it != tables_.end()) return it->second;
+  engine::TStmt stmt(db_,
+                     "SELECT 1 FROM sqlite_schema WHERE type IN ('table','view') "
+                     "AND name = ?1 COLLATE NOCASE");
+  stmt.BindText(1, Name);
+  const bool found = stmt.Step();
+  tables_.emplace(key, found);
+  return found;
+}
+
+jet::TColumnTraits TSqliteConnection::ColumnTraits(const std::string& Table,
+                                                   const std::string& Column) {
+  CheckSchema();
+  const std::string key = vcl::LowerCase(Table);
+  auto it = traits_.find(key);
+  if (it == traits_.end()) {
+    std::map<std::string, jet::TColumnTraits> columns;
+    engine::TStmt info(db_, "SELECT name, type FROM pragma_table_info(?1)");
+    info.BindText(1, Table);
+    while (info.Step()) {
+      jet::TColumnTraits& t = columns[vcl::LowerCase(info.Text(0))];
+      const std::string declared = info.Text(1);
+      t.Text = IsTextType(MapDeclaredType(declared).DataType);
+      t.TextAffinity = HasTextAffinity(declared);
+    }
+    // The first column of every index over all rows (not a partial one, not an expression).
+    engine::TStmt indexes(db_,
+                          "SELECT x.name, x.coll FROM pragma_index_list(?1) AS l, "
+                          "pragma_index_xinfo(l.name) AS x "
+                          "WHERE l.partial = 0 AND x.seqno = 0 AND x.key = 1 "
+                          "AND x.name IS NOT NULL");
+    indexes.BindText(1, Table);
+    while (indexes.Step()) {
+      auto c = columns.find(vcl::LowerCase(indexes.Text(0)));
+      if (c != columns.end() && vcl::SameText(indexes.Text(1), "NOCASE"))
+        c->second.NoCaseIndex = true;
+    }
+    it = traits_.emplace(key, std::move(columns)).first;
+  }
+  const auto c = it->second.find(vcl::LowerCase(Column));
+  return c == it->second.end() ? jet::TColumnTraits{} : c->second;
+}
+
+const engine::TResultColumn* TSqliteConnection::FindOriginColumn(const std::string& Key) {
+  CheckSchema();
+  const auto it = origins_.find(Key);
+  return it == origins_.end() ? nullptr : &it->second;
+}
+
+void TSqliteConnection::KeepOriginColumn(std::string Key, const engine::TResultColumn& Column) {
+  origins_.insert_or_assign(std::move(Key), Column);
+}
+
+std::unique_ptr<engine::TEngineStatement> TSqliteConnection::Prepare(
+    const jet::TStatement& Parsed, const std::vector<db::TFieldType>& /*ParamTypes*/) {
+  return std::make_unique<TSqliteStatement>(*this, Parsed);
+}
+
+}  // namespace dao::sqlite

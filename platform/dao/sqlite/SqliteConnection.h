@@ -1,0 +1,69 @@
+#pragma once
+// A connection to a SQLite database file behind the engine seam: opened the safe way
+// (SqliteEngine.h), watched over while its statements run (StatementWatch.h), checked
+// against the file under its name before each run, with the answers the parameter
+// discovery asks of the schema kept while the file's data version stays the same.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dao/DAOOptions.h"
+#include "dao/DatabaseEngine.h"
+#include "dao/sqlite/SqliteEngine.h"
+#include "dao/sqlite/StatementWatch.h"
+
+namespace dao::sqlite {
+
+class TSqliteConnection final : public engine::TEngineConnection {
+ public:
+  // Opens an existing file (engine::OpenConnection); EDatabaseError naming it otherwise.
+  TSqliteConnection(const std::string& Path, int BusyTimeoutMs, TJournalMode JournalMode);
+  ~TSqliteConnection() override;
+  TSqliteConnection(const TSqliteConnection&) = delete;
+  TSqliteConnection& operator=(const TSqliteConnection&) = delete;
+
+  const engine::TDialect& Dialect() const override { return jet::SqliteDialect(); }
+  std::vector<std::string> TableNames() override;
+  bool IsTable(const std::string& Name) override;
+  std::vector<std::string> ColumnsOf(const std::string& Table) override;
+  std::uint64_t SchemaVersion() override;
+  jet::TColumnTraits ColumnTraits(const std::string& Table, const std::string& Column) override;
+  std::unique_ptr<engine::TEngineStatement> Prepare(
+      const jet::TStatement& Parsed, const std::vector<db::TFieldType>& ParamTypes) override;
+  void Execute(const std::string& Sql) override { engine::Execute(db_, Sql); }
+  void SetQueryTimeout(double Seconds) override;
+  void SetStatementMemory(std::int64_t Bytes) override;
+  void SetLimits(const engine::TRunLimits& Limits);
+  bool RefusesTrailingStatements() const override { return true; }
+  bool StillConnectedToSame() override;
+
+  sqlite3* Handle() const { return db_; }
+  engine::TStatementWatch& Watch() { return *watch_; }
+
+  // What a result column taken straight from a table's column is, kept like the answers
+  // above by "database", "table" and "column" as SQLite names the column's origin. Null:
+  // not known yet.
+  const engine::TResultColumn* FindOriginColumn(const std::string& Key);
+  void KeepOriginColumn(std::string Key, const engine::TResultColumn& Column);
+
+ private:
+  // Forgets the kept answers when the file's data version (SQLite's counter of changes to
+  // the file, by this connection or any other) moved. A change made elsewhere shows in
+  // the counter once this connection has begun its next transaction.
+  void CheckSchema();
+
+  sqlite3* db_;
+  std::unique_ptr<engine::TStatementWatch> watch_;
+  engine::TRunLimits limits_;
+  engine::TFileIdentity file_;  // the file as it was when connected
+  unsigned int dataVersion_ = 0;
+  std::map<std::string, bool> tables_;  // by lower-case name
+  std::map<std::string, std::vector<std::string>> columns_;
+  std::map<std::string, engine::TResultColumn> origins_;  // what statements' columns read once
+  // By lower-case table name, then lower-case column name.
+  std::map<std::string, std::map<std::string, jet::TColumnTraits>> traits_;
+};
+
+}  // namespace dao::sqlite

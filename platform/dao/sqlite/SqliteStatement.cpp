@@ -1,0 +1,252 @@
+#include "dao/sqlite/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+#include "dao/ColumnTypes.h"
+#include "dao/sqlite/SqliteConnection.h"
+#include "db/DBError.h"
+#include "vcl/EchoText.h"
+#include "vcl/SysUtils.h"
+
+namespace dao::sqlite {
+
+namespace {
+
+constexpr std::string_view kNoStatement = "The query has no statement";
+constexpr std::string_view kTrailing = "Only one statement is allowed in a query: '%s' follows it";
+
+}  // namespace
+
+TSqliteStatement::TSqliteStatement(TSqliteConnection& Connection, const jet::TStatement& Parsed)
+    : conn_(Connection), parsed_(Parsed) {}
+
+TSqliteStatement::~TSqliteStatement() {
+  sqlite3_finalize(plain_);
+  sqlite3_finalize(ranged_);
+}
+
+void TSqliteStatement::ChooseForm(const std::vector<engine::TRunValue>& Values) {
+  const bool ranged = WantsRanged(Values);
+  sqlite3_stmt*& form = ranged ? ranged_ : plain_;
+  if (form == nullptr) {
+    const bool first = plain_ == nullptr && ranged_ == nullptr;
+    if (ranged) {
+      try {
+        form = Compile(parsed_.RangedText);
+      } catch (const db::EDatabaseError&) {
+        // The plain form serves from now on; its own error, if it has one, is the one to
+        // report.
+        rangedRefused_ = true;
+        ChooseForm(Values);
+        return;
+      }
+    } else {
+      form = Compile(parsed_.Text);
+    }
+    if (first) {
+      stmt_ = form;
+      ReadColumns();
+    }
+  }
+  if (stmt_ != form && stmt_ != nullptr) sqlite3_reset(stmt_);
+  stmt_ = form;
+}
+
+sqlite3_stmt* TSqliteStatement::Compile(const std::string& text) {
+  sqlite3* db = conn_.Handle();
+  const char* tail = nullptr;
+  sqlite3_stmt* stmt = nullptr;
+  if (const int rc = sqlite3_prepare_v3(db, text.c_str(), static_cast<int>(text.size()),
+                                        SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+      rc != SQLITE_OK) {
+    // A plain error is the statement's own fault (its syntax, a name the database does not
+    // know); a busy, locked or damaged database is not.
+    if ((rc & 0xFF) == SQLITE_ERROR) throw db::EStatementError(sqlite3_errmsg(db));
+    engine::Fail(db);
+  }
+  ++prepareCount_;
+  if (stmt == nullptr) throw db::EDatabaseError(std::string(kNoStatement));
+  // Whatever follows the statement may only be blanks, comments and semicolons.
+  const std::string_view rest(tail, static_cast<std::size_t>(text.c_str() + text.size() - tail));
+  for (const jet::TToken& t : jet::Tokenize(rest)) {
+    if (t.Kind == jet::TTokenKind::Space || t.Kind == jet::TTokenKind::Comment ||
+        (t.Kind == jet::TTokenKind::Symbol && t.Text == ";"))
+      continue;
+    sqlite3_finalize(stmt);
+    throw db::EStatementError(vcl::FormatMessage(kTrailing, {vcl::EchoText(vcl::Trim(rest))}));
+  }
+  return stmt;
+}
+
+bool TSqliteStatement::WantsRanged(const std::vector<engine::TRunValue>& Values) {
+  ranges_.clear();
+  if (parsed_.Likes.empty() || rangedRefused_) return false;
+  bool any = false;
+  for (const jet::TLikeSite& site : parsed_.Likes) {
+    std::optional<std::string> pattern;
+    if (site.Param == 0) {
+      pattern = site.Literal;
+    } else if (const auto i = static_cast<std::size_t>(site.Param) - 1;
+               i < Values.size() && Values[i].Value != nullptr) {
+      pattern = engine::BoundText(*Values[i].Value, Values[i].Type);
+    }
+    ranges_.push_back(pattern ? jet::PrefixRange(*pattern) : std::nullopt);
+    any = any || ranges_.back().has_value();
+  }
+  return any;
+}
+
+void TSqliteStatement::BindRanges() {
+  for (std::size_t i = 0; i < parsed_.Likes.size(); ++i) {
+    const jet::TLikeSite& site = parsed_.Likes[i];
+    // No prefix: from the empty text up to the first blob, which is every text.
+    const jet::TLikeRange all{std::string(), std::nullopt};
+    const jet::TLikeRange& range = i < ranges_.size() && ranges_[i] ? *ranges_[i] : all;
+    engine::BindValue(stmt_, site.Low, vcl::Variant(range.Low), db::TFieldType::ftString);
+    if (range.High)
+      engine::BindValue(stmt_, site.High, vcl::Variant(*range.High), db::TFieldType::ftString);
+    else
+      engine::BindEmptyBlob(stmt_, site.High);
+  }
+}
+
+void TSqliteStatement::ReadColumns() {
+  columns_.clear();
+  const int n = sqlite3_column_count(stmt_);
+  for (int i = 0; i < n; ++i) {
+    engine::TResultColumn c;
+    const char* name = sqlite3_column_name(stmt_, i);
+    c.Name = name ? name : "";
+    // Two result columns of one name: the later ones get a number, as field names must differ.
+    std::string unique = c.Name;
+    for (int k = 1;; ++k) {
+      bool clash = false;
+      for (const engine::TResultColumn& other : columns_)
+        clash = clash || vcl::SameText(other.Name, unique);
+      if (!clash) break;
+      unique = c.Name + "_" + std::to_string(k);
+    }
+    c.Name = unique;
+    // A column read straight from a table's column is described by that column, which
+    // the connection remembers while the file is unchanged: every new statement text would
+    // otherwise map the same declarations and look the same columns up again.
+    const char* table = sqlite3_column_table_name(stmt_, i);
+    const char* origin = sqlite3_column_origin_name(stmt_, i);
+    const char* schema = sqlite3_column_database_name(stmt_, i);
+    std::string key;
+    if (table != nullptr && origin != nullptr) {
+      key.append(schema != nullptr ? schema : "").append(1, '\0').append(table);
+      key.append(1, '\0').append(origin);
+      if (const engine::TResultColumn* known = conn_.FindOriginColumn(key)) {
+        c.DataType = known->DataType;
+        c.Size = known->Size;
+        c.Declared = known->Declared;
+        c.Required = known->Required;
+        columns_.push_back(std::move(c));
+        continue;
+      }
+    }
+    if (const char* decl = sqlite3_column_decltype(stmt_, i)) {
+      const TColumnType t = MapDeclaredType(decl);
+      c.DataType = t.DataType;
+      c.Size = t.Size;
+      c.Declared = t.DataType != db::TFieldType::ftUnknown;
+    }
+    int notNull = 0;
+    if (table != nullptr && origin != nullptr &&
+        sqlite3_table_column_metadata(conn_.Handle(), schema, table, origin, nullptr, nullptr,
+                                      &notNull, nullptr, nullptr) == SQLITE_OK)
+      c.Required = notNull != 0;
+    if (!key.empty()) {
+      engine::TResultColumn kept;
+      kept.DataType = c.DataType;
+      kept.Size = c.Size;
+      kept.Declared = c.Declared;
+      kept.Required = c.Required;
+      conn_.KeepOriginColumn(std::move(key), kept);
+    }
+    columns_.push_back(std::move(c));
+  }
+  row_.clear();
+  row_.resize(columns_.size());
+}
+
+void TSqliteStatement::ClearBindings() {
+  sqlite3_reset(stmt_);
+  usage_.Start();
+  sqlite3_clear_bindings(stmt_);
+  sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);  // counts from this run
+}
+
+void TSqliteStatement::Bind(int Index, const vcl::Variant& Value, db::TFieldType Type) {
+  engine::BindValue(stmt_, Index, Value, Type);
+}
+
+void TSqliteStatement::Start(bool ForRows) {
+  if (stmt_ == ranged_) BindRanges();
+  if (ForRows) return;
+  while (Step()) {
+  }
+  rowsAffected_ = sqlite3_changes(conn_.Handle());
+  sqlite3_reset(stmt_);
+}
+
+bool TSqliteStatement::Step() {
+  engine::TStatementWatch::TStep watching(conn_.Watch(), usage_);
+  const int rc = sqlite3_step(stmt_);
+  watching.End();
+  if (rc == SQLITE_ROW) {
+    engine::StoreRow(stmt_, row_);
+    return true;
+  }
+  if (rc == SQLITE_DONE) return false;
+  const std::string message = (rc & 0xFF) == SQLITE_INTERRUPT && !watching.StopReason().empty()
+                                  ? watching.StopReason()
+                                  : sqlite3_errmsg(conn_.Handle());
+  sqlite3_reset(stmt_);
+  throw db::EDatabaseError(message);
+}
+
+void TSqliteStatement::Stop() {
+  if (stmt_ != nullptr) sqlite3_reset(stmt_);
+}
+
+bool TSqliteStatement::IsNull(int Column) const {
+  const auto i = static_cast<std::size_t>(Column);
+  return i >= row_.size() || row_[i].Storage == SQLITE_NULL || row_[i].Storage == 0;
+}
+
+vcl::Variant TSqliteStatement::Value(int Column, db::TFieldType Type) const {
+  const auto i = static_cast<std::size_t>(Column);
+  return i < row_.size() ? engine::ValueOf(row_[i], Type) : vcl::Variant::Null();
+}
+
+std::string TSqliteStatement::Text(int Column, db::TFieldType Type) const {
+  const auto i = static_cast<std::size_t>(Column);
+  return i < row_.size() ? engine::TextOf(row_[i], Type) : std::string();
+}
+
+db::TFieldType TSqliteStatement::TypeOfValue(int Column) const {
+  return engine::TypeOfValue(stmt_, Column);
+}
+
+int TSqliteStatement::RepreparedCount() const {
+  int n = 0;
+  for (sqlite3_stmt* form : {plain_, ranged_})
+    if (form != nullptr) n += sqlite3_stmt_status(form, SQLITE_STMTSTATUS_REPREPARE, 0);
+  return n;
+}
+
+std::int64_t TSqliteStatement::FullScanSteps() const {
+  return stmt_ != nullptr ? sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0) : 0;
+}
+
+std::string TSqliteStatement::Plan() {
+  const char* text = sqlite3_sql(stmt_);
+  engine::TStmt plan(conn_.Handle(), "EXPLAIN QUERY PLAN " + std::string(text ? text : ""));
+  std::string out;
+  while (plan.Step()) out += plan.Text(3) + "\n";
+  return out;
+}
+
+}  // namespace dao::sqlite
