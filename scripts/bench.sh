@@ -91,6 +91,8 @@ run() {
     echo "$(basename "$program") failed; its output is in ${out%.json}.log" >&2
     return 1
   fi
+  # A filter that selects none of a program's benchmarks leaves its JSON empty.
+  [ -s "$out" ] || rm -f "$out"
 }
 
 programs=()
