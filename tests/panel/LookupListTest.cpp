@@ -24,9 +24,13 @@ std::vector<std::string> ValuesOf(const TQFLookupList& list) {
   return values;
 }
 
-class LookupListTest : public PanelFixture {};
+class LookupListTest : public PanelFixture,
+                       public ::testing::WithParamInterface<enginetest::TEngine> {
+ protected:
+  LookupListTest() : PanelFixture(GetParam()) {}
+};
 
-TEST_F(LookupListTest, LoadsItemsAndPairsInRecordOrder) {
+TEST_P(LookupListTest, LoadsItemsAndPairsInRecordOrder) {
   TQuaerixField& f = AddVendorLookup();
   EXPECT_EQ(Combo(f)->Items().Count(), 0);  // nothing before the panel opens
   Panel().Open();
@@ -41,7 +45,7 @@ TEST_F(LookupListTest, LoadsItemsAndPairsInRecordOrder) {
   EXPECT_TRUE(f.GetValue1().Identical(Variant(20.0)));
 }
 
-TEST_F(LookupListTest, FillsTheListInOneCallWithDataAwareControlsHeld) {
+TEST_P(LookupListTest, FillsTheListInOneCallWithDataAwareControlsHeld) {
   TQuaerixField& f = AddVendorLookup();
   vcl::headless::THeadlessPeer* peer = vcl::headless::PeerOf(*Combo(f));
   ASSERT_NE(peer, nullptr);
@@ -54,7 +58,7 @@ TEST_F(LookupListTest, FillsTheListInOneCallWithDataAwareControlsHeld) {
   EXPECT_FALSE(rig.vendors->ControlsDisabled());
 }
 
-TEST_F(LookupListTest, AClosedLookupDatasetIsClosedAgainAndAnOpenOneStaysPastItsEnd) {
+TEST_P(LookupListTest, AClosedLookupDatasetIsClosedAgainAndAnOpenOneStaysPastItsEnd) {
   TQuaerixField& f = AddVendorLookup();
   ASSERT_FALSE(rig.vendors->Active());
   Panel().Open();
@@ -69,7 +73,7 @@ TEST_F(LookupListTest, AClosedLookupDatasetIsClosedAgainAndAnOpenOneStaysPastIts
   EXPECT_EQ(Combo(f)->Items().Count(), 3);  // not loaded twice
 }
 
-TEST_F(LookupListTest, NoLookupDatasetEmptiesTheListAndLeavesNoPairs) {
+TEST_P(LookupListTest, NoLookupDatasetEmptiesTheListAndLeavesNoPairs) {
   TQuaerixField& f = AddVendorLookup();
   f.Field()->SetLookupDataSet(nullptr);
   Combo(f)->Items().SetStrings({"stale"});
@@ -79,18 +83,18 @@ TEST_F(LookupListTest, NoLookupDatasetEmptiesTheListAndLeavesNoPairs) {
   EXPECT_TRUE(f.GetValue1().IsNull());
 }
 
-TEST_F(LookupListTest, AnEmptyLookupDatasetIsReadAgainAtEveryActivation) {
+TEST_P(LookupListTest, AnEmptyLookupDatasetIsReadAgainAtEveryActivation) {
   TQuaerixField& f = AddVendorLookup();
   rig.vendors->SQL().SetText("SELECT * FROM vendors WHERE VendorNo < 0");
   Panel().Open();
   EXPECT_EQ(f.GetLookupList().Count(), 0);
-  test::ExecSql(rig.dbPath, "INSERT INTO vendors VALUES (-1, 'Omega')");
+  rig.Exec("INSERT INTO vendors VALUES (-1, 'Omega')");
   Panel().SetActive(true);
   EXPECT_EQ(ItemsOf(Combo(f)), (std::vector<std::string>{"Omega"}));
   EXPECT_EQ(f.GetLookupList().Count(), 1);
 }
 
-TEST_F(LookupListTest, ActivatingAgainDoesNotDuplicate) {
+TEST_P(LookupListTest, ActivatingAgainDoesNotDuplicate) {
   TQuaerixField& f = AddVendorLookup();
   Panel().Open();
   Panel().Close();
@@ -100,7 +104,7 @@ TEST_F(LookupListTest, ActivatingAgainDoesNotDuplicate) {
   EXPECT_EQ(f.GetLookupList().Count(), 3);
 }
 
-TEST_F(LookupListTest, NothingIsLoadedWithoutAnEditor) {
+TEST_P(LookupListTest, NothingIsLoadedWithoutAnEditor) {
   TQuaerixField& f = AddVendorLookup("Vendor", /*searchable=*/false);
   f.LoadLookupList();
   EXPECT_EQ(f.GetLookupList().Count(), 0);
@@ -118,10 +122,15 @@ struct LoadError {
   int itemsKept;
 };
 
-class LookupErrorTest : public PanelFixture, public ::testing::WithParamInterface<LoadError> {};
+class LookupErrorTest
+    : public PanelFixture,
+      public ::testing::WithParamInterface<std::tuple<enginetest::TEngine, LoadError>> {
+ protected:
+  LookupErrorTest() : PanelFixture(std::get<0>(GetParam())) {}
+};
 
 TEST_P(LookupErrorTest, PropagatesWithItemsAndPairsInStep) {
-  const LoadError& c = GetParam();
+  const LoadError& c = std::get<1>(GetParam());
   TQuaerixField& f = AddVendorLookup();
   rig.vendors->SQL().SetText(c.sql);
   f.Field()->SetLookupResultField(c.resultField);
@@ -136,21 +145,34 @@ TEST_P(LookupErrorTest, PropagatesWithItemsAndPairsInStep) {
   }
 }
 
-const LoadError loadErrors[] = {
+const std::vector<LoadError> loadErrors = {
     {"UnknownResultField", "SELECT * FROM vendors", "NoSuchField", 0},
+};
+// SQLite only: the server refuses the statement before its first record (the CASE mixes a
+// number and a text), so no record before the failing one is read.
+const std::vector<LoadError> sqliteLoadErrors = {
     // The second record cannot be computed: SQLite stops with an integer overflow.
     {"SecondRecordFails",
      "SELECT VendorNo, CASE WHEN VendorNo = 20 THEN abs(-9223372036854775807 - 1) "
      "ELSE VendorName END AS VendorName FROM vendors",
      "VendorName", 1},
 };
-INSTANTIATE_TEST_SUITE_P(Errors, LookupErrorTest, ::testing::ValuesIn(loadErrors),
-                         [](const auto& info) { return std::string(info.param.name); });
+auto LoadErrorName = [](const auto& info) {
+  return enginetest::CaseName(std::get<0>(info.param), std::get<1>(info.param).name);
+};
+INSTANTIATE_TEST_SUITE_P(Errors, LookupErrorTest, enginetest::OnEveryEngineWith(loadErrors),
+                         LoadErrorName);
+INSTANTIATE_TEST_SUITE_P(ErrorsOnSQLite, LookupErrorTest,
+                         ::testing::Combine(::testing::Values(enginetest::TEngine::SQLite),
+                                            ::testing::ValuesIn(sqliteLoadErrors)),
+                         LoadErrorName);
 
-TEST_F(LookupListTest, LoadingIntoAListThatHoldsPairsKeepsTheItemsInStep) {
+TEST_P(LookupListTest, LoadingIntoAListThatHoldsPairsKeepsTheItemsInStep) {
   TQuaerixField& f = AddVendorLookup();
+  // In the order of the keys: without one, the server gives an updated row last.
+  rig.vendors->SQL().SetText("SELECT * FROM vendors ORDER BY VendorNo");
   Panel().Open();
-  test::ExecSql(rig.dbPath, "UPDATE vendors SET VendorName = 'Zeta' WHERE VendorNo = 20");
+  rig.Exec("UPDATE vendors SET VendorName = 'Zeta' WHERE VendorNo = 20");
   f.LoadLookupList();  // a second load appends
   ASSERT_EQ(f.GetLookupList().Count(), 6);
   EXPECT_EQ(ItemsOf(Combo(f)),
@@ -160,7 +182,7 @@ TEST_F(LookupListTest, LoadingIntoAListThatHoldsPairsKeepsTheItemsInStep) {
 
 // ---- A rebuilt drop-down list --------------------------------------------------------------
 
-TEST_F(LookupListTest, ARebuiltListForTheSameFieldIsRefilledInStepWithThePairs) {
+TEST_P(LookupListTest, ARebuiltListForTheSameFieldIsRefilledInStepWithThePairs) {
   TQuaerixField& f = AddVendorLookup();
   Panel().Open();
   f.SetSearcheable(false);
@@ -171,7 +193,7 @@ TEST_F(LookupListTest, ARebuiltListForTheSameFieldIsRefilledInStepWithThePairs) 
   EXPECT_TRUE(f.GetValue1().Identical(Variant(30.0)));
 }
 
-TEST_F(LookupListTest, AListRebuiltForAnotherFieldDropsTheOldPairsAndReloads) {
+TEST_P(LookupListTest, AListRebuiltForAnotherFieldDropsTheOldPairsAndReloads) {
   TQuaerixField& f = AddVendorLookup();
   Panel().Open();
   auto* byName = new dao::TDAOQuery(rig.form);
@@ -191,7 +213,7 @@ TEST_F(LookupListTest, AListRebuiltForAnotherFieldDropsTheOldPairsAndReloads) {
   EXPECT_TRUE(f.GetValue1().Identical(Variant(20.0)));
 }
 
-TEST_F(LookupListTest, TheDatasetFieldGoingTakesItsPairsAlong) {
+TEST_P(LookupListTest, TheDatasetFieldGoingTakesItsPairsAlong) {
   TQuaerixField& f = AddVendorLookup();
   Panel().Open();
   ASSERT_EQ(f.GetLookupList().Count(), 3);
@@ -201,6 +223,8 @@ TEST_F(LookupListTest, TheDatasetFieldGoingTakesItsPairsAlong) {
 }
 
 // ---- The list itself ----------------------------------------------------------------------
+
+QUAERIX_ON_EVERY_ENGINE(LookupListTest);
 
 TEST(QFLookupList, LooksUpTheFirstMatchAndNeverNull) {
   TQFLookupList list;

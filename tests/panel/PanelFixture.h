@@ -16,7 +16,9 @@ namespace quaerix::test {
 
 class PanelFixture : public ::testing::Test {
  protected:
-  PanelFixture() { rig.Bind(); }
+  explicit PanelFixture(enginetest::TEngine engine = enginetest::TEngine::SQLite) : rig(engine) {
+    rig.Bind();
+  }
 
   TQuaerix& Panel() { return *rig.panel; }
   TQuaerixFields& Fields() { return *rig.panel->QuaerixFields(); }

@@ -10,6 +10,7 @@
 #include "db/Field.h"
 #include "demo/DemoFields.h"
 #include "filter/QuaerixFields.h"
+#include "vcl/SysUtils.h"
 
 namespace quaerix::test {
 
@@ -161,9 +162,21 @@ void PanelRig::AddDemoFields() {
 void PanelRig::Exec(const std::string& sql) {
   ExecSql(dbPath, sql);
   if (server == nullptr) return;
-  dao::TDatabaseBuilder b(databaseName);
-  b.Execute(sql);
-  b.Commit();
+  // Through the panel's own database, which spells the names as the server's tables do;
+  // one statement at a time (the tests' statements hold no semicolon in a text).
+  dao::TDAOQuery q(nullptr);
+  q.SetDatabase(database);
+  std::size_t start = 0;
+  while (start < sql.size()) {
+    std::size_t end = sql.find(';', start);
+    if (end == std::string::npos) end = sql.size();
+    const std::string statement = vcl::Trim(sql.substr(start, end - start));
+    if (!statement.empty()) {
+      q.SQL().SetText(statement);
+      q.ExecSQL();
+    }
+    start = end + 1;
+  }
 }
 
 std::vector<std::vector<std::string>> PanelRig::ResultRows() {

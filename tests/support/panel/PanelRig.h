@@ -56,7 +56,7 @@ class PanelRig {
   void AddDemoFields();
   // Every row the main query holds now, each column as text, walking it from the first.
   std::vector<std::vector<std::string>> ResultRows();
-  // Runs a statement both engines take on the panel's database and on the reference file.
+  // Runs statements both engines take on the panel's database and on the reference file.
   void Exec(const std::string& sql);
 
   enginetest::TEngine engine;
