@@ -118,7 +118,9 @@ if command -v valgrind >/dev/null; then
   for program in "${programs[@]}"; do
     case "$(basename "$program")" in quaerix_bench_pg_*) ;; *) counted+=("$program") ;; esac
   done
-  python3 bench/callgrind_counts.py "$results" "${counted[@]}"
+  # A benchmark that could not be counted is named, and its row shows no count.
+  python3 bench/callgrind_counts.py "$results" "${counted[@]}" ||
+    echo "some benchmarks could not be counted (see above)" >&2
 fi
 
 echo
