@@ -110,7 +110,7 @@ std::vector<FieldState> StateOf(const TQuaerix& panel) {
 }
 
 // The demo's panel right after its start-up: query, faLeft, parts, seven fields, open.
-class DemoFile : public ::testing::Test {
+class DemoFile : public ::testing::TestWithParam<enginetest::TEngine> {
  protected:
   DemoFile() {
     rig.Bind();
@@ -119,17 +119,17 @@ class DemoFile : public ::testing::Test {
     rig.panel->OnOpen = [this](vcl::TObject*) { events.push_back("open"); };
     rig.panel->OnClose = [this](vcl::TObject*) { events.push_back("close"); };
   }
-  PanelRig rig;
+  PanelRig rig{GetParam()};
   std::vector<std::string> events;
 };
 
-TEST_F(DemoFile, SavesExactlyTheSixtyFourLines) {
+TEST_P(DemoFile, SavesExactlyTheSixtyFourLines) {
   ASSERT_EQ(DemoFileLines.size(), 64u);
   const std::string saved = SaveText(*rig.panel);
   EXPECT_EQ(saved, test::Lines(DemoFileLines));
 }
 
-TEST_F(DemoFile, SavingChangesNothing) {
+TEST_P(DemoFile, SavingChangesNothing) {
   const auto before = StateOf(*rig.panel);
   const std::string first = SaveText(*rig.panel);
   EXPECT_EQ(SaveText(*rig.panel), first);
@@ -138,7 +138,7 @@ TEST_F(DemoFile, SavingChangesNothing) {
   EXPECT_TRUE(events.empty());
 }
 
-TEST_F(DemoFile, LoadingRestoresEverySettingWithEmptyEditors) {
+TEST_P(DemoFile, LoadingRestoresEverySettingWithEmptyEditors) {
   TQuaerixFields& fields = *rig.panel->QuaerixFields();
   fields.Items(0)->SetTag(7);
   fields.Items(1)->SetCaseSensitive(false);
@@ -186,7 +186,7 @@ TEST_F(DemoFile, LoadingRestoresEverySettingWithEmptyEditors) {
   EXPECT_EQ(SaveText(*rig.panel), text);
 }
 
-TEST_F(DemoFile, LoadingIntoAClosedPanelLeavesItClosed) {
+TEST_P(DemoFile, LoadingIntoAClosedPanelLeavesItClosed) {
   const std::string text = SaveText(*rig.panel);
   rig.panel->Close();
   events.clear();
@@ -196,7 +196,7 @@ TEST_F(DemoFile, LoadingIntoAClosedPanelLeavesItClosed) {
   EXPECT_EQ(rig.panel->QuaerixFields()->Count(), 7);
 }
 
-TEST_F(DemoFile, ALoadedPanelSearchesAsBefore) {
+TEST_P(DemoFile, ALoadedPanelSearchesAsBefore) {
   std::vector<std::string> statements;
   rig.panel->OnPrepare = [&](vcl::TObject*, const std::string& sql, const std::string&) {
     statements.push_back(sql);
@@ -215,6 +215,8 @@ TEST_F(DemoFile, ALoadedPanelSearchesAsBefore) {
             "PartNo =  PartNo1");
   ASSERT_EQ(rig.ResultRows().size(), 1u);
 }
+
+QUAERIX_ON_EVERY_ENGINE(DemoFile);
 
 }  // namespace
 }  // namespace quaerix

@@ -364,22 +364,45 @@ std::vector<std::vector<std::string>> Dump(const std::string& path) {
   return dump;
 }
 
-class HostileValuesTest : public ::testing::TestWithParam<TCase> {
+// On the server: every table and its rows, read through the panel's own database.
+std::vector<std::vector<std::string>> Dump(test::PanelRig& rig) {
+  if (rig.server == nullptr) return Dump(rig.dbPath);
+  std::vector<std::vector<std::string>> dump;
+  dao::TDAOQuery q(nullptr);
+  q.SetDatabase(rig.database);
+  const dao::TTableDefs& tables = rig.database->TableDefs();
+  for (int i = 0; i < tables.Count(); ++i) {
+    const std::string name = tables.Items(vcl::Variant(i)).Name();
+    dump.push_back({"table", name});
+    q.Close();
+    q.SQL().SetText("SELECT * FROM " + name + " ORDER BY 1");
+    for (q.Open(); !q.Eof(); q.Next()) {
+      std::vector<std::string> row;
+      for (int c = 0; c < q.Fields().Count(); ++c)
+        row.push_back(q.Fields()[c]->IsNull() ? "NULL" : q.Fields()[c]->AsString());
+      dump.push_back(std::move(row));
+    }
+  }
+  return dump;
+}
+
+class HostileValuesTest : public enginetest::TOnEveryEngine<TCase> {
  protected:
   static void SetUpTestSuite() { std::setlocale(LC_CTYPE, "C.UTF-8"); }
 };
 
 TEST_P(HostileValuesTest, TravelAsParametersAndFindTheRowsTheFileHolds) {
-  const TCase& c = GetParam();
-  test::PanelRig rig;
-  // Rows whose descriptions the hostile values may match.
-  test::ExecSql(rig.dbPath, R"sql(
+  const TCase& c = Case();
+  test::PanelRig rig(Engine());
+  // Rows whose descriptions the hostile values may match (on the server, the same rows in
+  // the reference file the expected rows are read from).
+  rig.Exec(R"sql(
     INSERT INTO parts (PartNo, Description) VALUES
       (8, 'It''s 100% *'), (9, 'a_b?c'), (10, '[x]'), (11, 'école'), (12, 'ÉCOLE'),
       (13, 'Straße'), (14, 'Σίσυφος'), (15, 'ЖЁЛТЫЙ жёлтый'), (16, '日本語'), (17, ';--'),
       (18, '"quoted"'), (19, 'back\slash'), (20, ''), (21, ' '), (22, 'tab	in');
   )sql");
-  const auto dumpBefore = Dump(rig.dbPath);
+  const auto dumpBefore = Dump(rig);
   rig.Bind();
   TQuaerixFields& fields = *rig.panel->QuaerixFields();
   TQuaerixField* number =
@@ -469,11 +492,32 @@ TEST_P(HostileValuesTest, TravelAsParametersAndFindTheRowsTheFileHolds) {
               c.Name, values.size(), searched, refused, statements.size());
   EXPECT_GE(searched + refused, kValues * 9 / 10);
   rig.panel->Close();
-  EXPECT_EQ(Dump(rig.dbPath), dumpBefore);
+  EXPECT_EQ(Dump(rig), dumpBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Searches, HostileValuesTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+// A text compared with =, <, >, BETWEEN or <> folds ASCII letters only on SQLite (NOCASE)
+// and every letter on the server ('école' = 'ÉCOLE' there): those cases stay SQLite-only.
+bool ComparesTextByOrder(const TCase& c) {
+  return c.Text && c.Type != TTypeSearch::tsStartingWith && c.Type != TTypeSearch::tsContaining;
+}
+
+std::vector<TCase> CasesWhere(bool byOrder) {
+  std::vector<TCase> cases;
+  for (const TCase& c : kCases)
+    if (ComparesTextByOrder(c) == byOrder) cases.push_back(c);
+  return cases;
+}
+
+auto HostileCaseName = [](const auto& info) {
+  return enginetest::CaseName(std::get<0>(info.param), std::get<1>(info.param).Name);
+};
+
+INSTANTIATE_TEST_SUITE_P(Searches, HostileValuesTest,
+                         enginetest::OnEveryEngineWith(CasesWhere(false)), HostileCaseName);
+INSTANTIATE_TEST_SUITE_P(SearchesOnSQLite, HostileValuesTest,
+                         ::testing::Combine(::testing::Values(enginetest::TEngine::SQLite),
+                                            ::testing::ValuesIn(CasesWhere(true))),
+                         HostileCaseName);
 
 }  // namespace
 }  // namespace quaerix

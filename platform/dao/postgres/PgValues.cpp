@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "dao/ColumnTypes.h"
 #include "db/DBError.h"
@@ -29,15 +30,16 @@ std::string NumberText(double d) {
   return std::string(buffer, r.ptr);
 }
 
-// A text read as a number: the format settings' form first, then the plain C form. Only a
-// finite number is one ("nan", "inf" and "1e999" are refused), as on the SQLite engine.
+// A text read as a number: the format settings' form first, then the plain C form (the
+// same reader as the SQLite engine's, so that both take the same texts, "0x10" among
+// them). Only a finite number is one ("nan", "inf" and "1e999" are refused).
 double TextToNumber(const Variant& v, TFieldType type) {
   double d = 0;
   const std::string s = vcl::Trim(v.ToString());
   if (vcl::TryStrToFloat(s, d)) return d;
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), d);
-  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(d))
-    BindError(v, type);
+  char* end = nullptr;
+  d = std::strtod(s.c_str(), &end);
+  if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(d)) BindError(v, type);
   return d;
 }
 

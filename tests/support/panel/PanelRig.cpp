@@ -163,20 +163,26 @@ void PanelRig::Exec(const std::string& sql) {
   ExecSql(dbPath, sql);
   if (server == nullptr) return;
   // Through the panel's own database, which spells the names as the server's tables do;
-  // one statement at a time (the tests' statements hold no semicolon in a text).
+  // one statement at a time, split at the semicolons outside quoted texts.
   dao::TDAOQuery q(nullptr);
   q.SetDatabase(database);
-  std::size_t start = 0;
-  while (start < sql.size()) {
-    std::size_t end = sql.find(';', start);
-    if (end == std::string::npos) end = sql.size();
-    const std::string statement = vcl::Trim(sql.substr(start, end - start));
-    if (!statement.empty()) {
-      q.SQL().SetText(statement);
-      q.ExecSQL();
+  auto run = [&q](const std::string& statement) {
+    if (vcl::Trim(statement).empty()) return;
+    q.SQL().SetText(vcl::Trim(statement));
+    q.ExecSQL();
+  };
+  std::string statement;
+  bool quoted = false;
+  for (char c : sql) {
+    if (c == '\'') quoted = !quoted;
+    if (c == ';' && !quoted) {
+      run(statement);
+      statement.clear();
+    } else {
+      statement += c;
     }
-    start = end + 1;
   }
+  run(statement);
 }
 
 std::vector<std::vector<std::string>> PanelRig::ResultRows() {
