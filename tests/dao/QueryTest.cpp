@@ -1,6 +1,7 @@
 // The query's life on each engine: reopening reuses the prepared statement, rows are
-// stepped on demand, the one-statement rule, and the engine's errors arrive as
-// EDatabaseError naming what is wrong on one line.
+// stepped on demand, the one-statement rule, the engine's errors arrive as EDatabaseError
+// naming what is wrong on one line and keep their kinds, and hostile values travel as
+// values.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -176,6 +177,58 @@ TEST_P(Query, ExpressionColumnsTakeTheirTypeFromTheValue) {
   EXPECT_EQ(q->FieldByName("m")->DataType(), db::TFieldType::ftString);
   EXPECT_EQ(q->FieldByName("a")->DataType(), db::TFieldType::ftFloat);
   EXPECT_EQ(q->FieldByName("n")->AsInteger(), 300);
+}
+
+// Values that would change the statement if they were written into it travel as values
+// and find exactly the rows that hold them.
+TEST_P(Query, HostileValuesFindTheRowsThatHoldThem) {
+  TEngineSample s(GetParam());
+  auto insert = s.Query("INSERT INTO parts (PartNo, Description) VALUES ( PartNo1,  D1)");
+  const std::vector<std::string> hostile = {
+      "'; DROP TABLE parts; --", "a' OR '1'='1", "50%_\\x", "\"quoted\"", "$1", "?1"};
+  double no = 90000;
+  for (const std::string& h : hostile) {
+    insert->ParamByName("PartNo1")->SetAsFloat(no++);
+    insert->ParamByName("D1")->SetAsString(h);
+    insert->ExecSQL();
+    EXPECT_EQ(insert->RowsAffected(), 1);
+  }
+  auto equal = s.Query("SELECT PartNo FROM parts WHERE Description =  D1");
+  auto like = s.Query("SELECT PartNo FROM parts WHERE Description LIKE  D1");
+  no = 90000;
+  for (const std::string& h : hostile) {
+    equal->Close();
+    equal->ParamByName("D1")->SetAsString(h);
+    equal->Open();
+    EXPECT_EQ(enginetest::CountRows(*equal), 1) << h;
+    EXPECT_DOUBLE_EQ(equal->Fields()[0]->AsFloat(), no) << h;
+    like->Close();
+    like->ParamByName("D1")->SetAsString("*" + h + "*");
+    like->Open();
+    EXPECT_EQ(enginetest::CountRows(*like), CountMatching(s, "*" + h + "*")) << h;
+    ++no;
+  }
+  EXPECT_EQ(s.Count("SELECT count(*) AS n FROM parts"), 306);
+}
+
+// Errors keep their kinds on both engines: the panel names the field of a value and the
+// table of a statement from them.
+TEST_P(Query, AValueTheParameterCannotTakeAndARefusedStatementKeepTheirKinds) {
+  TEngineSample s(GetParam());
+  auto q = s.Query("SELECT * FROM parts WHERE PartNo =  PartNo1");
+  q->ParamByName("PartNo1")->SetDataType(db::TFieldType::ftFloat);
+  q->ParamByName("PartNo1")->SetValue(vcl::Variant("twelve"));
+  try {
+    q->Open();
+    FAIL() << "took 'twelve' for a number";
+  } catch (const db::EValueError& e) {
+    EXPECT_EQ(e.ParamName(), "PartNo1");
+    EXPECT_EQ(e.Reason(), db::EValueError::TReason::NotConvertible);
+  }
+  auto bad = s.Query("SELECT * FROM parts WHERE");
+  EXPECT_THROW(bad->Open(), db::EStatementError);
+  auto two = s.Query("SELECT * FROM parts; SELECT 1");
+  EXPECT_THROW(two->Open(), db::EStatementError);
 }
 
 QUAERIX_ON_EVERY_ENGINE(Query);

@@ -204,7 +204,7 @@ TEST(PanelOnBothEngines, TheFilterFileIsTheSameAndLoadsOnTheOtherEngine) {
   server.panel->SaveToStream(fromServer);
   EXPECT_EQ(fromServer.DataString(), fromFile.DataString());
   EXPECT_NE(fromFile.DataString().find("PartNo"), std::string::npos);
-  EXPECT_EQ(fromServer.DataString().find(server.sample.name), std::string::npos);
+  EXPECT_EQ(fromServer.DataString().find(server.sample.place.Name()), std::string::npos);
 
   // Saved from the file's panel, loaded into the server's, and saved again: unchanged.
   fromFile.Seek(0, vcl::TSeekOrigin::soBeginning);
