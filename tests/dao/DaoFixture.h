@@ -1,38 +1,18 @@
 #pragma once
-// A connected sample database in a folder of the test's own.
-#include <memory>
+// A connected sample database in a SQLite file of the test's own, for the suites about a
+// file's own facts (the shared fixture on the SQLite engine, with the file's path).
 #include <string>
 
-#include "TestDb.h"
-#include "dao/DAODatabase.h"
-#include "dao/DAOQuery.h"
+#include "EngineSample.h"
 
 namespace daotest {
 
-struct TSampleDb {
-  explicit TSampleDb(const sampledb::TOptions& options = {}) {
-    vcl::FormatSettings().DecimalSeparator = '.';
-    path = testdb::MakeSample(dir, options);
-    db.SetDatabaseName(path);
-    db.SetConnected(true);
-  }
-  // A query on the database with the given text.
-  std::unique_ptr<dao::TDAOQuery> Query(const std::string& sql) {
-    auto q = std::make_unique<dao::TDAOQuery>(nullptr);
-    q->SetDatabase(&db);
-    q->SQL().SetText(sql);
-    return q;
-  }
-  testdb::TTempDir dir;
+struct TSampleDb : enginetest::TEngineSample {
+  explicit TSampleDb(const sampledb::TOptions& options = {})
+      : TEngineSample(enginetest::TEngine::SQLite, options), path(place.Name()) {}
   std::string path;
-  dao::TDAODatabase db{nullptr};
 };
 
-// Counts the rows of an open query by walking it.
-inline int CountRows(dao::TDAOQuery& q) {
-  int n = 0;
-  for (q.First(); !q.Eof(); q.Next()) ++n;
-  return n;
-}
+using enginetest::CountRows;
 
 }  // namespace daotest
