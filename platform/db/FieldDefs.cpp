@@ -1,5 +1,8 @@
 #include "db/FieldDefs.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "db/DBError.h"
 #include "db/DataSet.h"
 #include "db/Field.h"
@@ -47,9 +50,11 @@ int TFields::IndexOf(const TField* Field) const {
 }
 
 void TFields::Remove(TField* Field) {
-  const int i = IndexOf(Field);
-  if (i < 0) return;
-  list_.erase(list_.begin() + i);
+  // Looked for from the end: the dataset's owner frees its fields newest first, and a scan
+  // from the front made freeing n fields cost n x n / 2 comparisons.
+  const auto it = std::find(list_.rbegin(), list_.rend(), Field);
+  if (it == list_.rend()) return;
+  list_.erase(std::next(it).base());
   indexed_ = false;  // another field of the same name may come first now
 }
 
