@@ -30,8 +30,8 @@ const char* const kRows[] = {"'Zinc Widget Q9'",
                              "'\xC3\x98re'",
                              "'\xC3\xB8re'",
                              "'Ore'",
-                             "'Stra\xC3\x9F"
-                             "e'",
+                             ("'Stra\xC3\x9F"
+                              "e'"),
                              "'STRASSE'",
                              "'\xC4\xB0stanbul'",
                              "'istanbul'",
@@ -73,8 +73,8 @@ const char* const kPatterns[] = {"Zinc*",
                                  "\xC3\x98*",
                                  "\xC3\xB8*",
                                  "Stra*",
-                                 "Stra\xC3\x9F"
-                                 "e*",
+                                 ("Stra\xC3\x9F"
+                                  "e*"),
                                  "STRASSE",
                                  "\xC4\xB0*",
                                  "i*",
