@@ -163,6 +163,7 @@ TPgResult TPgConnection::Run(const std::string& sql) {
   // Inside the read transaction a new session would not hold the cursors the command is
   // for: there the loss shows as the command's error, and the next statement reconnects.
   if (readers_ == 0) EnsureSession();
+  Settle();
   return Check(PQexec(conn_, sql.c_str()));
 }
 
@@ -180,6 +181,7 @@ void TPgConnection::EnsureSession() {
   PQfinish(conn_);
   conn_ = fresh;
   lost_ = false;
+  settling_ = false;
   readers_ = 0;
   ++readGeneration_;
   ++session_;
@@ -219,10 +221,67 @@ void TPgConnection::BeginRead() {
 void TPgConnection::EndRead(const std::string& closeCursor) {
   if (readers_ <= 0) return;
   --readers_;
-  if (readers_ == 0)
-    Run(closeCursor.empty() ? std::string("COMMIT") : closeCursor + "; COMMIT");
-  else if (!closeCursor.empty())
-    Run(closeCursor);
+  if (readers_ > 0) {
+    if (!closeCursor.empty()) Run(closeCursor);
+    return;
+  }
+  Settle();
+  // In blocking mode PQpipelineSync flushes all of it: the COMMIT is on its way when this
+  // returns.
+  const bool sent =
+      PQenterPipelineMode(conn_) == 1 &&
+      (closeCursor.empty() || PQsendQueryParams(conn_, closeCursor.c_str(), 0, nullptr, nullptr,
+                                                nullptr, nullptr, 0) == 1) &&
+      PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+      PQpipelineSync(conn_) == 1;
+  settling_ = PQpipelineStatus(conn_) != PQ_PIPELINE_OFF;
+  if (!sent) {
+    // Nothing or only part of it went out: the session broke off.
+    if (settling_) {
+      TakeSettled();
+      PQexitPipelineMode(conn_);
+      settling_ = false;
+    }
+    lost_ = lost_ || PQstatus(conn_) == CONNECTION_BAD;
+    Failed(nullptr);
+    ThrowResult(nullptr, conn_);
+  }
+}
+
+TPgResult TPgConnection::TakeSettled() {
+  TPgResult failed;
+  int nulls = 0;
+  // One NULL ends each statement's answers; two in a row: the session broke off.
+  while (nulls < 2) {
+    PGresult* r = PQgetResult(conn_);
+    if (r == nullptr) {
+      ++nulls;
+      continue;
+    }
+    nulls = 0;
+    const ExecStatusType status = PQresultStatus(r);
+    if (status == PGRES_PIPELINE_SYNC) {
+      PQclear(r);
+      settling_ = false;
+      return failed;
+    }
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && !failed)
+      failed.reset(r);
+    else
+      PQclear(r);
+  }
+  settling_ = false;
+  if (!failed) failed.reset(PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR));
+  return failed;
+}
+
+void TPgConnection::Settle() {
+  if (!settling_) return;
+  TPgResult failed = TakeSettled();
+  PQexitPipelineMode(conn_);
+  if (!failed) return;
+  Failed(failed.get());
+  ThrowResult(failed.get(), conn_);
 }
 
 PGconn* TPgConnection::Writer() {
@@ -236,7 +295,7 @@ PGconn* TPgConnection::Writer() {
 
 void TPgConnection::Execute(const std::string& sql) {
   if (!Reading()) EnsureSession();
-  PGconn* target = Reading() ? Writer() : conn_;
+  PGconn* target = Reading() ? Writer() : Handle();
   TPgResult r(PQexec(target, sql.c_str()));
   const ExecStatusType status = PQresultStatus(r.get());
   SchemaChanged();
@@ -302,7 +361,8 @@ std::vector<std::string> TPgConnection::ColumnsOf(const std::string& table) {
         " ORDER BY array_position(pg_catalog.current_schemas(false), n.nspname) LIMIT 1) "
         "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum";
     const char* values[] = {t->second.c_str()};
-    TPgResult r = Check(PQexecParams(conn_, sql.c_str(), 1, nullptr, values, nullptr, nullptr, 0));
+    TPgResult r =
+        Check(PQexecParams(Handle(), sql.c_str(), 1, nullptr, values, nullptr, nullptr, 0));
     for (int i = 0; i < PQntuples(r.get()); ++i) out.emplace_back(PQgetvalue(r.get(), i, 0));
   }
   columns_.emplace(key, out);
@@ -325,7 +385,7 @@ bool TPgConnection::NotNull(unsigned int table, int column) {
   if (auto it = notNull_.find(key); it != notNull_.end()) return it->second;
   const std::string oid = std::to_string(table);
   const char* values[] = {oid.c_str()};
-  TPgResult r = Check(PQexecParams(conn_,
+  TPgResult r = Check(PQexecParams(Handle(),
                                    "SELECT attnum, attnotnull FROM pg_catalog.pg_attribute "
                                    "WHERE attrelid = $1 AND attnum > 0",
                                    1, nullptr, values, nullptr, nullptr, 0));

@@ -42,7 +42,12 @@ class TPgConnection final : public engine::TEngineConnection {
   void SetQueryTimeout(double Seconds) override;
 
   // ---- For the statements ----------------------------------------------------------
-  PGconn* Handle() const { return conn_; }
+  // The session, ready for a command: the results of a close sent without waiting are
+  // read first (an error among them throws here, after Failed).
+  PGconn* Handle() {
+    Settle();
+    return conn_;
+  }
   // Whether the session itself is gone: the server stopped, restarted or ended it.
   bool Lost() const { return lost_ || PQstatus(conn_) == CONNECTION_BAD; }
   // Before a statement is prepared or run: a lost session is replaced by a new one with
@@ -61,7 +66,21 @@ class TPgConnection final : public engine::TEngineConnection {
   // The read-only transaction the cursors live in, counted: the first reader begins it,
   // the last one ends it.
   void BeginRead();
+  // The last reader's end (its cursor's CLOSE and the COMMIT) goes out at once, in
+  // pipeline mode, without waiting for the answers: the server ends the transaction as
+  // soon as it reads the COMMIT, and the answers are taken before the session's next
+  // command (the first reader's open can go out in the same flush: OpenFirstReader).
   void EndRead(const std::string& CloseCursor = {});
+  // Whether the answers of such an end are still to be read (the session is then still in
+  // pipeline mode), and reading them.
+  bool Settling() const { return settling_; }
+  // The session as it is, for the one who reads those answers itself.
+  PGconn* Raw() const { return conn_; }
+  void Settle();
+  // Reads the answers of an end sent without waiting, leaving the session in pipeline
+  // mode; the first one that failed, if any (Failed and the throw are the caller's, after
+  // it left pipeline mode).
+  TPgResult TakeSettled();
   bool Reading() const { return readers_ > 0; }
   // The first reader began the transaction itself (in one round trip with its cursor).
   void AdoptRead() { ++readers_; }
@@ -89,7 +108,8 @@ class TPgConnection final : public engine::TEngineConnection {
   int readers_ = 0;
   std::uint64_t readGeneration_ = 0;
   std::uint64_t session_ = 0;
-  bool lost_ = false;  // a failure said the session is ending or gone
+  bool lost_ = false;      // a failure said the session is ending or gone
+  bool settling_ = false;  // the answers of an end sent without waiting are unread
   std::uint64_t names_ = 0;
   std::uint64_t schemaVersion_ = 1;
   std::uint64_t cachedVersion_ = 0;

@@ -57,7 +57,11 @@ TPgStatement::~TPgStatement() {
   } catch (...) {
     // The session is gone or failing; nothing is left to release on it.
   }
-  Deallocate();
+  try {
+    Deallocate();
+  } catch (...) {
+    // The answers of the last close showed the session failing: nothing to release.
+  }
 }
 
 void TPgStatement::PrepareAll() {
@@ -297,20 +301,24 @@ void TPgStatement::Start(bool forRows) {
 
 // The first open result of the session begins the read-only transaction, declares its
 // cursor and fetches the first batch in one round trip (libpq's pipeline mode) instead of
-// three.
+// three; the answers of the session's last close, sent without waiting, are read on the
+// way, and an error among them is this call's.
 void TPgStatement::OpenFirstReader() {
-  PGconn* c = conn_.Handle();
+  const bool joined = conn_.Settling();
+  PGconn* c = joined ? conn_.Raw() : conn_.Handle();
   const std::vector<std::optional<std::string>> values = SlotValues();
   std::vector<const char*> pointers;
   for (const auto& v : values) pointers.push_back(v ? v->c_str() : nullptr);
   const std::string fetch = "FETCH " + std::to_string(kFetchBatch) + " FROM " + cursor_;
-  if (PQenterPipelineMode(c) != 1) ThrowResult(nullptr, c);
+  if (!joined && PQenterPipelineMode(c) != 1) ThrowResult(nullptr, c);
   const bool sent =
       PQsendQueryParams(c, kBeginRead, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
       PQsendQueryPrepared(c, cursorStmt_.c_str(), static_cast<int>(pointers.size()),
                           pointers.data(), nullptr, nullptr, 0) == 1 &&
       PQsendQueryParams(c, fetch.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
       PQpipelineSync(c) == 1;
+  TPgResult closeFailed;
+  if (joined) closeFailed = conn_.TakeSettled();
   std::vector<TPgResult> results;
   int nulls = 0;
   // One NULL ends each statement's results; two in a row: the session broke off.
@@ -328,10 +336,10 @@ void TPgStatement::OpenFirstReader() {
     results.emplace_back(r);
   }
   PQexitPipelineMode(c);
-  const PGresult* failed = nullptr;
+  const PGresult* failed = closeFailed.get();
   for (const TPgResult& r : results) {
     const ExecStatusType status = PQresultStatus(r.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    if (failed == nullptr && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
       failed = r.get();
       break;
     }
