@@ -203,6 +203,21 @@ bool ReadDateTime(std::string_view s, TOid type, vcl::TDateTime& out) {
   return true;
 }
 
+// A number the server wrote as a whole number of at most 15 digits (a key, a count), read
+// without the general reader: every such number is a double exactly, so the value is the
+// one std::from_chars gives.
+bool WholeNumber(std::string_view s, double& out) {
+  std::size_t at = s.size() > 0 && s[0] == '-' ? 1 : 0;
+  if (s.size() == at || s.size() - at > 15) return false;
+  std::int64_t n = 0;
+  for (std::size_t i = at; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    n = n * 10 + (s[i] - '0');
+  }
+  out = at == 1 ? -static_cast<double>(n) : static_cast<double>(n);  // "-0" is -0.0
+  return true;
+}
+
 }  // namespace
 
 TOid ServerType(TFieldType fieldType) {
@@ -334,7 +349,7 @@ Variant ValueOf(std::string_view text, TOid type, TFieldType fieldType) {
     case oid::Float8:
     case oid::Numeric: {
       double d = 0;
-      std::from_chars(text.data(), text.data() + text.size(), d);
+      if (!WholeNumber(text, d)) std::from_chars(text.data(), text.data() + text.size(), d);
       if (fieldType == TFieldType::ftBoolean) return Variant(d != 0);
       return Variant(d);
     }

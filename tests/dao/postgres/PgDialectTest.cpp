@@ -1,8 +1,12 @@
 // The Jet text as the PostgreSQL engine writes it, without a server.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+
 #include "dao/DatabaseEngine.h"
 #include "dao/postgres/PgDialect.h"
+#include "dao/postgres/PgValues.h"
 #include "db/DBError.h"
 
 namespace {
@@ -165,6 +169,29 @@ TEST(EngineChoice, ConnectionStringsNameAServerAnythingElseAFile) {
                                                            {"", false}};
   for (const auto& [name, server] : cases)
     EXPECT_EQ(dao::engine::IsServerName(name), server) << name;
+}
+
+}  // namespace
+
+namespace {
+
+// A number the server writes as text is the double the general reader makes of it, the
+// whole numbers read on their own way among them (the sign of -0, 15 digits and more).
+TEST(PgValues, NumbersReadAsTheGeneralReaderReadsThem) {
+  namespace oid = dao::postgres::oid;
+  for (const char* text : {"0", "-0", "7", "-42", "123456789012345", "-999999999999999",
+                           "1234567890123456", "98765432109876543210", "12.5", "-0.25", "1e5",
+                           "3.14159265358979", "1.7976931348623157e308", "-"}) {
+    const std::string_view s(text);
+    double expected = 0;
+    std::from_chars(s.data(), s.data() + s.size(), expected);
+    for (dao::postgres::TOid type : {oid::Float8, oid::Numeric}) {
+      const vcl::Variant v = dao::postgres::ValueOf(s, type, db::TFieldType::ftFloat);
+      const double got = v.ToDouble();
+      EXPECT_EQ(got, expected) << text;
+      EXPECT_EQ(std::signbit(got), std::signbit(expected)) << text;
+    }
+  }
 }
 
 }  // namespace
