@@ -137,6 +137,13 @@ void TLoadRollback::RestoreDatasetFields() {
 }
 
 void TLoadRollback::Restore() noexcept {
+  // A file may have opened the panel (<Active>True</Active>) before it failed, and an open
+  // panel refuses a new table or query: it is closed first, and the loader opens it again
+  // as it was.
+  try {
+    if (panel_.Active()) panel_.Close();
+  } catch (...) {
+  }
   for (const TSetting& s : settings_) {
     try {
       if (Differs(s, panel_)) Apply(s, panel_);

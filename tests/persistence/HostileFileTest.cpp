@@ -367,5 +367,24 @@ TEST(FilterFileNames, GoodNamesAreTakenAndKeyWordsRefused) {
   }
 }
 
+// The same on an open panel, with the table's value and an Active that the file leaves
+// unclosed: the fields it keeps do not fit vendors either.
+TEST(FailedLoadOfATable, ThatTheKeptFieldsOfAnOpenPanelDoNotFit) {
+  PanelRig rig;
+  rig.Bind();
+  rig.AddDemoFields();
+  rig.panel->Open();
+  const std::string before = SaveText(*rig.panel);
+  try {
+    LoadText(*rig.panel, "<?XML version = \"1.0\"?><TableName>vendors<Active>True<");
+    ADD_FAILURE() << "loaded";
+  } catch (const vcl::Exception& e) {
+    EXPECT_EQ(e.Message(), "'PartNo' is not a column of the table vendors (filter field 1)");
+  }
+  EXPECT_EQ(rig.panel->TableName(), "parts");
+  EXPECT_TRUE(rig.panel->Active());
+  EXPECT_EQ(SaveText(*rig.panel), before);
+}
+
 }  // namespace
 }  // namespace quaerix
