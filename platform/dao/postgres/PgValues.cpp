@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "dao/ColumnTypes.h"
+#include "dao/ValueRules.h"
 #include "db/DBError.h"
 #include "vcl/SysUtils.h"
 
@@ -17,10 +18,9 @@ using db::TFieldType;
 using vcl::TVarType;
 using vcl::Variant;
 
-[[noreturn]] void BindError(const Variant& v, TFieldType type) {
-  throw db::EValueError(v.IsArray() ? std::string("(array)") : v.ToString(), type,
-                        db::EValueError::TReason::NotConvertible);
-}
+using values::BindError;
+using values::TextToNumber;
+using values::ToDate;
 
 std::string NumberText(double d) {
   if (std::isnan(d)) return "NaN";
@@ -30,28 +30,6 @@ std::string NumberText(double d) {
   return std::string(buffer, r.ptr);
 }
 
-// A text read as a number: the format settings' form first, then the plain C form (the
-// same reader as the SQLite engine's, so that both take the same texts, "0x10" among
-// them). Only a finite number is one ("nan", "inf" and "1e999" are refused).
-double TextToNumber(const Variant& v, TFieldType type) {
-  double d = 0;
-  const std::string s = vcl::Trim(v.ToString());
-  if (vcl::TryStrToFloat(s, d)) return d;
-  char* end = nullptr;
-  d = std::strtod(s.c_str(), &end);
-  if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(d)) BindError(v, type);
-  return d;
-}
-
-// Only 0001-01-01 .. 9999-12-31, as on the SQLite engine, whose ISO texts compare right
-// in that range only: a search finds the same rows on both.
-vcl::TDateTime StorableDate(vcl::TDateTime dt, TFieldType type) {
-  vcl::TDateTimeParts parts;
-  if (!vcl::DecodeDateTime(dt, parts) || parts.Year > 9999)
-    throw db::EValueError(std::string(), type, db::EValueError::TReason::OutOfRange);
-  return dt;
-}
-
 double ToNumber(const Variant& v, TFieldType type) {
   if (v.VarType() == TVarType::varString) return TextToNumber(v, type);
   try {
@@ -59,22 +37,6 @@ double ToNumber(const Variant& v, TFieldType type) {
   } catch (const vcl::Exception&) {
     BindError(v, type);
   }
-}
-
-vcl::TDateTime ToDate(const Variant& v, TFieldType type) {
-  if (v.VarType() == TVarType::varString) {
-    vcl::TDateTime dt = 0;
-    if (vcl::TryISOToDateTime(vcl::Trim(v.ToString()), dt)) return StorableDate(dt, type);
-    if (vcl::TryStrToDateTime(v.ToString(), dt)) return StorableDate(dt, type);
-    BindError(v, type);
-  }
-  vcl::TDateTime dt = 0;
-  try {
-    dt = v.ToDateTime();
-  } catch (const vcl::Exception&) {
-    BindError(v, type);
-  }
-  return StorableDate(dt, type);
 }
 
 bool ToBool(const Variant& v, TFieldType type) {

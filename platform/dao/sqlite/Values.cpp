@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dao/ValueRules.h"
 #include "dao/sqlite/SqliteEngine.h"
 #include "db/DBError.h"
 
@@ -16,52 +17,9 @@ using db::TFieldType;
 using vcl::TVarType;
 using vcl::Variant;
 
-[[noreturn]] void BindError(const Variant& v, TFieldType type) {
-  throw db::EValueError(v.IsArray() ? std::string("(array)") : v.ToString(), type,
-                        db::EValueError::TReason::NotConvertible);
-}
-
-// A text read as a number: the format settings' form first, then the plain C form. Only
-// a finite number is one: the C form also reads "nan", "inf" and "1e999" (infinite), which
-// no column holds and which would find nothing without a word.
-double TextToNumber(const Variant& v, TFieldType type) {
-  double d = 0;
-  const std::string s = vcl::Trim(v.ToString());
-  if (vcl::TryStrToFloat(s, d)) return d;
-  char* end = nullptr;
-  d = std::strtod(s.c_str(), &end);
-  if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(d)) BindError(v, type);
-  return d;
-}
-
-// Dates are stored as ISO text with a four-digit year, so only 0001-01-01 .. 9999-12-31
-// compares right; anything outside would be written as some other text and compared as
-// one.
-[[noreturn]] void DateRangeError(TFieldType type) {
-  throw db::EValueError(std::string(), type, db::EValueError::TReason::OutOfRange);
-}
-
-vcl::TDateTime StorableDate(vcl::TDateTime dt, TFieldType type) {
-  vcl::TDateTimeParts parts;
-  if (!vcl::DecodeDateTime(dt, parts) || parts.Year > 9999) DateRangeError(type);
-  return dt;
-}
-
-vcl::TDateTime ToDate(const Variant& v, TFieldType type) {
-  if (v.VarType() == TVarType::varString) {
-    vcl::TDateTime dt = 0;
-    if (vcl::TryISOToDateTime(vcl::Trim(v.ToString()), dt)) return StorableDate(dt, type);
-    if (vcl::TryStrToDateTime(v.ToString(), dt)) return StorableDate(dt, type);
-    BindError(v, type);
-  }
-  vcl::TDateTime dt = 0;
-  try {
-    dt = v.ToDateTime();
-  } catch (const vcl::Exception&) {
-    BindError(v, type);
-  }
-  return StorableDate(dt, type);
-}
+using values::BindError;
+using values::TextToNumber;
+using values::ToDate;
 
 void Check(sqlite3_stmt* stmt, int rc) {
   if (rc != SQLITE_OK) Fail(sqlite3_db_handle(stmt));

@@ -1,0 +1,58 @@
+#include "dao/ValueRules.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "db/DBError.h"
+#include "vcl/SysUtils.h"
+
+namespace dao::values {
+
+using db::TFieldType;
+using vcl::TVarType;
+using vcl::Variant;
+
+void BindError(const Variant& Value, TFieldType Type) {
+  throw db::EValueError(Value.IsArray() ? std::string("(array)") : Value.ToString(), Type,
+                        db::EValueError::TReason::NotConvertible);
+}
+
+double TextToNumber(const Variant& Value, TFieldType Type) {
+  double d = 0;
+  const std::string s = vcl::Trim(Value.ToString());
+  if (vcl::TryStrToFloat(s, d)) return d;
+  char* end = nullptr;
+  d = std::strtod(s.c_str(), &end);
+  if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(d)) BindError(Value, Type);
+  return d;
+}
+
+namespace {
+
+vcl::TDateTime StorableDate(vcl::TDateTime dt, TFieldType type) {
+  vcl::TDateTimeParts parts;
+  if (!vcl::DecodeDateTime(dt, parts) || parts.Year > 9999)
+    throw db::EValueError(std::string(), type, db::EValueError::TReason::OutOfRange);
+  return dt;
+}
+
+}  // namespace
+
+vcl::TDateTime ToDate(const Variant& Value, TFieldType Type) {
+  if (Value.VarType() == TVarType::varString) {
+    vcl::TDateTime dt = 0;
+    if (vcl::TryISOToDateTime(vcl::Trim(Value.ToString()), dt)) return StorableDate(dt, Type);
+    if (vcl::TryStrToDateTime(Value.ToString(), dt)) return StorableDate(dt, Type);
+    BindError(Value, Type);
+  }
+  vcl::TDateTime dt = 0;
+  try {
+    dt = Value.ToDateTime();
+  } catch (const vcl::Exception&) {
+    BindError(Value, Type);
+  }
+  return StorableDate(dt, Type);
+}
+
+}  // namespace dao::values

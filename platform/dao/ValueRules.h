@@ -1,0 +1,24 @@
+#pragma once
+// What a value must be to go into a parameter, the same on every engine, so that a search
+// takes the same texts and dates and finds the same rows on a file and on a server.
+#include "db/FieldTypes.h"
+#include "vcl/SysUtils.h"
+#include "vcl/Variant.h"
+
+namespace dao::values {
+
+// The value cannot be taken as the parameter's type (db::EValueError, NotConvertible).
+[[noreturn]] void BindError(const vcl::Variant& Value, db::TFieldType Type);
+
+// A text read as a number: the format settings' form first, then the plain C form. Only a
+// finite number is one: the C form also reads "nan", "inf" and "1e999" (infinite), which
+// no column holds and which would find nothing without a word.
+double TextToNumber(const vcl::Variant& Value, db::TFieldType Type);
+
+// A date for a date, time or date-time parameter: a variant date, or a text in ISO form or
+// in the format settings' form. Only 0001-01-01 .. 9999-12-31: dates are stored as ISO
+// text with a four-digit year, which compares right in that range only (db::EValueError,
+// OutOfRange).
+vcl::TDateTime ToDate(const vcl::Variant& Value, db::TFieldType Type);
+
+}  // namespace dao::values
