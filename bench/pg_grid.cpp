@@ -5,61 +5,10 @@
 // process of its own. The server is $QUAERIX_BENCH_PG.
 #include <benchmark/benchmark.h>
 
-#include <QAbstractItemView>
-#include <QTableView>
-
-#include "GridRows.h"
+#include "PanelGrid.h"
 #include "PlainLibpq.h"
-#include "db/DBGrid.h"
-#include "db/DataSource.h"
 #include "db/qt/QtDBGrid.h"
 #include "vcl/qt/QtWidgetSet.h"
-
-namespace quaerix::bench {
-namespace {
-
-void GridOpen_Quaerix(benchmark::State& state, std::string server) {
-  vcl::TForm form(nullptr);
-  form.SetBounds(0, 0, kGridWidth, kGridHeight);
-  auto* database = new dao::TDAODatabase(&form);
-  database->SetDatabaseName(server);
-  database->SetConnected(true);
-  auto* query = new dao::TDAOQuery(&form);
-  query->SetDatabase(database);
-  query->SQL().SetText(kGridSql);
-  auto* source = new db::TDataSource(&form);
-  source->SetDataSet(query);
-  auto* grid = new db::TDBGrid(&form);
-  grid->SetParent(&form);
-  grid->SetBounds(0, 0, kGridWidth, kGridHeight);
-  grid->SetDataSource(source);
-  form.Show();
-  auto* view = qobject_cast<QTableView*>(vcl::qt::NativeWidget(grid));
-  if (view == nullptr) {
-    state.SkipWithError("the grid has no table view");
-    return;
-  }
-  ShowFirstScreen(*view);
-
-  TOpenMeter meter;
-  for (auto _ : state) {
-    query->Close();
-    ShowFirstScreen(*view);
-    meter.Before(state);
-    query->Open();
-    ShowFirstScreen(*view);
-    meter.After();
-  }
-  meter.Report(state);
-  state.counters["rows_read"] = grid->RowCount();
-  const int visible = view->rowAt(view->viewport()->height() - 1);
-  state.counters["rows_visible"] = visible < 0 ? grid->RowCount() : visible + 1;
-  if (grid->RowCount() == 0 || grid->Cell(0, 0).empty())
-    state.SkipWithError("the grid shows no rows");
-}
-
-}  // namespace
-}  // namespace quaerix::bench
 
 int main(int argc, char** argv) {
   using namespace quaerix::bench;

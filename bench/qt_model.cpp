@@ -4,12 +4,7 @@
 // panel's grid does the same in grid.cpp.
 #include <benchmark/benchmark.h>
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQueryModel>
-#include <QTableView>
-
-#include "GridRows.h"
+#include "QtModelGrid.h"
 
 namespace quaerix::bench {
 namespace {
@@ -21,34 +16,7 @@ void GridOpen_Qt(benchmark::State& state, std::string path) {
                         ? QSqlDatabase::database(connection)
                         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
   db.setDatabaseName(QString::fromStdString(path));
-  if (!db.open()) {
-    state.SkipWithError(db.lastError().text().toStdString().c_str());
-    return;
-  }
-  QSqlQueryModel model;
-  QTableView view;
-  view.resize(kGridWidth, kGridHeight);
-  view.setModel(&model);
-  view.show();
-  ShowFirstScreen(view);
-
-  TOpenMeter meter;
-  for (auto _ : state) {
-    model.clear();
-    ShowFirstScreen(view);
-    meter.Before(state);
-    model.setQuery(kGridSql, db);
-    ShowFirstScreen(view);
-    meter.After();
-  }
-  meter.Report(state);
-  state.counters["rows_read"] = model.rowCount();
-  const int visible = view.rowAt(view.viewport()->height() - 1);
-  state.counters["rows_visible"] = visible < 0 ? model.rowCount() : visible + 1;
-  if (model.lastError().isValid())
-    state.SkipWithError(model.lastError().text().toStdString().c_str());
-  else if (model.rowCount() == 0)
-    state.SkipWithError("the view shows no rows");
+  ShowRowsInQtModel(state, db, kGridSql);
 }
 
 }  // namespace
