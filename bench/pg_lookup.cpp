@@ -9,7 +9,7 @@
 
 #include <utility>
 
-#include "BenchRig.h"
+#include "LookupPanel.h"
 #include "PlainLibpq.h"
 #include "vcl/StdCtrls.h"
 
@@ -17,20 +17,7 @@ namespace quaerix::bench {
 namespace {
 
 void Activate_Quaerix(benchmark::State& state) {
-  const std::string server = BenchServer();
-  int items = 0;
-  for (auto _ : state) {
-    TBenchPanel rig(server, TRigFields::VendorOnly);
-    {
-      TMeasured measured(state);
-      rig.panel->Open();
-    }
-    auto* box = dynamic_cast<vcl::TComboBox*>(rig.Field("Vendor").Editor1());
-    items = box != nullptr ? box->Items().Count() : 0;
-  }
-  if (items != kLargeDatabaseVendors)
-    state.SkipWithError("the drop-down list does not hold every vendor");
-  state.counters["items"] = items;
+  ActivateLookupPanel(state, BenchServer());
 }
 
 void Activate_Plain(benchmark::State& state) {

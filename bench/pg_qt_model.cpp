@@ -6,8 +6,8 @@
 
 #include <sstream>
 
-#include "QtModelGrid.h"
 #include "PlainLibpq.h"
+#include "QtModelGrid.h"
 
 namespace quaerix::bench {
 namespace {
