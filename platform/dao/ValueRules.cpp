@@ -28,6 +28,22 @@ double TextToNumber(const Variant& Value, TFieldType Type) {
   return d;
 }
 
+TFieldType BindingType(const Variant& Value, TFieldType Type) {
+  if (Type != TFieldType::ftUnknown && Type != TFieldType::ftVariant) return Type;
+  switch (Value.VarType()) {
+    case TVarType::varBoolean:
+      return TFieldType::ftBoolean;
+    case TVarType::varInteger:
+      return TFieldType::ftLargeint;
+    case TVarType::varDouble:
+      return TFieldType::ftFloat;
+    case TVarType::varDate:
+      return TFieldType::ftDateTime;
+    default:
+      return TFieldType::ftString;
+  }
+}
+
 namespace {
 
 vcl::TDateTime StorableDate(vcl::TDateTime dt, TFieldType type) {

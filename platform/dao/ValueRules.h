@@ -21,4 +21,8 @@ double TextToNumber(const vcl::Variant& Value, db::TFieldType Type);
 // OutOfRange).
 vcl::TDateTime ToDate(const vcl::Variant& Value, db::TFieldType Type);
 
+// The type a value is bound as: the parameter's own, or for an untyped parameter
+// (ftUnknown, ftVariant) the value's: Boolean, large integer, float, date-time, else text.
+db::TFieldType BindingType(const vcl::Variant& Value, db::TFieldType Type);
+
 }  // namespace dao::values

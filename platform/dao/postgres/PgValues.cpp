@@ -19,6 +19,7 @@ using vcl::TVarType;
 using vcl::Variant;
 
 using values::BindError;
+using values::BindingType;
 using values::TextToNumber;
 using values::ToDate;
 
@@ -50,28 +51,17 @@ bool ToBool(const Variant& v, TFieldType type) {
 // The server's type for a value the server gave no type: the parameter's own type, else
 // the value's.
 TOid TypeFor(const Variant& v, TFieldType fieldType) {
-  if (fieldType == TFieldType::ftBoolean) return oid::Bool;
-  if (db::IsIntegerType(fieldType)) return oid::Int8;
-  if (db::IsFloatType(fieldType)) return oid::Float8;
-  if (fieldType == TFieldType::ftDate) return oid::Date;
-  if (fieldType == TFieldType::ftTime) return oid::Time;
-  if (fieldType == TFieldType::ftDateTime) return oid::Timestamp;
-  if (fieldType == TFieldType::ftBlob || fieldType == TFieldType::ftGraphic ||
-      fieldType == TFieldType::ftBytes || fieldType == TFieldType::ftVarBytes)
+  const TFieldType type = BindingType(v, fieldType);
+  if (type == TFieldType::ftBoolean) return oid::Bool;
+  if (db::IsIntegerType(type)) return oid::Int8;
+  if (db::IsFloatType(type)) return oid::Float8;
+  if (type == TFieldType::ftDate) return oid::Date;
+  if (type == TFieldType::ftTime) return oid::Time;
+  if (type == TFieldType::ftDateTime) return oid::Timestamp;
+  if (type == TFieldType::ftBlob || type == TFieldType::ftGraphic || type == TFieldType::ftBytes ||
+      type == TFieldType::ftVarBytes)
     return oid::Bytea;
-  if (fieldType != TFieldType::ftUnknown && fieldType != TFieldType::ftVariant) return oid::Text;
-  switch (v.VarType()) {
-    case TVarType::varBoolean:
-      return oid::Bool;
-    case TVarType::varInteger:
-      return oid::Int8;
-    case TVarType::varDouble:
-      return oid::Float8;
-    case TVarType::varDate:
-      return oid::Timestamp;
-    default:
-      return oid::Text;
-  }
+  return oid::Text;
 }
 
 std::string HexBytes(const std::string& bytes) {

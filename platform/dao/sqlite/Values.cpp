@@ -18,6 +18,7 @@ using vcl::TVarType;
 using vcl::Variant;
 
 using values::BindError;
+using values::BindingType;
 using values::TextToNumber;
 using values::ToDate;
 
@@ -77,23 +78,6 @@ bool ReadStoredDateTime(std::string_view s, vcl::TDateTime& out) {
 }  // namespace
 
 namespace {
-
-// The type a value is bound as: the parameter's, or for an untyped one the value's own.
-TFieldType BindingType(const Variant& value, TFieldType type) {
-  if (type != TFieldType::ftUnknown && type != TFieldType::ftVariant) return type;
-  switch (value.VarType()) {
-    case TVarType::varBoolean:
-      return TFieldType::ftBoolean;
-    case TVarType::varInteger:
-      return TFieldType::ftLargeint;
-    case TVarType::varDouble:
-      return TFieldType::ftFloat;
-    case TVarType::varDate:
-      return TFieldType::ftDateTime;
-    default:
-      return TFieldType::ftString;
-  }
-}
 
 bool BindsAsText(TFieldType type) {
   return type != TFieldType::ftBoolean && !db::IsIntegerType(type) && !db::IsFloatType(type) &&
