@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "db/Field.h"
 #include "filter/QuaerixFields.h"
 #include "persistence/FilterText.h"
+#include "support/db/TestDb.h"
 #include "support/panel/PanelRig.h"
 #include "vcl/SysUtils.h"
 
@@ -25,13 +25,6 @@ namespace fs = std::filesystem;
 using test::LoadText;
 using test::PanelRig;
 using test::SaveText;
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -119,7 +112,7 @@ TEST_F(SaveRefusal, AValueThatWouldNotReadBackIsNotSaved) {
         }(),
         "The value of " + c.property +
             " cannot be saved: it would not read back the same from the filter file");
-    EXPECT_EQ(ReadBytes(file), old);
+    EXPECT_EQ(testdb::ReadFile(file), old);
     EXPECT_EQ(fs::directory_iterator(folder)->path().filename(), "pippo.txt");
     // Into a stream, nothing is written either.
     vcl::TStringStream stream;
@@ -137,7 +130,7 @@ TEST_F(SaveRefusal, AValueThatWouldNotReadBackIsNotSaved) {
 // The panel's own database is no place for a filter, under its name or through a link.
 TEST_F(SaveRefusal, ThePanelsDatabaseIsRefused) {
   rig.panel->Open();
-  const std::string database = ReadBytes(rig.dbPath);
+  const std::string database = testdb::ReadFile(rig.dbPath);
   const std::string link = (folder / "link.txt").string();
   fs::create_symlink(rig.dbPath, link);
   for (const std::string& target : {rig.dbPath, link, (folder / ".." / "PROVA.MDB").string()}) {
@@ -145,7 +138,7 @@ TEST_F(SaveRefusal, ThePanelsDatabaseIsRefused) {
     EXPECT_EQ(SaveError(target),
               "Cannot save the filter onto " + target + ": it is the panel's database");
   }
-  EXPECT_EQ(ReadBytes(rig.dbPath), database);
+  EXPECT_EQ(testdb::ReadFile(rig.dbPath), database);
   EXPECT_TRUE(fs::is_symlink(link));
   rig.panel->Search();
   EXPECT_FALSE(rig.ResultRows().empty());
@@ -163,8 +156,8 @@ TEST_F(SaveRefusal, ADanglingLinkIsFollowedLikeALiveOne) {
   rig.panel->SaveToFile(dangling);
   EXPECT_TRUE(fs::is_symlink(live));
   EXPECT_TRUE(fs::is_symlink(dangling));
-  EXPECT_EQ(ReadBytes(file), SaveText(*rig.panel));
-  EXPECT_EQ(ReadBytes((folder / "new.txt").string()), SaveText(*rig.panel));
+  EXPECT_EQ(testdb::ReadFile(file), SaveText(*rig.panel));
+  EXPECT_EQ(testdb::ReadFile((folder / "new.txt").string()), SaveText(*rig.panel));
   // A chain of links that never ends is refused.
   fs::create_symlink("loop2", folder / "loop1");
   fs::create_symlink("loop1", folder / "loop2");
@@ -187,7 +180,7 @@ TEST_F(SaveRefusal, AReplacedFileKeepsItsOwnerOrIsNotReplaced) {
   EXPECT_EQ(st.st_uid, other);
   EXPECT_EQ(st.st_gid, other);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(ReadBytes(file), SaveText(*rig.panel));
+  EXPECT_EQ(testdb::ReadFile(file), SaveText(*rig.panel));
   EXPECT_TRUE(fs::is_symlink(link));
 
   // Another user, who may write the file and its folder, may not give a new file to its
@@ -205,7 +198,7 @@ TEST_F(SaveRefusal, AReplacedFileKeepsItsOwnerOrIsNotReplaced) {
     return 1;
   });
   EXPECT_EQ(result, 0) << "1: saved, 97: another error, 98: could not change user";
-  EXPECT_EQ(ReadBytes(file), old);
+  EXPECT_EQ(testdb::ReadFile(file), old);
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, other);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
