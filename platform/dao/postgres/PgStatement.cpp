@@ -1,5 +1,6 @@
 #include "dao/postgres/PgStatement.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "dao/EngineError.h"
@@ -282,6 +283,7 @@ void TPgStatement::Start(bool forRows) {
       open_ = true;
       exhausted_ = false;
       checkColumns_ = attempt == 0;
+      nextBatch_ = std::min(kFetchBatch * 2, kFetchBatchMost);
       row_ = -1;
       batch_.reset();
       return;
@@ -363,9 +365,15 @@ bool TPgStatement::Step() {
     open_ = false;
     throw db::EDatabaseError(std::string(kResultEnded));
   }
-  TPgResult r = prefetched_
-                    ? std::move(prefetched_)
-                    : conn_.Run("FETCH " + std::to_string(kFetchBatch) + " FROM " + cursor_);
+  int asked = kFetchBatch;
+  TPgResult r;
+  if (prefetched_) {
+    r = std::move(prefetched_);
+  } else {
+    asked = nextBatch_;
+    nextBatch_ = std::min(nextBatch_ * 2, kFetchBatchMost);
+    r = conn_.Run("FETCH " + std::to_string(asked) + " FROM " + cursor_);
+  }
   if (checkColumns_) {
     checkColumns_ = false;
     // The server analyses a cursor's statement again when the schema under it changed,
@@ -385,7 +393,7 @@ bool TPgStatement::Step() {
     }
   }
   const int n = PQntuples(r.get());
-  if (n < kFetchBatch) {
+  if (n < asked) {
     exhausted_ = true;
     CloseCursor(true);
   }

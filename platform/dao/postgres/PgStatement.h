@@ -1,8 +1,9 @@
 #pragma once
 // One statement on a PostgreSQL session. It is prepared once under a name of its own and
 // run again with new values while it lives. Rows come through a cursor of a read-only
-// transaction, fetched in batches of the grid's size; the cursor is closed, and the
-// transaction ended with the last one, as soon as the rows are all read or the run stops.
+// transaction, fetched in batches of the grid's size at first and larger ones after; the
+// cursor is closed, and the transaction ended with the last one, as soon as the rows are
+// all read or the run stops.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -71,6 +72,7 @@ class TPgStatement final : public engine::TEngineStatement {
   TPgResult batch_;
   TPgResult prefetched_;  // the first batch, fetched with the cursor's declaration
   int row_ = -1;
+  int nextBatch_ = kFetchBatch;  // the rows the next FETCH of the run asks for
   bool open_ = false;          // the cursor is open
   bool exhausted_ = false;     // the last batch has come
   bool checkColumns_ = false;  // the first batch of a run shows the columns as they are
