@@ -69,6 +69,11 @@ const std::string& EnumName(const vcl::TPropInfo& p, std::int64_t ord) {
   return p.EnumNames[static_cast<std::size_t>(ord)];
 }
 
+vcl::EConvertError NoValueOf(const vcl::TPropInfo& p, const std::string& text) {
+  return vcl::EConvertError(
+      vcl::FormatMessage("'%s' is not a valid value of property %s", {text, p.Name}));
+}
+
 }  // namespace
 
 std::vector<const vcl::TPropInfo*> GetPublishedProps(const vcl::TClassInfo& Class) {
@@ -122,11 +127,15 @@ void SetPropText(vcl::TObject& Instance, const vcl::TPropInfo* Property, const s
   const vcl::TPropInfo& p = *Property;
   switch (p.Kind) {
     case TTypeKind::tkInteger:
-      if (p.SetOrd) p.SetOrd(Instance, vcl::StrToInt(Text));
+    case TTypeKind::tkInt64: {
+      const std::int64_t v =
+          p.Kind == TTypeKind::tkInteger ? vcl::StrToInt(Text) : vcl::StrToInt64(Text);
+      // A number the property's type cannot hold (a key code of 16 bits given 70000) is as
+      // bad a value as one that is no number.
+      if (v < p.MinOrd || v > p.MaxOrd) throw NoValueOf(p, Text);
+      if (p.SetOrd) p.SetOrd(Instance, v);
       return;
-    case TTypeKind::tkInt64:
-      if (p.SetOrd) p.SetOrd(Instance, vcl::StrToInt64(Text));
-      return;
+    }
     case TTypeKind::tkChar:
     case TTypeKind::tkWChar:
       // The empty text has no first character: the property keeps its value.
@@ -139,8 +148,7 @@ void SetPropText(vcl::TObject& Instance, const vcl::TPropInfo* Property, const s
           return;
         }
       }
-      throw vcl::EConvertError(
-          vcl::FormatMessage("'%s' is not a valid value of property %s", {Text, p.Name}));
+      throw NoValueOf(p, Text);
     }
     case TTypeKind::tkFloat:
       if (p.SetFloat) p.SetFloat(Instance, vcl::StrToFloat(Text));

@@ -4,6 +4,7 @@
 // through the accessors, so the setters' checks and side effects run.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -28,6 +29,10 @@ struct TPropInfo {
   TTypeKind Kind = TTypeKind::tkUnknown;
   std::vector<std::string> EnumNames;     // tkEnumeration: value names, ordinal 0 first
   const TClassInfo* PropClass = nullptr;  // tkClass: the declared class of the reference
+  // tkInteger, tkInt64: the values the property's type holds (a text read into it outside
+  // them is refused, never wrapped round into another value).
+  std::int64_t MinOrd = std::numeric_limits<std::int64_t>::min();
+  std::int64_t MaxOrd = std::numeric_limits<std::int64_t>::max();
 
   // Accessors by kind; an empty setter means a read-only property.
   // Ordinal kinds (integer, char, wide char, enumeration, Boolean, int64, set as bits):
@@ -56,6 +61,9 @@ TPropInfo Integer(std::string name, T (C::*get)() const, void (C::*set)(T) = nul
   TPropInfo p;
   p.Name = std::move(name);
   p.Kind = sizeof(T) > 4 ? TTypeKind::tkInt64 : TTypeKind::tkInteger;
+  static_assert(sizeof(T) < 8 || std::is_signed_v<T>, "an ordinal property fits in 64 signed bits");
+  p.MinOrd = static_cast<std::int64_t>(std::numeric_limits<T>::min());
+  p.MaxOrd = static_cast<std::int64_t>(std::numeric_limits<T>::max());
   p.GetOrd = [get](const TObject& o) { return static_cast<std::int64_t>((static_cast<const C&>(o).*get)()); };
   if (set) p.SetOrd = [set](TObject& o, std::int64_t v) { (static_cast<C&>(o).*set)(static_cast<T>(v)); };
   return p;

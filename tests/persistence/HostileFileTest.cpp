@@ -194,6 +194,32 @@ TEST_F(FailedLoad, AGoodFileReplacesEverything) {
   EXPECT_TRUE(rig.panel->Active());
 }
 
+// The search key is a key code of 16 bits: a number beyond them is a bad value that stops
+// the load, not another key that the number wraps round to (70000 would become key 4464,
+// -1 key 65535).
+TEST_F(FailedLoad, ASearchKeyOutsideSixteenBitsIsRefused) {
+  rig.panel->SetSearchKey(113);
+  Remember();
+  const auto file = [](const std::string& key) {
+    return Lines({"<?XML version = \"1.0\"?>", "", "<FieldAlignment>faRight</FieldAlignment>",
+                  "<SearchKey>" + key + "</SearchKey>", "<TableName>parts</TableName>"});
+  };
+  for (const char* key : {"70000", "65536", "-1", "-65536", "2147483647"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(LoadError(file(key)),
+              std::string("'") + key + "' is not a valid value of property SearchKey");
+    EXPECT_EQ(rig.panel->SearchKey(), 113);
+    EXPECT_EQ(rig.panel->FieldAlignment(), TFieldAlignment::faLeft);
+    ExpectAsBefore();
+    Remember();
+  }
+  for (const int key : {0, 65535, 112}) {
+    SCOPED_TRACE(key);
+    LoadText(*rig.panel, file(vcl::IntToStr(key)));
+    EXPECT_EQ(rig.panel->SearchKey(), key);
+  }
+}
+
 // Without a query no field can be added: the fields the panel has stay.
 TEST(FailedLoadWithoutQuery, KeepsTheFields) {
   PanelRig rig;
