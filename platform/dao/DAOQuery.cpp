@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view kNoDatabase = "Database property of '%s' is not set";
 constexpr std::string_view kTrailing = "Only one statement is allowed in a query: '%s' follows it";
 constexpr std::string_view kNoRows = "The statement returns no rows; run it with ExecSQL";
+constexpr std::string_view kNoValue = "No value for parameter '%s'";
 
 // The database as the parameter discovery asks about it; the database keeps the answers
 // while the file is unchanged.
@@ -265,7 +266,14 @@ void TDAOQuery::FillFieldDefs() {
     defs.Add(c.Name, defType(c), defSize(c), c.Required);
 }
 
-void TDAOQuery::BindParams() {
+void TDAOQuery::BindParams(TUnbound Unbound) {
+  // A parameter nobody gave a value would compare as NULL: the run would find no row and
+  // say nothing. It is refused before anything is bound.
+  if (Unbound == TUnbound::Refused)
+    for (std::size_t i = 0; i < runParams_.size(); ++i)
+      if (runParams_[i] == nullptr || !runParams_[i]->Bound())
+        throw db::EStatementError(
+            vcl::FormatMessage(kNoValue, {vcl::EchoText(parsed_->Params[i])}));
   stmt_->ClearBindings();
   pendingRow_ = false;
   done_ = false;
@@ -299,7 +307,7 @@ void TDAOQuery::InternalOpen() {
   CheckFile();
   EnsureCompiled();
   if (columns_.empty()) throw db::EDatabaseError(std::string(kNoRows));
-  BindParams();
+  BindParams(TUnbound::Refused);
   stmt_->Start(true);
   if (!stmt_->TypesFromValues()) {
     ReadColumns();  // a new plan may bring other columns
@@ -346,7 +354,8 @@ void TDAOQuery::InternalInitFieldDefs() {
   }
   EnsureCompiled();
   if (stmt_->TypesFromValues() && NeedsValueTypes()) {
-    BindParams();
+    // Only the first row's types are looked at, before anyone need have given the values.
+    BindParams(TUnbound::Null);
     try {
       stmt_->Start(true);
       if (Step()) TypeColumnsFromRow();
@@ -363,7 +372,7 @@ void TDAOQuery::ExecSQL() {
   Close();
   CheckFile();
   EnsureCompiled();
-  BindParams();
+  BindParams(TUnbound::Refused);
   stmt_->Start(false);
   rowsAffected_ = static_cast<int>(stmt_->RowsAffected());
 }

@@ -5,8 +5,9 @@
 //
 // Setting the text closes the query and, with ParamCheck on (the default), learns its
 // parameters (see JetSql.h). The compiled statement is kept while the text stays the same:
-// opening again only resets it, binds the parameters' current values and steps. Rows are
-// stepped one at a time as the cursor moves.
+// opening again only resets it, binds the parameters' current values and steps; a run with
+// a parameter that was never given a value is refused. Rows are stepped one at a time as
+// the cursor moves.
 //
 // An engine may keep more than one form of a statement and pick one for each run's values
 // (SQLite's ranged LIKE forms, sqlite/SqliteStatement.h).
@@ -100,7 +101,10 @@ class TDAOQuery : public db::TDataSet {
   void EnsureCompiled();  // with the form that the parameters' current values call for
   void CheckSingleStatement() const;
   void ReadColumns();
-  void BindParams();
+  // A parameter without a value: refused (a run), or bound as NULL (a look at the first
+  // row's types).
+  enum class TUnbound { Refused, Null };
+  void BindParams(TUnbound Unbound);
   bool Step();  // one step of the engine: true for a row
   void TypeColumnsFromRow();
   bool NeedsValueTypes() const;

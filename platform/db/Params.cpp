@@ -10,6 +10,7 @@ TParam::TParam(TParams* Collection, std::string Name, TFieldType DataType)
 
 void TParam::SetValue(const vcl::Variant& Value) {
   value_ = Value.IsEmpty() ? vcl::Variant::Null() : Value;
+  bound_ = true;
 }
 
 std::string TParam::AsString() const {
@@ -19,6 +20,7 @@ std::string TParam::AsString() const {
 void TParam::SetAsString(const std::string& Value) {
   dataType_ = TFieldType::ftString;
   value_ = vcl::Variant(Value);
+  bound_ = true;
 }
 
 std::int32_t TParam::AsInteger() const {
@@ -28,6 +30,7 @@ std::int32_t TParam::AsInteger() const {
 void TParam::SetAsInteger(std::int32_t Value) {
   dataType_ = TFieldType::ftInteger;
   value_ = vcl::Variant(Value);
+  bound_ = true;
 }
 
 double TParam::AsFloat() const {
@@ -37,6 +40,7 @@ double TParam::AsFloat() const {
 void TParam::SetAsFloat(double Value) {
   dataType_ = TFieldType::ftFloat;
   value_ = vcl::Variant(Value);
+  bound_ = true;
 }
 
 bool TParam::AsBoolean() const {
@@ -46,6 +50,7 @@ bool TParam::AsBoolean() const {
 void TParam::SetAsBoolean(bool Value) {
   dataType_ = TFieldType::ftBoolean;
   value_ = vcl::Variant(Value);
+  bound_ = true;
 }
 
 vcl::TDateTime TParam::AsDateTime() const {
@@ -55,16 +60,19 @@ vcl::TDateTime TParam::AsDateTime() const {
 void TParam::SetAsDateTime(vcl::TDateTime Value) {
   dataType_ = TFieldType::ftDateTime;
   value_ = vcl::Variant::FromDateTime(Value);
+  bound_ = true;
 }
 
 void TParam::SetAsDate(vcl::TDateTime Value) {
   dataType_ = TFieldType::ftDate;
   value_ = vcl::Variant::FromDateTime(Value);
+  bound_ = true;
 }
 
 void TParam::SetAsTime(vcl::TDateTime Value) {
   dataType_ = TFieldType::ftTime;
   value_ = vcl::Variant::FromDateTime(Value);
+  bound_ = true;
 }
 
 void TParam::AssignFieldValue(const TField* Field, const vcl::Variant& Value) {
@@ -103,6 +111,7 @@ void TParams::Rebuild(const std::vector<std::string>& Names) {
     if (const TParam* old = FindParam(name)) {
       p->SetDataType(old->DataType());
       p->SetValue(old->Value());
+      p->SetBound(old->Bound());
     }
     next.push_back(std::move(p));
   }

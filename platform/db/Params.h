@@ -28,6 +28,11 @@ class TParam {
   // variant type is kept and converted when the query binds it.
   const vcl::Variant& Value() const { return value_; }
   void SetValue(const vcl::Variant& Value);
+  // A value has been given (any setter, Null and Clear included): a query runs only with
+  // every parameter of its statement given one, since a parameter nobody set would compare
+  // as NULL and find no row without a word.
+  bool Bound() const { return bound_; }
+  void SetBound(bool Value) { bound_ = Value; }
 
   // Each typed setter sets the data type with the value.
   std::string AsString() const;
@@ -46,7 +51,10 @@ class TParam {
   // The parameter takes the field's data type together with the value.
   void AssignFieldValue(const TField* Field, const vcl::Variant& Value);
 
-  void Clear() { value_ = vcl::Variant::Null(); }
+  void Clear() {
+    value_ = vcl::Variant::Null();
+    bound_ = true;
+  }
   bool IsNull() const { return value_.IsNullOrEmpty(); }
 
  private:
@@ -54,6 +62,7 @@ class TParam {
   std::string name_;
   TFieldType dataType_;
   vcl::Variant value_ = vcl::Variant::Null();
+  bool bound_ = false;
 };
 
 class TParams {
@@ -72,7 +81,7 @@ class TParams {
   TParam* ParamByName(std::string_view Name) const;
   void Clear() { items_.clear(); }
   // Replaces the list with one parameter per name, in order; a name that was there before
-  // keeps its data type and value.
+  // keeps its data type and value (and whether it was given one).
   void Rebuild(const std::vector<std::string>& Names);
 
  private:

@@ -147,6 +147,7 @@ TEST_P(Query, ParamByNameAndFieldByNameNameTheMissingOne) {
   } catch (const db::EDatabaseError& e) {
     EXPECT_EQ(e.Message(), "Parameter 'Nope1' not found");
   }
+  q->ParamByName("PartNo1")->Clear();
   q->Open();
   try {
     q->FieldByName("Nope");
@@ -155,6 +156,38 @@ TEST_P(Query, ParamByNameAndFieldByNameNameTheMissingOne) {
     EXPECT_EQ(e.Message(), "Field 'Nope' not found");
   }
   EXPECT_EQ(q->FieldByName("partno"), q->FindField("PartNo"));
+}
+
+// A parameter nobody gave a value would compare as NULL and find no row without a word:
+// the run is refused, naming it. Null given on purpose (Clear, or a Null value) is a value.
+TEST_P(Query, AParameterGivenNoValueIsRefusedANullValueIsOne) {
+  TEngineSample s(GetParam());
+  auto q = s.Query("SELECT PartNo FROM parts WHERE PartNo >=  Low1 AND (VendorNo =  Vendor1 "
+                   "OR  Vendor1 IS NULL)");
+  q->ParamByName("Low1")->SetAsFloat(1100);
+  try {
+    q->Open();
+    FAIL() << "opened with Vendor1 unset";
+  } catch (const db::EStatementError& e) {
+    EXPECT_EQ(e.Message(), "No value for parameter 'Vendor1'");
+  }
+  EXPECT_FALSE(q->Active());
+  q->ParamByName("Vendor1")->Clear();
+  q->Open();
+  const int fromLow = s.Count("SELECT count(*) AS n FROM parts WHERE PartNo >= 1100");
+  ASSERT_GT(fromLow, 0);
+  EXPECT_EQ(enginetest::CountRows(*q), fromLow);
+  // A new text keeps the values of the names it shares with the old one, and what it
+  // adds has none.
+  q->SQL().SetText("SELECT PartNo FROM parts WHERE PartNo >=  Low1 AND PartNo <  High1");
+  EXPECT_THROW(q->Open(), db::EStatementError);
+  q->ParamByName("High1")->SetValue(vcl::Variant::Null());
+  q->Open();
+  EXPECT_EQ(enginetest::CountRows(*q), 0);
+  // A change is refused before it runs.
+  auto remove = s.Query("DELETE FROM parts WHERE VendorNo =  Vendor1");
+  EXPECT_THROW(remove->ExecSQL(), db::EStatementError);
+  EXPECT_EQ(s.Count("SELECT count(*) AS n FROM parts"), 300);
 }
 
 TEST_P(Query, OpenRefusesAStatementWithoutRowsAndChangesNothingExecSQLRunsIt) {

@@ -17,8 +17,10 @@ namespace {
 using ::testing::HasSubstr;
 
 // Never ends: the recursion has no bound, and its memory stays the same.
+// (c.x, qualified: the columns of c are no table's, and a bare x after a blank would be
+// a parameter.)
 constexpr const char* kEndless =
-    "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT max(x) FROM c)";
+    "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT c.x+1 FROM c) SELECT max(x) FROM c)";
 
 std::string EndlessAtOpen() {
   return std::string("SELECT * FROM parts WHERE PartNo = ") + kEndless;
@@ -32,7 +34,7 @@ std::string EndlessAfterTheFirstRows() {
 }
 // Builds one text of about Rows * 200 bytes in SQLite's memory.
 std::string GrowingText(int rows) {
-  return "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c LIMIT " +
+  return "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT c.x+1 FROM c LIMIT " +
          std::to_string(rows) + ") SELECT length(group_concat(hex(randomblob(100)))) AS n FROM c";
 }
 

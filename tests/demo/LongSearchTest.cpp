@@ -19,8 +19,10 @@ namespace demo::test {
 namespace {
 
 // Never ends, and its memory stays the same.
+// (c.x, qualified: the columns of c are no table's, and a bare x after a blank would be
+// a parameter.)
 constexpr const char* kEndless =
-    "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT max(x) FROM c)";
+    "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT c.x+1 FROM c) SELECT max(x) FROM c)";
 
 // Counts the paint events that widgets get while it exists.
 class TPaintCounter : public QObject {

@@ -86,7 +86,9 @@ TEST_F(ErrorMessageTest, ARefusedStatementNamesTheTableAndTheReason) {
     const char* reason;
   };
   for (const Case& c : {Case{"PartNo = 1 FROM", "near \"FROM\": syntax error"},
-                        Case{"parts.Nope = 1", "no such column: parts.Nope"}}) {
+                        Case{"parts.Nope = 1", "no such column: parts.Nope"},
+                        // A name that is no column is a parameter, which nobody sets.
+                        Case{"VendorNo = VendorNum", "No value for parameter 'VendorNum'"}}) {
     SCOPED_TRACE(c.where);
     Panel().SetSQLWhere(c.where);
     EXPECT_EQ(SearchError(), std::string("The search in table parts cannot run: ") + c.reason);
