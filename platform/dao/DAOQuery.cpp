@@ -103,8 +103,13 @@ void TDAOQuery::SetDatabase(TDAODatabase* Value) {
 }
 
 void TDAOQuery::SetParamCheck(bool Value) {
+  if (Value == paramCheck_) return;
+  // The same text means another statement now: its bare names are parameters, or names.
+  Close();
+  ReleaseStatement();
+  parsed_.reset();
   paramCheck_ = Value;
-  if (!paramCheck_) paramsStale_ = false;
+  paramsStale_ = paramCheck_;
 }
 
 void TDAOQuery::Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) {
@@ -164,7 +169,9 @@ void TDAOQuery::EnsureParsed() {
   if (parsed_) return;
   const engine::TEngineConnection& connection = Connection();
   TSchemaOf schema(*database_);
-  parsed_ = jet::ParseStatement(sourceText_, schema, connection.Dialect());
+  parsed_ = jet::ParseStatement(
+      sourceText_, schema, connection.Dialect(),
+      paramCheck_ ? jet::TBareNames::AreParameters : jet::TBareNames::StayNames);
 }
 
 void TDAOQuery::CheckSingleStatement() const {

@@ -4,7 +4,8 @@
 // rules.
 //
 // Setting the text closes the query and, with ParamCheck on (the default), learns its
-// parameters (see JetSql.h). The compiled statement is kept while the text stays the same:
+// parameters (see JetSql.h). With ParamCheck off the text has no parameters: its bare
+// names reach the engine as written, and the parameter list stays as it was. The compiled statement is kept while the text stays the same:
 // opening again only resets it, binds the parameters' current values and steps; a run with
 // a parameter that was never given a value is refused. Rows are stepped one at a time as
 // the cursor moves.

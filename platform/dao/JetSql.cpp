@@ -204,7 +204,8 @@ bool IsJetKeyword(std::string_view word) {
 
 // One tokenizing pass, then two passes over the significant tokens; every name is a view
 // of the text, and each word's key-word checks are made once.
-TStatement ParseStatement(std::string_view sql, const TSchema& schema, const TDialect& dialect) {
+TStatement ParseStatement(std::string_view sql, const TSchema& schema, const TDialect& dialect,
+                          TBareNames bareNames) {
   auto isKeyword = [&dialect](std::string_view w) {
     return (dialect.IsKeyword != nullptr && dialect.IsKeyword(w)) || IsJetKeyword(w);
   };
@@ -320,7 +321,8 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema, const TDi
   };
 
   // Second pass: the parameters.
-  for (std::size_t k = 0; k < sig.size(); ++k) {
+  const std::size_t paramScanEnd = bareNames == TBareNames::AreParameters ? sig.size() : 0;
+  for (std::size_t k = 0; k < paramScanEnd; ++k) {
     TSignificant& s = sig[k];
     if (s.Token->Kind != TTokenKind::Word || !s.AfterBlank || s.Name || s.Keyword) continue;
     if (k > 0 && symbol(k - 1, '.')) continue;               // qualified name

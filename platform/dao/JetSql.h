@@ -89,8 +89,14 @@ struct TDialect {
 // SQLite's: its key words, ?n, rowid, oid and _rowid_.
 const TDialect& SqliteDialect();
 
+// What a bare name that is no key word, function, table, alias or column stands for: a
+// parameter (a query's ParamCheck on, the default), or a name the engine reads as it is
+// written (ParamCheck off: the statement has no parameters).
+enum class TBareNames { AreParameters, StayNames };
+
 TStatement ParseStatement(std::string_view sql, const TSchema& schema,
-                          const TDialect& dialect = SqliteDialect());
+                          const TDialect& dialect = SqliteDialect(),
+                          TBareNames bareNames = TBareNames::AreParameters);
 
 // Key words of SQLite and of Jet's dialect (letter case ignored).
 bool IsKeyword(std::string_view word);

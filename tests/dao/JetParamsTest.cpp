@@ -127,6 +127,51 @@ TEST_P(JetRewrite, ParamCheckOffKeepsTheParameters) {
   EXPECT_EQ(q->Params()[0]->Name(), "A1");
 }
 
+// With ParamCheck off the text names no parameters: a bare name reaches the engine as a
+// name (here one the table lacks, so the engine says so, where a parameter nobody set
+// would have found no row), and the text runs as it is written. On again, the same text's
+// bare names are parameters again.
+TEST_P(JetRewrite, ParamCheckOffRunsTheTextAsWritten) {
+  enginetest::TEngineSample s(GetParam());
+  const std::string named = "SELECT count(*) AS n FROM parts WHERE Description =  Description1";
+  auto q = s.Query("SELECT * FROM parts");
+  q->SetParamCheck(false);
+  q->SQL().SetText(named);
+  EXPECT_NE(q->EngineSQL().find("Description1"), std::string::npos) << q->EngineSQL();
+  EXPECT_EQ(q->Params().Count(), 0);
+  EXPECT_THROW(q->Open(), db::EStatementError);
+  q->SQL().SetText("SELECT count(*) AS n FROM parts WHERE PartNo >=  1100");
+  q->Open();
+  const std::int64_t fromLow = s.Count("SELECT count(*) AS n FROM parts WHERE PartNo >= 1100");
+  ASSERT_GT(fromLow, 0);
+  EXPECT_EQ(q->Fields()[0]->AsInteger(), fromLow);
+
+  q->SQL().SetText(named);
+  q->SetParamCheck(true);
+  ASSERT_EQ(q->Params().Count(), 1);
+  auto any = s.Query("SELECT Description FROM parts WHERE PartNo = 1100");
+  any->Open();
+  const std::string description = any->Fields()[0]->AsString();
+  q->ParamByName("Description1")->SetAsString(description);
+  q->Open();
+  EXPECT_EQ(q->Fields()[0]->AsInteger(),
+            s.Count("SELECT count(*) AS n FROM parts WHERE Description = '" + description + "'"));
+  EXPECT_GT(q->Fields()[0]->AsInteger(), 0);
+}
+
 QUAERIX_ON_EVERY_ENGINE(JetRewrite);
+
+// SQLite only: a pragma is SQLite's. Its setting's name is no column, so with ParamCheck on
+// it would be a parameter (and the pragma a syntax error).
+TEST(JetRewriteOnSQLite, APragmaRunsWithParamCheckOff) {
+  enginetest::TEngineSample s(enginetest::TEngine::SQLite);
+  auto q = s.Query("PRAGMA  journal_mode");
+  EXPECT_THROW(q->Open(), db::EStatementError);
+  q->SetParamCheck(false);
+  q->Open();
+  ASSERT_FALSE(q->Eof());
+  const std::string mode = q->Fields()[0]->AsString();
+  EXPECT_TRUE(mode == "wal" || mode == "delete") << mode;
+}
 
 }  // namespace
