@@ -167,6 +167,26 @@ TPgResult TPgConnection::Run(const std::string& sql) {
   return Check(PQexec(conn_, sql.c_str()));
 }
 
+TPgResult TPgConnection::RunPrepared(const std::string& name) {
+  if (readers_ == 0) EnsureSession();
+  Settle();
+  return Check(PQexecPrepared(conn_, name.c_str(), 0, nullptr, nullptr, nullptr, 0));
+}
+
+const char* TPgConnection::ControlName(TControl which) {
+  return which == TControl::Begin ? "qx_begin" : "qx_commit";
+}
+
+const char* TPgConnection::ControlText(TControl which) {
+  return which == TControl::Begin ? kBeginRead : "COMMIT";
+}
+
+bool TPgConnection::SendControl(PGconn* conn, TControl which) const {
+  if (ControlPrepared(which))
+    return PQsendQueryPrepared(conn, ControlName(which), 0, nullptr, nullptr, nullptr, 0) == 1;
+  return PQsendQueryParams(conn, ControlText(which), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+}
+
 void TPgConnection::EnsureSession() {
   if (!Lost()) return;
   PGconn* fresh = nullptr;
@@ -182,6 +202,7 @@ void TPgConnection::EnsureSession() {
   conn_ = fresh;
   lost_ = false;
   settling_ = false;
+  controls_[0] = controls_[1] = false;
   readers_ = 0;
   ++readGeneration_;
   ++session_;
@@ -214,7 +235,13 @@ void TPgConnection::Failed(const PGresult* result) {
 }
 
 void TPgConnection::BeginRead() {
-  if (readers_ == 0) Run(kBeginRead);
+  if (readers_ == 0) {
+    EnsureSession();
+    if (ControlPrepared(TControl::Begin))
+      RunPrepared(ControlName(TControl::Begin));
+    else
+      Run(kBeginRead);
+  }
   ++readers_;
 }
 
@@ -222,7 +249,7 @@ void TPgConnection::EndRead(const std::string& closeCursor) {
   if (readers_ <= 0) return;
   --readers_;
   if (readers_ > 0) {
-    if (!closeCursor.empty()) Run(closeCursor);
+    if (!closeCursor.empty()) RunPrepared(closeCursor);
     return;
   }
   Settle();
@@ -230,10 +257,9 @@ void TPgConnection::EndRead(const std::string& closeCursor) {
   // returns.
   const bool sent =
       PQenterPipelineMode(conn_) == 1 &&
-      (closeCursor.empty() || PQsendQueryParams(conn_, closeCursor.c_str(), 0, nullptr, nullptr,
-                                                nullptr, nullptr, 0) == 1) &&
-      PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
-      PQpipelineSync(conn_) == 1;
+      (closeCursor.empty() ||
+       PQsendQueryPrepared(conn_, closeCursor.c_str(), 0, nullptr, nullptr, nullptr, 0) == 1) &&
+      SendControl(conn_, TControl::Commit) && PQpipelineSync(conn_) == 1;
   settling_ = PQpipelineStatus(conn_) != PQ_PIPELINE_OFF;
   if (!sent) {
     // Nothing or only part of it went out: the session broke off.

@@ -22,6 +22,10 @@ using TPgResult = std::unique_ptr<PGresult, TResultDeleter>;
 // The transaction every open result of a session reads in.
 inline constexpr const char* kBeginRead = "BEGIN ISOLATION LEVEL READ COMMITTED READ ONLY";
 
+// The statements that begin and end that transaction, prepared once per session under
+// these names (the server then parses neither again for every result).
+enum class TControl { Begin, Commit };
+
 // The server's primary message (one line) and its SQLSTATE; Statement: the server refused
 // to prepare a statement (EEngineStatementError), otherwise EEngineError.
 [[noreturn]] void ThrowResult(const PGresult* Result, PGconn* Conn, bool Statement = false);
@@ -58,6 +62,18 @@ class TPgConnection final : public engine::TEngineConnection {
   std::uint64_t Session() const { return session_; }
   // Runs a command; an error throws (after Failed).
   TPgResult Run(const std::string& Sql);
+  // Runs a statement prepared on this session without parameters (a cursor's FETCH or
+  // CLOSE); an error throws (after Failed).
+  TPgResult RunPrepared(const std::string& Name);
+  // The transaction's control statements: whether they are prepared on this session,
+  // their names and texts, and sending one in pipeline mode (prepared when it is, as
+  // text otherwise).
+  bool ControlsPrepared() const { return controls_[0] && controls_[1]; }
+  bool ControlPrepared(TControl Which) const { return controls_[static_cast<int>(Which)]; }
+  void SetControlPrepared(TControl Which) { controls_[static_cast<int>(Which)] = true; }
+  static const char* ControlName(TControl Which);
+  static const char* ControlText(TControl Which);
+  bool SendControl(PGconn* Conn, TControl Which) const;
   // Checks a result: an error ends an aborted read transaction and throws.
   TPgResult Check(PGresult* Result);
   // After an error: a read transaction the error aborted is rolled back (its cursors are
@@ -70,6 +86,7 @@ class TPgConnection final : public engine::TEngineConnection {
   // pipeline mode, without waiting for the answers: the server ends the transaction as
   // soon as it reads the COMMIT, and the answers are taken before the session's next
   // command (the first reader's open can go out in the same flush: OpenFirstReader).
+  // CloseCursor: the name of the cursor's prepared CLOSE, if it has one to close.
   void EndRead(const std::string& CloseCursor = {});
   // Whether the answers of such an end are still to be read (the session is then still in
   // pipeline mode), and reading them.
@@ -108,8 +125,9 @@ class TPgConnection final : public engine::TEngineConnection {
   int readers_ = 0;
   std::uint64_t readGeneration_ = 0;
   std::uint64_t session_ = 0;
-  bool lost_ = false;      // a failure said the session is ending or gone
-  bool settling_ = false;  // the answers of an end sent without waiting are unread
+  bool lost_ = false;                  // a failure said the session is ending or gone
+  bool settling_ = false;              // the answers of an end sent without waiting are unread
+  bool controls_[2] = {false, false};  // BEGIN, COMMIT prepared on this session
   std::uint64_t names_ = 0;
   std::uint64_t schemaVersion_ = 1;
   std::uint64_t cachedVersion_ = 0;

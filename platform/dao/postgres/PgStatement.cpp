@@ -75,16 +75,18 @@ void TPgStatement::PrepareAll() {
       return;
     } catch (const db::EDatabaseError&) {
       if (attempt > 0 || !conn_.Lost()) throw;
-      name_.clear();
-      cursorStmt_.clear();
+      ForgetNames();
     }
   }
 }
 
+void TPgStatement::ForgetNames() {
+  for (std::string* name : {&name_, &cursorStmt_, &fetchStmt_, &closeStmt_}) name->clear();
+}
+
 void TPgStatement::Renew() {
   conn_.EnsureSession();
-  name_.clear();
-  cursorStmt_.clear();
+  ForgetNames();
   open_ = false;
   batch_.reset();
   prefetched_.reset();
@@ -185,13 +187,15 @@ std::string TPgStatement::ColumnName(std::string name) const {
 }
 
 void TPgStatement::Deallocate() {
-  for (std::string* name : {&name_, &cursorStmt_}) {
-    if (name->empty()) continue;
-    if (session_ == conn_.Session() && PQstatus(conn_.Handle()) == CONNECTION_OK &&
-        PQtransactionStatus(conn_.Handle()) != PQTRANS_INERROR)
-      PQclear(PQexec(conn_.Handle(), ("DEALLOCATE " + *name).c_str()));
-    name->clear();
-  }
+  // All of the statement's names in one round trip.
+  std::string sql;
+  for (const std::string* name : {&name_, &cursorStmt_, &fetchStmt_, &closeStmt_})
+    if (!name->empty()) sql += "DEALLOCATE " + *name + ";";
+  ForgetNames();
+  if (sql.empty() || session_ != conn_.Session()) return;
+  PGconn* c = conn_.Handle();
+  if (PQstatus(c) == CONNECTION_OK && PQtransactionStatus(c) != PQTRANS_INERROR)
+    PQclear(PQexec(c, sql.c_str()));
 }
 
 void TPgStatement::ClearBindings() {
@@ -262,12 +266,7 @@ void TPgStatement::Start(bool forRows) {
         if (ChangesSchema(PQcmdStatus(r.get()))) conn_.SchemaChanged();
         return;
       }
-      if (cursorStmt_.empty()) {
-        cursor_ = conn_.NewName("qx_c");
-        const std::string name = conn_.NewName("qx_d");
-        PrepareNamed(name, "DECLARE " + cursor_ + " NO SCROLL CURSOR FOR " + text_.Sql);
-        cursorStmt_ = name;
-      }
+      if (cursorStmt_.empty() || !conn_.ControlsPrepared()) PrepareCursor();
       if (!conn_.Reading()) {
         OpenFirstReader();
       } else {
@@ -301,6 +300,81 @@ void TPgStatement::Start(bool forRows) {
   }
 }
 
+void TPgStatement::PrepareCursor() {
+  struct TItem {
+    std::string name, sql;
+    int params;
+  };
+  std::vector<TItem> items;
+  for (TControl which : {TControl::Begin, TControl::Commit})
+    if (!conn_.ControlPrepared(which))
+      items.push_back({TPgConnection::ControlName(which), TPgConnection::ControlText(which), 0});
+  const bool cursor = cursorStmt_.empty();
+  if (cursor) {
+    cursor_ = conn_.NewName("qx_c");
+    items.push_back({conn_.NewName("qx_d"),
+                     "DECLARE " + cursor_ + " NO SCROLL CURSOR FOR " + text_.Sql,
+                     static_cast<int>(slotTypes_.size())});
+    items.push_back(
+        {conn_.NewName("qx_f"), "FETCH " + std::to_string(kFetchBatch) + " FROM " + cursor_, 0});
+    items.push_back({conn_.NewName("qx_x"), "CLOSE " + cursor_, 0});
+  }
+  PGconn* c = conn_.Handle();
+  if (PQenterPipelineMode(c) != 1) ThrowResult(nullptr, c);
+  bool sent = true;
+  for (const TItem& item : items)
+    sent = sent && PQsendPrepare(c, item.name.c_str(), item.sql.c_str(), item.params,
+                                 item.params > 0 ? slotTypes_.data() : nullptr) == 1;
+  sent = sent && PQpipelineSync(c) == 1;
+  std::vector<TPgResult> results;
+  int nulls = 0;
+  // One NULL ends each statement's results; two in a row: the session broke off.
+  while (sent && nulls < 2) {
+    PGresult* r = PQgetResult(c);
+    if (r == nullptr) {
+      ++nulls;
+      continue;
+    }
+    nulls = 0;
+    if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+      PQclear(r);
+      break;
+    }
+    results.emplace_back(r);
+  }
+  PQexitPipelineMode(c);
+  // The results answer the items in order; the server takes what comes before a failure.
+  const PGresult* failed = nullptr;
+  std::size_t i = 0;
+  for (; i < items.size() && i < results.size(); ++i) {
+    if (PQresultStatus(results[i].get()) != PGRES_COMMAND_OK) {
+      failed = results[i].get();
+      break;
+    }
+    if (items[i].name == TPgConnection::ControlName(TControl::Begin))
+      conn_.SetControlPrepared(TControl::Begin);
+    else if (items[i].name == TPgConnection::ControlName(TControl::Commit))
+      conn_.SetControlPrepared(TControl::Commit);
+  }
+  const bool ok = sent && failed == nullptr && results.size() == items.size();
+  if (cursor && ok) {
+    const std::size_t first = items.size() - 3;
+    cursorStmt_ = items[first].name;
+    fetchStmt_ = items[first + 1].name;
+    closeStmt_ = items[first + 2].name;
+  }
+  if (ok) return;
+  conn_.Failed(failed);
+  // The cursor's statements the server took before the failure are given back.
+  std::string taken;
+  for (std::size_t k = items.size() - (cursor ? 3 : 0); k < i; ++k)
+    taken += "DEALLOCATE " + items[k].name + ";";
+  if (failed != nullptr && !taken.empty() && !conn_.Lost() &&
+      PQtransactionStatus(c) != PQTRANS_INERROR)
+    PQclear(PQexec(c, taken.c_str()));
+  ThrowResult(failed, c, failed != nullptr);
+}
+
 // The first open result of the session begins the read-only transaction, declares its
 // cursor and fetches the first batch in one round trip (libpq's pipeline mode) instead of
 // three; the answers of the session's last close, sent without waiting, are read on the
@@ -311,13 +385,12 @@ void TPgStatement::OpenFirstReader() {
   const std::vector<std::optional<std::string>> values = SlotValues();
   std::vector<const char*> pointers;
   for (const auto& v : values) pointers.push_back(v ? v->c_str() : nullptr);
-  const std::string fetch = "FETCH " + std::to_string(kFetchBatch) + " FROM " + cursor_;
   if (!joined && PQenterPipelineMode(c) != 1) ThrowResult(nullptr, c);
   const bool sent =
-      PQsendQueryParams(c, kBeginRead, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+      conn_.SendControl(c, TControl::Begin) &&
       PQsendQueryPrepared(c, cursorStmt_.c_str(), static_cast<int>(pointers.size()),
                           pointers.data(), nullptr, nullptr, 0) == 1 &&
-      PQsendQueryParams(c, fetch.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+      PQsendQueryPrepared(c, fetchStmt_.c_str(), 0, nullptr, nullptr, nullptr, 0) == 1 &&
       PQpipelineSync(c) == 1;
   TPgResult closeFailed;
   if (joined) closeFailed = conn_.TakeSettled();
@@ -406,7 +479,7 @@ bool TPgStatement::Step() {
 void TPgStatement::CloseCursor(bool) {
   if (!open_) return;
   open_ = false;
-  if (conn_.ReadGeneration() == generation_) conn_.EndRead("CLOSE " + cursor_);
+  if (conn_.ReadGeneration() == generation_) conn_.EndRead(closeStmt_);
 }
 
 void TPgStatement::Stop() {

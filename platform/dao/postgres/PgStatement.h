@@ -46,6 +46,10 @@ class TPgStatement final : public engine::TEngineStatement {
   // After the session was replaced: the old names are gone with it; prepared again.
   void Renew();
   void PrepareNamed(const std::string& Name, const std::string& Sql);
+  // The cursor's DECLARE, FETCH and CLOSE (and the session's BEGIN and COMMIT, the first
+  // time) prepared in one round trip, so that a run parses none of them again.
+  void PrepareCursor();
+  void ForgetNames();
   void Describe();
   void Deallocate();
   std::vector<std::optional<std::string>> SlotValues() const;
@@ -63,6 +67,8 @@ class TPgStatement final : public engine::TEngineStatement {
   TPgText text_;
   std::string name_;        // the prepared statement
   std::string cursorStmt_;  // the prepared DECLARE of its cursor, made at the first run
+  std::string fetchStmt_;   // the prepared FETCH of the first batch, made with it
+  std::string closeStmt_;   // the prepared CLOSE, made with it
   std::string cursor_;
   std::vector<TOid> slotTypes_;
   std::vector<TOid> columnTypes_;
@@ -73,9 +79,9 @@ class TPgStatement final : public engine::TEngineStatement {
   TPgResult prefetched_;  // the first batch, fetched with the cursor's declaration
   int row_ = -1;
   int nextBatch_ = kFetchBatch;  // the rows the next FETCH of the run asks for
-  bool open_ = false;          // the cursor is open
-  bool exhausted_ = false;     // the last batch has come
-  bool checkColumns_ = false;  // the first batch of a run shows the columns as they are
+  bool open_ = false;            // the cursor is open
+  bool exhausted_ = false;       // the last batch has come
+  bool checkColumns_ = false;    // the first batch of a run shows the columns as they are
   std::uint64_t generation_ = 0;
   std::uint64_t session_ = 0;  // the session the statement was prepared on
   std::int64_t rowsAffected_ = 0;

@@ -235,6 +235,21 @@ TEST(PgReuse, NewValuesRunTheStatementAgainWithoutANewPrepare) {
   EXPECT_EQ(q->RepreparedCount(), 0);
 }
 
+// A statement's cursor brings statements of its own to the session (its declaration, the
+// fetch of a batch, the close); a statement gone takes all of them away.
+TEST(PgReuse, AStatementGoneLeavesNoneOfItsPreparedStatementsBehind) {
+  pgtest::TPgSample pg;
+  auto count = pg.Prepare("SELECT count(*) FROM pg_prepared_statements");
+  pg.Column0(*count);
+  const std::vector<std::string> before = pg.Column0(*count);
+  {
+    auto q = pg.Prepare("SELECT Description FROM parts WHERE Description LIKE  Description1");
+    pg.Column0(*q, {Variant("hex*")});
+    EXPECT_NE(pg.Column0(*count), before);
+  }
+  EXPECT_EQ(pg.Column0(*count), before);
+}
+
 TEST(PgReuse, AStatementTheSchemaChangedUnderIsPreparedAgainOnceAndCounted) {
   pgtest::TPgSample pg(sampledb::TOptions{}, false);
   pg.conn->Execute("CREATE TABLE t (a integer); INSERT INTO t VALUES (1)");
