@@ -253,13 +253,11 @@ void TPgConnection::EndRead(const std::string& closeCursor) {
     return;
   }
   Settle();
-  // In blocking mode PQpipelineSync flushes all of it: the COMMIT is on its way when this
-  // returns.
-  const bool sent =
-      PQenterPipelineMode(conn_) == 1 &&
-      (closeCursor.empty() ||
-       PQsendQueryPrepared(conn_, closeCursor.c_str(), 0, nullptr, nullptr, nullptr, 0) == 1) &&
-      SendControl(conn_, TControl::Commit) && PQpipelineSync(conn_) == 1;
+  // The COMMIT closes the cursor with the transaction (a cursor without HOLD ends with
+  // it), so the last one needs no CLOSE of its own. In blocking mode PQpipelineSync
+  // flushes: the COMMIT is on its way when this returns.
+  const bool sent = PQenterPipelineMode(conn_) == 1 && SendControl(conn_, TControl::Commit) &&
+                    PQpipelineSync(conn_) == 1;
   settling_ = PQpipelineStatus(conn_) != PQ_PIPELINE_OFF;
   if (!sent) {
     // Nothing or only part of it went out: the session broke off.

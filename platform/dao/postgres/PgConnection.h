@@ -82,11 +82,11 @@ class TPgConnection final : public engine::TEngineConnection {
   // The read-only transaction the cursors live in, counted: the first reader begins it,
   // the last one ends it.
   void BeginRead();
-  // The last reader's end (its cursor's CLOSE and the COMMIT) goes out at once, in
-  // pipeline mode, without waiting for the answers: the server ends the transaction as
-  // soon as it reads the COMMIT, and the answers are taken before the session's next
+  // The last reader's end (the COMMIT, which closes its cursor) goes out at once, in
+  // pipeline mode, without waiting for the answer: the server ends the transaction as
+  // soon as it reads the COMMIT, and the answer is taken before the session's next
   // command (the first reader's open can go out in the same flush: OpenFirstReader).
-  // CloseCursor: the name of the cursor's prepared CLOSE, if it has one to close.
+  // Another reader's end runs CloseCursor, the name of its cursor's prepared CLOSE.
   void EndRead(const std::string& CloseCursor = {});
   // Whether the answers of such an end are still to be read (the session is then still in
   // pipeline mode), and reading them.

@@ -100,6 +100,8 @@ void TPgStatement::PrepareOnSession() {
   const std::vector<std::string>& names = names_;
   text_ = TranslateJet(parsed_, names);
   slotTypes_.assign(text_.Slots.size(), 0);
+  slotTexts_.assign(text_.Slots.size(), std::nullopt);
+  textsStale_ = true;
   name_ = conn_.NewName("qx_s");
   PrepareNamed(name_, text_.Sql);
   Describe();
@@ -201,6 +203,14 @@ void TPgStatement::Deallocate() {
 void TPgStatement::ClearBindings() {
   for (vcl::Variant& v : values_) v = vcl::Variant::Null();
   for (db::TFieldType& t : valueTypes_) t = db::TFieldType::ftUnknown;
+  for (std::optional<std::string>& t : slotTexts_) t.reset();
+}
+
+std::optional<std::string> TPgStatement::SlotText(std::size_t slot, const vcl::Variant& value,
+                                                  db::TFieldType type) const {
+  std::optional<std::string> text = BindText(value, type, slotTypes_[slot]);
+  if (text && text_.Slots[slot].Pattern) text = JetPatternToIlike(*text);
+  return text;
 }
 
 void TPgStatement::Bind(int index, const vcl::Variant& value, db::TFieldType type) {
@@ -208,29 +218,36 @@ void TPgStatement::Bind(int index, const vcl::Variant& value, db::TFieldType typ
     throw db::EDatabaseError(
         vcl::FormatMessage("Parameter number %s is out of range", {std::to_string(index)}));
   // A value the parameter cannot take is refused now, where the caller knows which
-  // parameter it gave it to.
-  for (std::size_t i = 0; i < text_.Slots.size(); ++i)
-    if (text_.Slots[i].Param == index - 1) BindText(value, type, slotTypes_[i]);
+  // parameter it gave it to; the texts it is sent as are made here, once.
+  try {
+    for (std::size_t i = 0; i < text_.Slots.size(); ++i)
+      if (text_.Slots[i].Param == index - 1) slotTexts_[i] = SlotText(i, value, type);
+  } catch (...) {
+    textsStale_ = true;  // the parameter keeps the value bound before
+    throw;
+  }
   values_[static_cast<std::size_t>(index - 1)] = value;
   valueTypes_[static_cast<std::size_t>(index - 1)] = type;
 }
 
-std::vector<std::optional<std::string>> TPgStatement::SlotValues() const {
-  std::vector<std::optional<std::string>> out;
-  out.reserve(text_.Slots.size());
-  for (std::size_t i = 0; i < text_.Slots.size(); ++i) {
-    const auto p = static_cast<std::size_t>(text_.Slots[i].Param);
-    std::optional<std::string> text = BindText(values_[p], valueTypes_[p], slotTypes_[i]);
-    if (text && text_.Slots[i].Pattern) text = JetPatternToIlike(*text);
-    out.push_back(std::move(text));
+const std::vector<const char*>& TPgStatement::SlotPointers() {
+  if (textsStale_) {
+    // Prepared anew since the values were bound (the slots' types may be others), or a
+    // bind that failed part way.
+    for (std::size_t i = 0; i < text_.Slots.size(); ++i) {
+      const auto p = static_cast<std::size_t>(text_.Slots[i].Param);
+      slotTexts_[i] = SlotText(i, values_[p], valueTypes_[p]);
+    }
+    textsStale_ = false;
   }
-  return out;
+  slotPointers_.resize(slotTexts_.size());
+  for (std::size_t i = 0; i < slotTexts_.size(); ++i)
+    slotPointers_[i] = slotTexts_[i] ? slotTexts_[i]->c_str() : nullptr;
+  return slotPointers_;
 }
 
 TPgResult TPgStatement::RunPrepared(const std::string& name, PGconn* conn) {
-  const std::vector<std::optional<std::string>> values = SlotValues();
-  std::vector<const char*> pointers;
-  for (const auto& v : values) pointers.push_back(v ? v->c_str() : nullptr);
+  const std::vector<const char*>& pointers = SlotPointers();
   TPgResult r;
   if (conn == conn_.Handle()) {
     r.reset(PQexecPrepared(conn, name.c_str(), static_cast<int>(pointers.size()), pointers.data(),
@@ -382,9 +399,7 @@ void TPgStatement::PrepareCursor() {
 void TPgStatement::OpenFirstReader() {
   const bool joined = conn_.Settling();
   PGconn* c = joined ? conn_.Raw() : conn_.Handle();
-  const std::vector<std::optional<std::string>> values = SlotValues();
-  std::vector<const char*> pointers;
-  for (const auto& v : values) pointers.push_back(v ? v->c_str() : nullptr);
+  const std::vector<const char*>& pointers = SlotPointers();
   if (!joined && PQenterPipelineMode(c) != 1) ThrowResult(nullptr, c);
   const bool sent =
       conn_.SendControl(c, TControl::Begin) &&
@@ -393,7 +408,11 @@ void TPgStatement::OpenFirstReader() {
       PQsendQueryPrepared(c, fetchStmt_.c_str(), 0, nullptr, nullptr, nullptr, 0) == 1 &&
       PQpipelineSync(c) == 1;
   TPgResult closeFailed;
-  if (joined) closeFailed = conn_.TakeSettled();
+  if (joined) {
+    // The last close's answer has usually come by now: taken without waiting first.
+    PQconsumeInput(c);
+    closeFailed = conn_.TakeSettled();
+  }
   std::vector<TPgResult> results;
   int nulls = 0;
   // One NULL ends each statement's results; two in a row: the session broke off.

@@ -52,7 +52,12 @@ class TPgStatement final : public engine::TEngineStatement {
   void ForgetNames();
   void Describe();
   void Deallocate();
-  std::vector<std::optional<std::string>> SlotValues() const;
+  // The text slot Slot is sent as for Value (a bound pattern in the server's wildcards).
+  std::optional<std::string> SlotText(std::size_t Slot, const vcl::Variant& Value,
+                                      db::TFieldType Type) const;
+  // The slots' texts as libpq takes them (null for NULL), made again first when the
+  // statement was prepared anew after the values were bound.
+  const std::vector<const char*>& SlotPointers();
   // Runs the prepared statement Name with the bound values; a plan the server can no
   // longer use (the result's columns changed under it) is prepared again once.
   TPgResult RunPrepared(const std::string& Name, PGconn* Conn);
@@ -75,6 +80,9 @@ class TPgStatement final : public engine::TEngineStatement {
   std::vector<engine::TResultColumn> columns_;
   std::vector<vcl::Variant> values_;
   std::vector<db::TFieldType> valueTypes_;
+  std::vector<std::optional<std::string>> slotTexts_;  // what each slot is sent as
+  std::vector<const char*> slotPointers_;
+  bool textsStale_ = true;
   TPgResult batch_;
   TPgResult prefetched_;  // the first batch, fetched with the cursor's declaration
   int row_ = -1;
