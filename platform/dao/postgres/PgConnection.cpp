@@ -189,6 +189,7 @@ bool TPgConnection::SendControl(PGconn* conn, TControl which) const {
 
 void TPgConnection::EnsureSession() {
   if (!Lost()) return;
+  TakeAhead();  // a FETCH sent ahead on the lost session fails at once
   PGconn* fresh = nullptr;
   try {
     fresh = Open(false);
@@ -299,7 +300,15 @@ TPgResult TPgConnection::TakeSettled() {
   return failed;
 }
 
+void TPgConnection::TakeAhead() {
+  if (ahead_ == nullptr) return;
+  TPgStatement* statement = ahead_;
+  ahead_ = nullptr;
+  statement->TakeAhead();
+}
+
 void TPgConnection::Settle() {
+  TakeAhead();
   if (!settling_) return;
   TPgResult failed = TakeSettled();
   PQexitPipelineMode(conn_);

@@ -14,6 +14,8 @@
 
 namespace dao::postgres {
 
+class TPgStatement;
+
 struct TResultDeleter {
   void operator()(PGresult* r) const { PQclear(r); }
 };
@@ -98,6 +100,10 @@ class TPgConnection final : public engine::TEngineConnection {
   // mode; the first one that failed, if any (Failed and the throw are the caller's, after
   // it left pipeline mode).
   TPgResult TakeSettled();
+  // A statement sent a FETCH ahead whose answer is unread: it takes the answer before any
+  // other command goes out on the session (Handle, Run, Settle).
+  void SentAhead(TPgStatement* Statement) { ahead_ = Statement; }
+  void TakeAhead();
   bool Reading() const { return readers_ > 0; }
   // The first reader began the transaction itself (in one round trip with its cursor).
   void AdoptRead() { ++readers_; }
@@ -121,6 +127,7 @@ class TPgConnection final : public engine::TEngineConnection {
   engine::TConnectSettings settings_;
   PGconn* conn_ = nullptr;
   PGconn* writer_ = nullptr;
+  TPgStatement* ahead_ = nullptr;  // the statement whose FETCH sent ahead is unread
   unsigned int citext_ = 0;
   int readers_ = 0;
   std::uint64_t readGeneration_ = 0;

@@ -88,6 +88,8 @@ void TPgStatement::Renew() {
   conn_.EnsureSession();
   ForgetNames();
   open_ = false;
+  sentAhead_ = false;
+  ahead_.reset();
   batch_.reset();
   prefetched_.reset();
   PrepareAll();
@@ -284,6 +286,7 @@ void TPgStatement::Start(bool forRows) {
         return;
       }
       if (cursorStmt_.empty() || !conn_.ControlsPrepared()) PrepareCursor();
+      nextBatch_ = kFetchBatch;
       if (!conn_.Reading()) {
         OpenFirstReader();
       } else {
@@ -299,7 +302,7 @@ void TPgStatement::Start(bool forRows) {
       open_ = true;
       exhausted_ = false;
       checkColumns_ = attempt == 0;
-      nextBatch_ = std::min(kFetchBatch * 2, kFetchBatchMost);
+      firstBatch_ = true;
       row_ = -1;
       batch_.reset();
       return;
@@ -400,6 +403,7 @@ void TPgStatement::OpenFirstReader() {
   const bool joined = conn_.Settling();
   PGconn* c = joined ? conn_.Raw() : conn_.Handle();
   const std::vector<const char*>& pointers = SlotPointers();
+  nextBatch_ = std::min(kFetchBatch * 2, kFetchBatchMost);
   if (!joined && PQenterPipelineMode(c) != 1) ThrowResult(nullptr, c);
   const bool sent =
       conn_.SendControl(c, TControl::Begin) &&
@@ -453,14 +457,27 @@ bool TPgStatement::Step() {
     return true;
   }
   if (!open_ || exhausted_) return false;
+  // The answers still due on the session first: this statement's FETCH sent ahead, or
+  // another's (whose error may have ended the read transaction).
+  conn_.Settle();
+  if (ahead_ && PQresultStatus(ahead_.get()) != PGRES_TUPLES_OK) {
+    open_ = false;
+    const TPgResult failed = std::move(ahead_);
+    ThrowResult(failed.get(), conn_.Raw());
+  }
   if (conn_.ReadGeneration() != generation_) {
     open_ = false;
     throw db::EDatabaseError(std::string(kResultEnded));
   }
   int asked = kFetchBatch;
+  const bool first = firstBatch_;
+  firstBatch_ = false;
   TPgResult r;
   if (prefetched_) {
     r = std::move(prefetched_);
+  } else if (ahead_) {
+    r = std::move(ahead_);
+    asked = aheadRows_;
   } else {
     asked = nextBatch_;
     nextBatch_ = std::min(nextBatch_ * 2, kFetchBatchMost);
@@ -488,11 +505,44 @@ bool TPgStatement::Step() {
   if (n < asked) {
     exhausted_ = true;
     CloseCursor(true);
+  } else if (!first) {
+    // A reader past the first batch reads on: the server fetches the next batch while
+    // this one is read. (A grid showing its first screen reads only the first.)
+    SendAhead();
   }
   if (n == 0) return false;  // the last row read stays readable
   batch_ = std::move(r);
   row_ = 0;
   return true;
+}
+
+void TPgStatement::SendAhead() {
+  const std::string fetch = "FETCH " + std::to_string(nextBatch_) + " FROM " + cursor_;
+  // Not sent (the session broke off): the next Step fetches as usual and meets the failure.
+  if (PQsendQuery(conn_.Handle(), fetch.c_str()) != 1) return;
+  aheadRows_ = nextBatch_;
+  nextBatch_ = std::min(nextBatch_ * 2, kFetchBatchMost);
+  sentAhead_ = true;
+  conn_.SentAhead(this);
+}
+
+void TPgStatement::TakeAhead() {
+  if (!sentAhead_) return;
+  sentAhead_ = false;
+  PGconn* c = conn_.Raw();
+  TPgResult answer;
+  // One result for the FETCH, then the end of its results.
+  while (PGresult* r = PQgetResult(c)) {
+    if (!answer)
+      answer.reset(r);
+    else
+      PQclear(r);
+  }
+  if (!answer) answer.reset(PQmakeEmptyPGresult(c, PGRES_FATAL_ERROR));
+  // An error aborted the read transaction: it is ended now, before the session's next
+  // command; the error is the next Step's.
+  if (PQresultStatus(answer.get()) != PGRES_TUPLES_OK) conn_.Failed(answer.get());
+  ahead_ = std::move(answer);
 }
 
 void TPgStatement::CloseCursor(bool) {
@@ -502,6 +552,9 @@ void TPgStatement::CloseCursor(bool) {
 }
 
 void TPgStatement::Stop() {
+  // A FETCH sent ahead is answered before the cursor can be closed.
+  if (sentAhead_) conn_.TakeAhead();
+  ahead_.reset();
   batch_.reset();
   prefetched_.reset();
   row_ = -1;

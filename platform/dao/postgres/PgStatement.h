@@ -39,6 +39,11 @@ class TPgStatement final : public engine::TEngineStatement {
   // The text the server runs.
   const std::string& ServerSQL() const { return text_.Sql; }
 
+  // For the connection, before another command goes out on the session: the answer of the
+  // FETCH sent ahead is read and kept for the next Step (an error aborted the read
+  // transaction: it is rolled back now and the next Step throws it).
+  void TakeAhead();
+
  private:
   // Prepares the statement on the current session, on a new one when it was lost.
   void PrepareAll();
@@ -62,6 +67,9 @@ class TPgStatement final : public engine::TEngineStatement {
   // longer use (the result's columns changed under it) is prepared again once.
   TPgResult RunPrepared(const std::string& Name, PGconn* Conn);
   void OpenFirstReader();
+  // The next batch asked for while the rows of this one are read, so that the server
+  // works on it meanwhile.
+  void SendAhead();
   void CloseCursor(bool EndTransaction);
   std::string ColumnName(std::string Name) const;
 
@@ -85,8 +93,12 @@ class TPgStatement final : public engine::TEngineStatement {
   bool textsStale_ = true;
   TPgResult batch_;
   TPgResult prefetched_;  // the first batch, fetched with the cursor's declaration
+  TPgResult ahead_;       // the answer of the FETCH sent ahead, once read
   int row_ = -1;
   int nextBatch_ = kFetchBatch;  // the rows the next FETCH of the run asks for
+  int aheadRows_ = 0;            // the rows the FETCH sent ahead asked for
+  bool sentAhead_ = false;       // its answer is still unread on the session
+  bool firstBatch_ = false;      // the next batch is the run's first
   bool open_ = false;            // the cursor is open
   bool exhausted_ = false;       // the last batch has come
   bool checkColumns_ = false;    // the first batch of a run shows the columns as they are

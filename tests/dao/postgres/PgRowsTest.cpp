@@ -66,6 +66,80 @@ TEST(PgLazyRows, TheFirstScreenOfAMillionRowsComesWithoutReadingTheRest) {
   EXPECT_EQ(StateOf(pg, BackendPid(pg)), "idle");
 }
 
+// A long result comes in batches that grow after the first (64, 128, 256, ...), each
+// asked for while the one before is read: a row the server fails on stops the reader
+// only once every row of the batches before it was read, in order.
+TEST(PgLazyRows, ARowThatFailsStopsTheReaderAfterTheBatchesBeforeItsOwn) {
+  pgtest::TPgSample pg(sampledb::TOptions{}, false);
+  pg.conn->Execute("CREATE TABLE big AS SELECT n FROM generate_series(1, 20000) AS g(n)");
+  struct TCase {
+    int FailsAt;
+    int RowsRead;
+  };
+  const int first = dao::postgres::kFetchBatch;
+  const TCase cases[] = {
+      {first + 1, first},                                      // in the second batch
+      {first * 3 + 1, first * 3},                              // at the start of the third
+      {first * 7, first * 3},                                  // at the end of the third
+      {first * 7 + 1, first * 7},                              // at the start of the fourth
+      {20000, 20000 - (20000 - first * 31) % dao::postgres::kFetchBatchMost},  // the last
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.FailsAt);
+    auto q = pg.Prepare("SELECT n, 1 / (n - " + std::to_string(c.FailsAt) + ") AS fails FROM big");
+    q->Start(true);
+    int rows = 0;
+    try {
+      while (q->Step()) ASSERT_EQ(q->Value(0, TFieldType::ftInteger).ToInt64(), ++rows);
+      ADD_FAILURE() << "the result ended without the server's error";
+    } catch (const db::EDatabaseError& e) {
+      EXPECT_THAT(e.Message(), ::testing::HasSubstr("division by zero"));
+    }
+    EXPECT_EQ(rows, c.RowsRead);
+    q->Stop();
+    EXPECT_EQ(StateOf(pg, BackendPid(pg)), "idle");
+  }
+}
+
+// While a result's next batch is on its way, the session still serves the other
+// statements: the answer is taken first and kept for the result, whose error, if the
+// server fails on that batch, is its own and comes at its own next batch.
+TEST(PgLazyRows, AnotherStatementWhileANextBatchIsOnItsWay) {
+  pgtest::TPgSample pg(sampledb::TOptions{}, false);
+  pg.conn->Execute("CREATE TABLE big AS SELECT n FROM generate_series(1, 5000) AS g(n)");
+  const int twoBatches = dao::postgres::kFetchBatch * 3;
+  auto count = pg.Prepare("SELECT count(*) FROM big");
+
+  // The third batch is asked for as the second arrives; it holds the failing row.
+  auto failing = pg.Prepare("SELECT n, 1 / (n - " + std::to_string(twoBatches + 1) + ") FROM big");
+  failing->Start(true);
+  for (int i = 0; i <= dao::postgres::kFetchBatch; ++i) ASSERT_TRUE(failing->Step());
+  EXPECT_EQ(pg.Column0(*count), std::vector<std::string>{"5000"});
+  for (int i = dao::postgres::kFetchBatch + 1; i < twoBatches; ++i) ASSERT_TRUE(failing->Step());
+  try {
+    failing->Step();
+    FAIL() << "read past the row the server failed on";
+  } catch (const db::EDatabaseError& e) {
+    EXPECT_THAT(e.Message(), ::testing::HasSubstr("division by zero"));
+  }
+  failing->Stop();
+
+  // A result that reads on meanwhile gets every row, in order, and a result stopped
+  // with its next batch on the way leaves no transaction.
+  auto all = pg.Prepare("SELECT n FROM big ORDER BY n");
+  all->Start(true);
+  std::int64_t rows = 0;
+  while (all->Step()) {
+    ASSERT_EQ(all->Value(0, TFieldType::ftInteger).ToInt64(), ++rows);
+    if (rows % 1000 == 0) EXPECT_EQ(pg.Column0(*count), std::vector<std::string>{"5000"});
+  }
+  EXPECT_EQ(rows, 5000);
+  all->Start(true);
+  for (int i = 0; i <= dao::postgres::kFetchBatch; ++i) ASSERT_TRUE(all->Step());
+  all->Stop();
+  EXPECT_EQ(StateOf(pg, BackendPid(pg)), "idle");
+}
+
 TEST(PgLazyRows, AnOpenResultHoldsAReadOnlyTransactionAClosedOrFullyReadOneNothing) {
   pgtest::TPgSample pg(sampledb::TOptions{2000, 10, 7});
   const std::string pid = BackendPid(pg);
