@@ -76,10 +76,11 @@ bool Upper(std::string_view word, char (&buffer)[N], std::string_view& out) {
   return true;
 }
 
-TRole RoleOf(std::string_view word) {
-  char buffer[9];
-  std::string_view w;
-  if (!Upper(word, buffer, w)) return TRole::Other;
+// The longest word looked for: DISTINCTROW.
+constexpr std::size_t kLongestWord = 11;
+
+// The grammar role of a word already in upper case.
+TRole RoleOfUpper(std::string_view w) {
   // Compared by length first, so that a word meets only the words as long as itself.
   auto is = [&w](std::string_view k) { return std::memcmp(w.data(), k.data(), k.size()) == 0; };
   switch (w.size()) {
@@ -113,77 +114,9 @@ TRole RoleOf(std::string_view word) {
   return TRole::Other;
 }
 
-bool Contains(const std::vector<std::string_view>& names, std::string_view name) {
-  for (std::string_view n : names)
-    if (vcl::SameText(n, name)) return true;
-  return false;
-}
-
-// Names ordered by length first, then as CompareText orders them: looking one up compares
-// letters only with names as long, and equivalent names are those SameText finds equal.
-bool NameLess(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return a.size() < b.size();
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto ca = static_cast<unsigned char>(AsciiUpper(a[i]));
-    const auto cb = static_cast<unsigned char>(AsciiUpper(b[i]));
-    if (ca != cb) return ca < cb;
-  }
-  return false;
-}
-
-}  // namespace
-
-std::vector<TToken> Tokenize(std::string_view s) {
-  std::vector<TToken> out;
-  out.reserve(s.size() / 2 + 1);
-  std::size_t pos = 0;
-  while (pos < s.size()) {
-    const std::size_t start = pos;
-    const char c = s[pos];
-    TTokenKind kind = TTokenKind::Symbol;
-    if (IsSpace(c)) {
-      while (pos < s.size() && IsSpace(s[pos])) ++pos;
-      kind = TTokenKind::Space;
-    } else if (c == '-' && pos + 1 < s.size() && s[pos + 1] == '-') {
-      while (pos < s.size() && s[pos] != '\n') ++pos;
-      kind = TTokenKind::Comment;
-    } else if (c == '/' && pos + 1 < s.size() && s[pos + 1] == '*') {
-      const std::size_t end = s.find("*/", pos + 2);
-      pos = end == std::string_view::npos ? s.size() : end + 2;
-      kind = TTokenKind::Comment;
-    } else if (c == '\'' || c == '"') {
-      pos = SkipQuoted(s, pos, c);
-      kind = TTokenKind::String;
-    } else if (c == '[') {
-      pos = SkipQuoted(s, pos, ']');
-      kind = TTokenKind::Quoted;
-    } else if (c == '`') {
-      pos = SkipQuoted(s, pos, '`');
-      kind = TTokenKind::Quoted;
-    } else if (IsDigit(c) || (c == '.' && pos + 1 < s.size() && IsDigit(s[pos + 1]))) {
-      // Digits, a point, an exponent; letters glued on stay part of the number, so that
-      // they never read as a name of their own.
-      while (pos < s.size() &&
-             (IsWordChar(s[pos]) || s[pos] == '.' ||
-              ((s[pos] == '+' || s[pos] == '-') && (s[pos - 1] == 'e' || s[pos - 1] == 'E'))))
-        ++pos;
-      kind = TTokenKind::Number;
-    } else if (IsWordStart(c)) {
-      while (pos < s.size() && IsWordChar(s[pos])) ++pos;
-      kind = TTokenKind::Word;
-    } else {
-      ++pos;
-    }
-    out.push_back({kind, s.substr(start, pos - start)});
-  }
-  return out;
-}
-
-bool IsJetKeyword(std::string_view word) {
-  // TRUE FALSE TOP PERCENT DISTINCTROW MOD XOR EQV IMP YES OFF.
-  char buffer[11];
-  std::string_view w;
-  if (!Upper(word, buffer, w)) return false;
+// TRUE FALSE TOP PERCENT DISTINCTROW MOD XOR EQV IMP YES OFF, for a word already in upper
+// case.
+bool IsJetKeywordUpper(std::string_view w) {
   auto is = [&w](std::string_view k) { return std::memcmp(w.data(), k.data(), k.size()) == 0; };
   switch (w.size()) {
     case 3:
@@ -202,23 +135,107 @@ bool IsJetKeyword(std::string_view word) {
   }
 }
 
-// One tokenizing pass, then two passes over the significant tokens; every name is a view
-// of the text, and each word's key-word checks are made once.
+bool Contains(const std::vector<std::string_view>& names, std::string_view name) {
+  for (std::string_view n : names)
+    if (vcl::SameText(n, name)) return true;
+  return false;
+}
+
+// Names ordered by length first, then as CompareText orders them: looking one up compares
+// letters only with names as long, and equivalent names are those SameText finds equal.
+bool NameLess(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return a.size() < b.size();
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto ca = static_cast<unsigned char>(AsciiUpper(a[i]));
+    const auto cb = static_cast<unsigned char>(AsciiUpper(b[i]));
+    if (ca != cb) return ca < cb;
+  }
+  return false;
+}
+
+// The end of the token that begins at Pos, and its kind.
+std::size_t TokenEnd(std::string_view s, std::size_t pos, TTokenKind& kind) {
+  const char c = s[pos];
+  kind = TTokenKind::Symbol;
+  if (IsSpace(c)) {
+    while (pos < s.size() && IsSpace(s[pos])) ++pos;
+    kind = TTokenKind::Space;
+  } else if (c == '-' && pos + 1 < s.size() && s[pos + 1] == '-') {
+    while (pos < s.size() && s[pos] != '\n') ++pos;
+    kind = TTokenKind::Comment;
+  } else if (c == '/' && pos + 1 < s.size() && s[pos + 1] == '*') {
+    const std::size_t end = s.find("*/", pos + 2);
+    pos = end == std::string_view::npos ? s.size() : end + 2;
+    kind = TTokenKind::Comment;
+  } else if (c == '\'' || c == '"') {
+    pos = SkipQuoted(s, pos, c);
+    kind = TTokenKind::String;
+  } else if (c == '[') {
+    pos = SkipQuoted(s, pos, ']');
+    kind = TTokenKind::Quoted;
+  } else if (c == '`') {
+    pos = SkipQuoted(s, pos, '`');
+    kind = TTokenKind::Quoted;
+  } else if (IsDigit(c) || (c == '.' && pos + 1 < s.size() && IsDigit(s[pos + 1]))) {
+    // Digits, a point, an exponent; letters glued on stay part of the number, so that
+    // they never read as a name of their own.
+    while (pos < s.size() &&
+           (IsWordChar(s[pos]) || s[pos] == '.' ||
+            ((s[pos] == '+' || s[pos] == '-') && (s[pos - 1] == 'e' || s[pos - 1] == 'E'))))
+      ++pos;
+    kind = TTokenKind::Number;
+  } else if (IsWordStart(c)) {
+    while (pos < s.size() && IsWordChar(s[pos])) ++pos;
+    kind = TTokenKind::Word;
+  } else {
+    ++pos;
+  }
+  return pos;
+}
+
+}  // namespace
+
+std::vector<TToken> Tokenize(std::string_view s) {
+  std::vector<TToken> out;
+  out.reserve(s.size() / 2 + 1);
+  for (std::size_t pos = 0; pos < s.size();) {
+    TTokenKind kind = TTokenKind::Symbol;
+    const std::size_t end = TokenEnd(s, pos, kind);
+    out.push_back({kind, s.substr(pos, end - pos)});
+    pos = end;
+  }
+  return out;
+}
+
+bool IsJetKeyword(std::string_view word) {
+  char buffer[kLongestWord];
+  std::string_view w;
+  return Upper(word, buffer, w) && IsJetKeywordUpper(w);
+}
+
+// One tokenizing pass that keeps only the significant tokens, then two passes over them;
+// every name is a view of the text, and each word's key-word checks are made once, on one
+// upper-case copy.
 TStatement ParseStatement(std::string_view sql, const TSchema& schema, const TDialect& dialect,
                           TBareNames bareNames) {
-  auto isKeyword = [&dialect](std::string_view w) {
-    return (dialect.IsKeyword != nullptr && dialect.IsKeyword(w)) || IsJetKeyword(w);
-  };
-  const std::vector<TToken> tokens = Tokenize(sql);
   TStatement result;
+  if (sql.empty()) return result;  // a query's text emptied: nothing to learn
 
   // The significant tokens of the first statement.
+  // Room for a short statement's tokens; a block of more than about 1 KB would be taken
+  // from the allocator's slow path (and make it first gather its freed small blocks).
   std::vector<TSignificant> sig;
-  sig.reserve(tokens.size() / 2 + 1);
+  sig.reserve(std::min<std::size_t>(sql.size() / 4 + 4, 1000 / sizeof(TSignificant)));
   bool ended = false;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const TToken& t = tokens[i];
-    if (t.Kind == TTokenKind::Space || t.Kind == TTokenKind::Comment) continue;
+  bool afterSpace = false;  // the token before is a blank
+  for (std::size_t pos = 0; pos < sql.size();) {
+    TTokenKind kind = TTokenKind::Symbol;
+    const std::size_t end = TokenEnd(sql, pos, kind);
+    const TToken t{kind, sql.substr(pos, end - pos)};
+    pos = end;
+    const bool afterBlank = afterSpace;
+    afterSpace = kind == TTokenKind::Space;
+    if (kind == TTokenKind::Space || kind == TTokenKind::Comment) continue;
     if (ended) {
       result.HasTrailingStatement = true;
       break;
@@ -227,26 +244,30 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema, const TDi
       ended = true;
       continue;
     }
-    TSignificant s{&t, i > 0 && tokens[i - 1].Kind == TTokenKind::Space};
-    if (t.Kind == TTokenKind::Word) {
-      s.Keyword = isKeyword(t.Text);
-      s.Role = RoleOf(t.Text);
+    TSignificant s{t, afterBlank};
+    if (kind == TTokenKind::Word) {
+      char buffer[kLongestWord];
+      std::string_view upper;
+      const bool short_ = Upper(t.Text, buffer, upper);
+      s.Keyword = (dialect.IsKeyword != nullptr && dialect.IsKeyword(t.Text)) ||
+                  (short_ && IsJetKeywordUpper(upper));
+      s.Role = short_ ? RoleOfUpper(upper) : TRole::Other;
     }
     sig.push_back(s);
   }
   // A definition (CREATE, ALTER, DROP) names what it defines and asks for no values: its
   // new table's and columns' names are no parameters.
-  if (!sig.empty() && sig.front().Token->Kind == TTokenKind::Word &&
-      (vcl::SameText(sig.front().Token->Text, "CREATE") ||
-       vcl::SameText(sig.front().Token->Text, "ALTER") ||
-       vcl::SameText(sig.front().Token->Text, "DROP"))) {
+  if (!sig.empty() && sig.front().Token.Kind == TTokenKind::Word &&
+      (vcl::SameText(sig.front().Token.Text, "CREATE") ||
+       vcl::SameText(sig.front().Token.Text, "ALTER") ||
+       vcl::SameText(sig.front().Token.Text, "DROP"))) {
     result.Text = std::string(sql);
     return result;
   }
   auto word = [&](std::size_t k) -> TSignificant* {
-    return k < sig.size() && sig[k].Token->Kind == TTokenKind::Word ? &sig[k] : nullptr;
+    return k < sig.size() && sig[k].Token.Kind == TTokenKind::Word ? &sig[k] : nullptr;
   };
-  auto symbol = [&](std::size_t k, char c) { return k < sig.size() && IsSymbol(*sig[k].Token, c); };
+  auto symbol = [&](std::size_t k, char c) { return k < sig.size() && IsSymbol(sig[k].Token, c); };
 
   // First pass: the tables and aliases the statement names.
   syntax::TNames names;
@@ -259,15 +280,15 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema, const TDi
         // table AS alias; otherwise the alias of a column or an expression.
         const TSignificant* before = k > 0 ? word(k - 1) : nullptr;
         const bool ofTable = before != nullptr && before->Name && !tables.empty() &&
-                             tables.back().data() == before->Token->Text.data();
-        names.Aliases.emplace_back(a->Token->Text,
-                                   ofTable ? before->Token->Text : std::string_view());
+                             tables.back().data() == before->Token.Text.data();
+        names.Aliases.emplace_back(a->Token.Text,
+                                   ofTable ? before->Token.Text : std::string_view());
         a->Name = true;
       }
       // WITH name AS (...): the name before AS is a table of the statement.
       if (k > 0 && symbol(k + 1, '(')) {
         if (TSignificant* n = word(k - 1); n && !n->Keyword) {
-          tables.push_back(n->Token->Text);
+          tables.push_back(n->Token.Text);
           n->Name = true;
         }
       }
@@ -289,28 +310,30 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema, const TDi
       n += 2;
       name = word(n);
     }
-    tables.push_back(name->Token->Text);
+    tables.push_back(name->Token.Text);
     name->Name = true;
     // A bare word right after the table is its alias.
     if (TSignificant* alias = word(n + 1); alias && !alias->Keyword) {
-      names.Aliases.emplace_back(alias->Token->Text, name->Token->Text);
+      names.Aliases.emplace_back(alias->Token.Text, name->Token.Text);
       alias->Name = true;
     }
   }
 
-  // The columns of those tables, for looking names up.
-  std::vector<std::string> columnNames;
+  // The columns of those tables, read once for looking names up here and for the rules
+  // for text.
+  std::size_t columnCount = dialect.PseudoColumns.size();
   for (std::size_t t = 0; t < tables.size(); ++t) {
     bool seen = false;
     for (std::size_t u = 0; u < t && !seen; ++u) seen = vcl::SameText(tables[u], tables[t]);
     if (seen) continue;
     result.Tables.emplace_back(tables[t]);
-    std::vector<std::string> more = schema.ColumnsOf(tables[t]);
-    columnNames.insert(columnNames.end(), std::make_move_iterator(more.begin()),
-                       std::make_move_iterator(more.end()));
+    names.Columns.emplace_back(tables[t], schema.ColumnsOf(tables[t]));
+    columnCount += names.Columns.back().second.size();
   }
-  std::vector<std::string_view> columns(columnNames.begin(), columnNames.end());
-  for (std::string_view pseudo : dialect.PseudoColumns) columns.push_back(pseudo);
+  std::vector<std::string_view> columns;
+  columns.reserve(columnCount);
+  for (const auto& [table, of] : names.Columns) columns.insert(columns.end(), of.begin(), of.end());
+  columns.insert(columns.end(), dialect.PseudoColumns.begin(), dialect.PseudoColumns.end());
   // A few names are cheaper to scan (most differ in length) than to sort and search.
   constexpr std::size_t kSortFrom = 24;
   const bool sorted = columns.size() >= kSortFrom;
@@ -324,10 +347,10 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema, const TDi
   const std::size_t paramScanEnd = bareNames == TBareNames::AreParameters ? sig.size() : 0;
   for (std::size_t k = 0; k < paramScanEnd; ++k) {
     TSignificant& s = sig[k];
-    if (s.Token->Kind != TTokenKind::Word || !s.AfterBlank || s.Name || s.Keyword) continue;
+    if (s.Token.Kind != TTokenKind::Word || !s.AfterBlank || s.Name || s.Keyword) continue;
     if (k > 0 && symbol(k - 1, '.')) continue;               // qualified name
     if (symbol(k + 1, '.') || symbol(k + 1, '(')) continue;  // qualifier or function
-    const std::string_view name = s.Token->Text;
+    const std::string_view name = s.Token.Text;
     const bool alias = std::any_of(names.Aliases.begin(), names.Aliases.end(),
                                    [&](const auto& a) { return vcl::SameText(a.first, name); });
     if (Contains(tables, name) || alias || isColumn(name) || schema.IsTable(name)) continue;
@@ -346,8 +369,8 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema, const TDi
   std::vector<syntax::TEdit> edits;
   for (const TSignificant& s : sig) {
     if (s.Param == 0) continue;
-    edits.push_back({static_cast<std::size_t>(s.Token->Text.data() - sql.data()),
-                     s.Token->Text.size(),
+    edits.push_back({static_cast<std::size_t>(s.Token.Text.data() - sql.data()),
+                     s.Token.Text.size(),
                      std::string(1, dialect.Placeholder) + std::to_string(s.Param)});
   }
   std::vector<syntax::TEdit> ranged;

@@ -27,7 +27,7 @@ enum class TRole : unsigned char {
 
 // A significant token (no blank, no comment) and what the passes learn about it.
 struct TSignificant {
-  const TToken* Token;
+  TToken Token;
   bool AfterBlank;       // the token before it is a blank
   bool Keyword = false;  // words only
   TRole Role = TRole::Other;
@@ -35,11 +35,13 @@ struct TSignificant {
   int Param = 0;      // the parameter's number, 0 for none
 };
 
-// The tables the statement names, and its aliases with the table each stands for (empty
-// for an alias of anything else).
+// The tables the statement names, its aliases with the table each stands for (empty for an
+// alias of anything else), and the columns of each table as the schema lists them (each
+// table once, letter case ignored).
 struct TNames {
   std::vector<std::string_view> Tables;
   std::vector<std::pair<std::string_view, std::string_view>> Aliases;
+  std::vector<std::pair<std::string_view, std::vector<std::string>>> Columns;
 };
 
 // Length bytes of the text from At replaced by Text (nothing replaced: an insertion).

@@ -24,7 +24,7 @@ std::string ApplyEdits(std::string_view sql, const std::vector<TEdit>& edits) {
 namespace {
 
 bool IsWord(const TSignificant& s, std::string_view word) {
-  return s.Token->Kind == TTokenKind::Word && vcl::SameText(s.Token->Text, word);
+  return s.Token.Kind == TTokenKind::Word && vcl::SameText(s.Token.Text, word);
 }
 
 bool IsAnyWord(const TSignificant& s, std::initializer_list<std::string_view> words) {
@@ -43,9 +43,9 @@ class TWalk {
     std::vector<int> between;  // open BETWEENs by depth
     int depth = 0;
     for (std::size_t k = 0; k < sig.size(); ++k) {
-      if (IsSymbol(*sig[k].Token, ')')) depth = std::max(0, depth - 1);
+      if (IsSymbol(sig[k].Token, ')')) depth = std::max(0, depth - 1);
       depth_[k] = depth;
-      if (IsSymbol(*sig[k].Token, '(')) ++depth;
+      if (IsSymbol(sig[k].Token, '(')) ++depth;
       if (between.size() <= static_cast<std::size_t>(depth_[k]))
         between.resize(static_cast<std::size_t>(depth_[k]) + 1);
       int& open = between[static_cast<std::size_t>(depth_[k])];
@@ -60,7 +60,7 @@ class TWalk {
   std::size_t Size() const { return sig_.size(); }
   const TSignificant& operator[](std::size_t k) const { return sig_[k]; }
   bool Symbol(std::size_t k, char c) const {
-    return k < sig_.size() && IsSymbol(*sig_[k].Token, c);
+    return k < sig_.size() && IsSymbol(sig_[k].Token, c);
   }
   bool Word(std::size_t k, std::string_view w) const {
     return k < sig_.size() && IsWord(sig_[k], w);
@@ -68,9 +68,9 @@ class TWalk {
   int Depth(std::size_t k) const { return depth_[k]; }
   bool BetweenAnd(std::size_t k) const { return betweenAnd_[k]; }
   std::size_t Begin(std::size_t k) const {
-    return static_cast<std::size_t>(sig_[k].Token->Text.data() - sql_.data());
+    return static_cast<std::size_t>(sig_[k].Token.Text.data() - sql_.data());
   }
-  std::size_t End(std::size_t k) const { return Begin(k) + sig_[k].Token->Text.size(); }
+  std::size_t End(std::size_t k) const { return Begin(k) + sig_[k].Token.Text.size(); }
   std::string_view Text(std::size_t from, std::size_t to) const {
     return sql_.substr(Begin(from), End(to) - Begin(from));
   }
@@ -98,10 +98,8 @@ class TResolver {
   // none has it or several have.
   std::string_view TableOf(std::string_view column) const {
     std::string_view found;
-    for (const auto& [table, columns] : Columns()) {
-      if (std::none_of(columns.begin(), columns.end(),
-                       [&](const std::string& c) { return vcl::SameText(c, column); }))
-        continue;
+    for (const auto& [table, columns] : names_.Columns) {
+      if (!HasName(columns, column)) continue;
       if (!found.empty()) return {};
       found = table;
     }
@@ -116,10 +114,8 @@ class TResolver {
     return {};
   }
   bool Has(std::string_view table, std::string_view column) const {
-    for (const auto& [t, columns] : Columns())
-      if (vcl::SameText(t, table))
-        return std::any_of(columns.begin(), columns.end(),
-                           [&](const std::string& c) { return vcl::SameText(c, column); });
+    for (const auto& [t, columns] : names_.Columns)
+      if (vcl::SameText(t, table)) return HasName(columns, column);
     return false;
   }
   TColumnTraits Traits(std::string_view table, std::string_view column) const {
@@ -127,42 +123,30 @@ class TResolver {
   }
 
  private:
-  // The columns of each table, asked for the first time a column is looked up: most
-  // statements compare no text column, and their columns need not be read.
-  const std::vector<std::pair<std::string_view, std::vector<std::string>>>& Columns() const {
-    if (!read_) {
-      read_ = true;
-      for (std::size_t t = 0; t < names_.Tables.size(); ++t) {
-        bool seen = false;
-        for (std::size_t u = 0; u < t && !seen; ++u)
-          seen = vcl::SameText(names_.Tables[u], names_.Tables[t]);
-        if (!seen) columns_.emplace_back(names_.Tables[t], schema_.ColumnsOf(names_.Tables[t]));
-      }
-    }
-    return columns_;
+  static bool HasName(const std::vector<std::string>& columns, std::string_view column) {
+    return std::any_of(columns.begin(), columns.end(),
+                       [&](const std::string& c) { return vcl::SameText(c, column); });
   }
 
   const TNames& names_;
   const TSchema& schema_;
-  mutable bool read_ = false;
-  mutable std::vector<std::pair<std::string_view, std::vector<std::string>>> columns_;
 };
 
 // The word at K as a column of a table of the statement.
 bool ColumnAt(const TWalk& w, const TResolver& r, std::size_t k, TColumnRef& ref) {
   const TSignificant& s = w[k];
-  if (s.Token->Kind != TTokenKind::Word || s.Keyword || s.Name || s.Param != 0) return false;
+  if (s.Token.Kind != TTokenKind::Word || s.Keyword || s.Name || s.Param != 0) return false;
   if (w.Symbol(k + 1, '.') || w.Symbol(k + 1, '(')) return false;  // a qualifier, a function
   ref = {k, k, {}};
   if (k > 0 && w.Symbol(k - 1, '.')) {
     // qualifier.column; a longer chain (schema.table.column) is left alone.
-    if (k < 2 || w[k - 2].Token->Kind != TTokenKind::Word || w.Symbol(k - 3, '.')) return false;
+    if (k < 2 || w[k - 2].Token.Kind != TTokenKind::Word || w.Symbol(k - 3, '.')) return false;
     ref.First = k - 2;
-    ref.Table = r.TableNamed(w[k - 2].Token->Text);
-    if (ref.Table.empty() || !r.Has(ref.Table, s.Token->Text)) return false;
+    ref.Table = r.TableNamed(w[k - 2].Token.Text);
+    if (ref.Table.empty() || !r.Has(ref.Table, s.Token.Text)) return false;
     return true;
   }
-  ref.Table = r.TableOf(s.Token->Text);
+  ref.Table = r.TableOf(s.Token.Text);
   return !ref.Table.empty();
 }
 
@@ -232,7 +216,7 @@ void AddTextRules(std::string_view sql, const std::vector<TSignificant>& sig, co
       setDepth = -1;
     // Where the word stands decides first; only a word compared or matched is looked up.
     const TSignificant& s = w[k];
-    if (s.Token->Kind != TTokenKind::Word || s.Keyword || s.Name || s.Param != 0) continue;
+    if (s.Token.Kind != TTokenKind::Word || s.Keyword || s.Name || s.Param != 0) continue;
     const std::size_t first = k >= 2 && w.Symbol(k - 1, '.') ? k - 2 : k;
     // SET column = ...: a column being assigned, not compared.
     const bool assigned = setDepth >= 0 && w.Depth(k) == setDepth &&
@@ -246,7 +230,7 @@ void AddTextRules(std::string_view sql, const std::vector<TSignificant>& sig, co
     if (!compared && !w.Word(k + 1, "LIKE")) continue;
     TColumnRef ref;
     if (!ColumnAt(w, r, k, ref)) continue;
-    const TColumnTraits traits = r.Traits(ref.Table, s.Token->Text);
+    const TColumnTraits traits = r.Traits(ref.Table, s.Token.Text);
     if (!traits.Text) continue;
     if (compared) {
       edits.push_back({w.End(k), 0, " COLLATE NOCASE"});
@@ -261,8 +245,8 @@ void AddTextRules(std::string_view sql, const std::vector<TSignificant>& sig, co
     const TSignificant& pattern = w[k + 2];
     if (pattern.Param != 0) {
       site.Param = pattern.Param;
-    } else if (pattern.Token->Kind != TTokenKind::String ||
-               !Unquote(pattern.Token->Text, site.Literal)) {
+    } else if (pattern.Token.Kind != TTokenKind::String ||
+               !Unquote(pattern.Token.Text, site.Literal)) {
       continue;
     }
     // Numbered, not named: a named parameter would take the next free number where it
