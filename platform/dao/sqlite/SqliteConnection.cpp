@@ -45,8 +45,10 @@ bool TSqliteConnection::StillConnectedToSame() {
 }
 
 void TSqliteConnection::CheckSchema() {
+  // A null name is the main database, found without comparing the attached databases'
+  // names with "main" (half the cost of the call, which is made for every schema answer).
   unsigned int version = 0;
-  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK ||
+  if (sqlite3_file_control(db_, nullptr, SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK ||
       version != dataVersion_) {
     tables_.clear();
     columns_.clear();
@@ -72,40 +74,37 @@ std::vector<std::string> TSqliteConnection::TableNames() {
 
 std::vector<std::string> TSqliteConnection::ColumnsOf(const std::string& Table) {
   CheckSchema();
-  const std::string key = vcl::LowerCase(Table);
-  if (auto it = columns_.find(key); it != columns_.end()) return it->second;
+  if (auto it = columns_.find(Table); it != columns_.end()) return it->second;
   std::vector<std::string> out;
   engine::TStmt stmt(db_, "SELECT name FROM pragma_table_info(?1)");
   stmt.BindText(1, Table);
   while (stmt.Step()) out.push_back(stmt.Text(0));
-  columns_.emplace(key, out);
+  columns_.emplace(Table, out);
   return out;
 }
 
 bool TSqliteConnection::IsTable(const std::string& Name) {
   CheckSchema();
-  const std::string key = vcl::LowerCase(Name);
-  if (auto it = tables_.find(key); it != tables_.end()) return it->second;
+  if (auto it = tables_.find(Name); it != tables_.end()) return it->second;
   engine::TStmt stmt(db_,
                      "SELECT 1 FROM sqlite_schema WHERE type IN ('table','view') "
                      "AND name = ?1 COLLATE NOCASE");
   stmt.BindText(1, Name);
   const bool found = stmt.Step();
-  tables_.emplace(key, found);
+  tables_.emplace(Name, found);
   return found;
 }
 
 jet::TColumnTraits TSqliteConnection::ColumnTraits(const std::string& Table,
                                                    const std::string& Column) {
   CheckSchema();
-  const std::string key = vcl::LowerCase(Table);
-  auto it = traits_.find(key);
+  auto it = traits_.find(Table);
   if (it == traits_.end()) {
-    std::map<std::string, jet::TColumnTraits> columns;
+    std::map<std::string, jet::TColumnTraits, TNameLess> columns;
     engine::TStmt info(db_, "SELECT name, type FROM pragma_table_info(?1)");
     info.BindText(1, Table);
     while (info.Step()) {
-      jet::TColumnTraits& t = columns[vcl::LowerCase(info.Text(0))];
+      jet::TColumnTraits& t = columns[info.Text(0)];
       const std::string declared = info.Text(1);
       t.Text = IsTextType(MapDeclaredType(declared).DataType);
       t.TextAffinity = HasTextAffinity(declared);
@@ -118,24 +117,24 @@ jet::TColumnTraits TSqliteConnection::ColumnTraits(const std::string& Table,
                           "AND x.name IS NOT NULL");
     indexes.BindText(1, Table);
     while (indexes.Step()) {
-      auto c = columns.find(vcl::LowerCase(indexes.Text(0)));
+      auto c = columns.find(indexes.Text(0));
       if (c != columns.end() && vcl::SameText(indexes.Text(1), "NOCASE"))
         c->second.NoCaseIndex = true;
     }
-    it = traits_.emplace(key, std::move(columns)).first;
+    it = traits_.emplace(Table, std::move(columns)).first;
   }
-  const auto c = it->second.find(vcl::LowerCase(Column));
+  const auto c = it->second.find(Column);
   return c == it->second.end() ? jet::TColumnTraits{} : c->second;
 }
 
-const engine::TResultColumn* TSqliteConnection::FindOriginColumn(const std::string& Key) {
-  CheckSchema();
+const engine::TResultColumn* TSqliteConnection::FindOriginColumn(const std::string& Key) const {
   const auto it = origins_.find(Key);
   return it == origins_.end() ? nullptr : &it->second;
 }
 
-void TSqliteConnection::KeepOriginColumn(std::string Key, const engine::TResultColumn& Column) {
-  origins_.insert_or_assign(std::move(Key), Column);
+void TSqliteConnection::KeepOriginColumn(const std::string& Key,
+                                         const engine::TResultColumn& Column) {
+  origins_.insert_or_assign(Key, Column);
 }
 
 std::unique_ptr<engine::TEngineStatement> TSqliteConnection::Prepare(

@@ -7,12 +7,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dao/DAOOptions.h"
 #include "dao/DatabaseEngine.h"
 #include "dao/sqlite/SqliteEngine.h"
 #include "dao/sqlite/StatementWatch.h"
+#include "vcl/SysUtils.h"
 
 namespace dao::sqlite {
 
@@ -44,26 +46,36 @@ class TSqliteConnection final : public engine::TEngineConnection {
 
   // What a result column taken straight from a table's column is, kept like the answers
   // above by "database", "table" and "column" as SQLite names the column's origin. Null:
-  // not known yet.
-  const engine::TResultColumn* FindOriginColumn(const std::string& Key);
-  void KeepOriginColumn(std::string Key, const engine::TResultColumn& Column);
+  // not known yet. The caller checks the kept answers first (CheckSchema), once for all the
+  // columns of a statement.
+  const engine::TResultColumn* FindOriginColumn(const std::string& Key) const;
+  void KeepOriginColumn(const std::string& Key, const engine::TResultColumn& Column);
 
- private:
   // Forgets the kept answers when the file's data version (SQLite's counter of changes to
   // the file, by this connection or any other) moved. A change made elsewhere shows in
   // the counter once this connection has begun its next transaction.
   void CheckSchema();
+
+ private:
 
   sqlite3* db_;
   std::unique_ptr<engine::TStatementWatch> watch_;
   engine::TRunLimits limits_;
   engine::TFileIdentity file_;  // the file as it was when connected
   unsigned int dataVersion_ = 0;
-  std::map<std::string, bool> tables_;  // by lower-case name
-  std::map<std::string, std::vector<std::string>> columns_;
+  // Names ordered as CompareText orders them: a look-up ignores letter case without a
+  // lower-case copy of the name.
+  struct TNameLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+      return vcl::CompareText(a, b) < 0;
+    }
+  };
+  std::map<std::string, bool, TNameLess> tables_;
+  std::map<std::string, std::vector<std::string>, TNameLess> columns_;
   std::map<std::string, engine::TResultColumn> origins_;  // what statements' columns read once
-  // By lower-case table name, then lower-case column name.
-  std::map<std::string, std::map<std::string, jet::TColumnTraits>> traits_;
+  // By table name, then column name.
+  std::map<std::string, std::map<std::string, jet::TColumnTraits, TNameLess>, TNameLess> traits_;
 };
 
 }  // namespace dao::sqlite

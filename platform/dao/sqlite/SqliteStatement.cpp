@@ -113,27 +113,34 @@ void TSqliteStatement::BindRanges() {
 void TSqliteStatement::ReadColumns() {
   columns_.clear();
   const int n = sqlite3_column_count(stmt_);
+  columns_.reserve(static_cast<std::size_t>(n));
+  conn_.CheckSchema();
+  std::string key;  // "database", "table" and "column" of a column's origin, one buffer for all
   for (int i = 0; i < n; ++i) {
     engine::TResultColumn c;
     const char* name = sqlite3_column_name(stmt_, i);
     c.Name = name ? name : "";
     // Two result columns of one name: the later ones get a number, as field names must differ.
-    std::string unique = c.Name;
-    for (int k = 1;; ++k) {
-      bool clash = false;
+    auto clashes = [this](std::string_view candidate) {
       for (const engine::TResultColumn& other : columns_)
-        clash = clash || vcl::SameText(other.Name, unique);
-      if (!clash) break;
-      unique = c.Name + "_" + std::to_string(k);
+        if (vcl::SameText(other.Name, candidate)) return true;
+      return false;
+    };
+    if (clashes(c.Name)) {
+      std::string unique;
+      for (int k = 1;; ++k) {
+        unique = c.Name + "_" + std::to_string(k);
+        if (!clashes(unique)) break;
+      }
+      c.Name = std::move(unique);
     }
-    c.Name = unique;
     // A column read straight from a table's column is described by that column, which
     // the connection remembers while the file is unchanged: every new statement text would
     // otherwise map the same declarations and look the same columns up again.
     const char* table = sqlite3_column_table_name(stmt_, i);
     const char* origin = sqlite3_column_origin_name(stmt_, i);
     const char* schema = sqlite3_column_database_name(stmt_, i);
-    std::string key;
+    key.clear();
     if (table != nullptr && origin != nullptr) {
       key.append(schema != nullptr ? schema : "").append(1, '\0').append(table);
       key.append(1, '\0').append(origin);
@@ -163,7 +170,7 @@ void TSqliteStatement::ReadColumns() {
       kept.Size = c.Size;
       kept.Declared = c.Declared;
       kept.Required = c.Required;
-      conn_.KeepOriginColumn(std::move(key), kept);
+      conn_.KeepOriginColumn(key, kept);
     }
     columns_.push_back(std::move(c));
   }
