@@ -1,7 +1,9 @@
 // The SQL condition of one filter field and one of its columns, and the values its
 // parameters receive. Values never enter the SQL text: every one is a parameter.
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "dao/DAOQuery.h"
 #include "db/Field.h"
@@ -19,8 +21,12 @@ std::vector<std::string> TQuaerixField::ColumnList() const {
   if (!field_) return {};
   if (field_->FieldKind() == db::TFieldKind::fkLookup)
     return vcl::SplitCommaText(vcl::ReplaceChar(field_->KeyFields(), ';', ','));
+  // The origin's lines, one column each; most origins are one column, without a line break.
+  const std::string& origin = field_->Origin();
+  if (origin.find_first_of("\r\n") == std::string::npos)
+    return origin.empty() ? std::vector<std::string>() : std::vector<std::string>{origin};
   vcl::TStringList lines;
-  lines.SetText(field_->Origin());
+  lines.SetText(origin);
   return lines.ToVector();
 }
 
@@ -52,36 +58,50 @@ std::string TQuaerixField::ParamDigits() const {
   return "1";
 }
 
+namespace {
+
+// The pieces one after the other, made in one allocation.
+std::string Joined(std::initializer_list<std::string_view> pieces) {
+  std::size_t size = 0;
+  for (std::string_view p : pieces) size += p.size();
+  std::string out;
+  out.reserve(size);
+  for (std::string_view p : pieces) out += p;
+  return out;
+}
+
+}  // namespace
+
 std::string TQuaerixField::GetCondition(const std::string& N, const std::string& E, char P,
                                         const std::string& B) const {
-  const std::string p(1, P);
+  const std::string_view p(&P, 1);
   // A chosen day on a date-time column: from its start to its last whole second.
-  const std::string onTheDay = E + " >= " + p + B + "0 AND" + E + "<= " + p + B + "1";
+  auto onTheDay = [&] { return Joined({E, " >= ", p, B, "0 AND", E, "<= ", p, B, "1"}); };
   switch (typeSearch_) {
     case TTypeSearch::tsEgualTo:
-      if (wholeDay_) return onTheDay;
-      return E + " = " + p + B + "1";
+      if (wholeDay_) return onTheDay();
+      return Joined({E, " = ", p, B, "1"});
     case TTypeSearch::tsGreaterThen:
-      return E + " > " + p + B + "1";
+      return Joined({E, " > ", p, B, "1"});
     case TTypeSearch::tsLessThen:
-      return E + " < " + p + B + "1";
+      return Joined({E, " < ", p, B, "1"});
     case TTypeSearch::tsBetween:
       // Half filled, it is open on the side left empty: greater than the first value, or
       // less than the second.
-      if (GetValue2().IsNullOrEmpty()) return E + " > " + p + B + "1";
-      if (GetValue1().IsNullOrEmpty()) return E + " < " + p + B + "2";
-      return E + " BETWEEN " + p + B + "1" + " AND" + " " + p + B + "2";
+      if (GetValue2().IsNullOrEmpty()) return Joined({E, " > ", p, B, "1"});
+      if (GetValue1().IsNullOrEmpty()) return Joined({E, " < ", p, B, "2"});
+      return Joined({E, " BETWEEN ", p, B, "1", " AND", " ", p, B, "2"});
     case TTypeSearch::tsStartingWith:
     case TTypeSearch::tsContaining:
-      return E + " LIKE " + p + B + "1";
+      return Joined({E, " LIKE ", p, B, "1"});
     case TTypeSearch::tsDifferent:
       // Not on the chosen day: the same bounds as the equality, negated.
-      if (wholeDay_) return " NOT (" + onTheDay + ")";
-      return E + " <> " + p + B + "1";
+      if (wholeDay_) return Joined({" NOT (", onTheDay(), ")"});
+      return Joined({E, " <> ", p, B, "1"});
     case TTypeSearch::tsIsNull:
-      return " (" + N + " IS NULL)";
+      return Joined({" (", N, " IS NULL)"});
     case TTypeSearch::tsNotIsNull:
-      return " NOT (" + N + " IS NULL)";
+      return Joined({" NOT (", N, " IS NULL)"});
   }
   return {};
 }

@@ -6,15 +6,20 @@
 
 namespace quaerix {
 
-TParamNames::TParamNames(std::function<bool(const std::string&)> Taken)
-    : taken_(std::move(Taken)) {}
+TParamNames::TParamNames(std::vector<std::string> Columns,
+                         std::function<bool(const std::string&)> IsTable)
+    : columns_(std::move(Columns)), isTable_(std::move(IsTable)) {}
 
 bool TParamNames::IsFree(const std::string& Base, std::string_view Digits) const {
+  std::string name = Base;
   for (const char digit : Digits) {
-    const std::string name = Base + digit;
+    name.resize(Base.size());
+    name += digit;
     for (const std::string& used : used_)
       if (vcl::SameText(used, name)) return false;
-    if (taken_(name)) return false;
+    for (const std::string& column : columns_)
+      if (vcl::SameText(column, name)) return false;
+    if (isTable_(name)) return false;
   }
   return true;
 }

@@ -14,9 +14,9 @@ namespace quaerix {
 
 class TParamNames {
  public:
-  // Taken tells whether the database knows a word as one of the statement's columns or
-  // tables (letter case ignored).
-  explicit TParamNames(std::function<bool(const std::string&)> Taken);
+  // Columns: the columns of the statement's table; IsTable tells whether the database knows
+  // a word as a table (letter case ignored).
+  TParamNames(std::vector<std::string> Columns, std::function<bool(const std::string&)> IsTable);
 
   // The base name for a condition on a column whose own base name is Base and which uses
   // the parameters Base followed by each of Digits. Reserves those names.
@@ -25,8 +25,11 @@ class TParamNames {
  private:
   bool IsFree(const std::string& Base, std::string_view Digits) const;
 
-  std::function<bool(const std::string&)> taken_;
-  std::vector<std::string> used_;  // a statement has a few: found by a scan
+  // A table has a few columns and a statement a few parameters: a scan of them costs less
+  // than an upper-cased copy of every name for a set.
+  std::vector<std::string> columns_;
+  std::function<bool(const std::string&)> isTable_;
+  std::vector<std::string> used_;
 };
 
 }  // namespace quaerix

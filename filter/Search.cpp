@@ -82,18 +82,29 @@ void TQuaerix::BuildSQL() {
   if (query_->Active()) query_->Close();
   const std::string& tablePart = tableName_;
 
-  std::vector<std::string> selectList;
+  // The select list goes straight into the statement, which has room for a few fields.
+  std::string sql = "SELECT ";
+  sql.reserve(256);
+  bool listed = false;
   for (int i = 0; i < query_->Fields().Count(); ++i) {
     db::TField* f = query_->Fields()[i];
     if (f->Owner() == this || f->FieldKind() == db::TFieldKind::fkLookup ||
         f->FieldKind() == db::TFieldKind::fkCalculated)
       continue;
+    if (listed) sql += ", ";
+    listed = true;
     // A field without an Origin is listed by its name, which is what the query knows it by.
-    if (f->Origin().empty() || vcl::SameText(f->FieldName(), f->Origin()))
-      selectList.push_back(f->FieldName());
-    else
-      selectList.push_back(f->Origin() + " AS " + f->FieldName());
+    const std::string name = f->FieldName();
+    const std::string origin = f->Origin();
+    if (origin.empty() || origin == name || vcl::SameText(name, origin)) {
+      sql += name;
+    } else {
+      sql += origin;
+      sql += " AS ";
+      sql += name;
+    }
   }
+  if (!listed) sql += "*";
 
   std::string where;
   TParamNames names = StatementParamNames();
@@ -120,20 +131,24 @@ void TQuaerix::BuildSQL() {
   // database's tables makes a statement ("parts WHERE PartNo = 1 --" would run a
   // statement of its own making).
   if (!TableKnown()) return;
-  if (selectList.empty()) selectList.push_back("*");
-  std::string sql = "SELECT ";
-  for (std::size_t i = 0; i < selectList.size(); ++i) {
-    if (i > 0) sql += ", ";
-    sql += selectList[i];
-  }
-  sql += " FROM " + tablePart;
+  sql += " FROM ";
+  sql += tablePart;
   // The host's condition joins the panel's as one condition, whatever operators it holds.
-  if (where.empty())
+  if (where.empty()) {
     where = sqlWhere_;
-  else if (!sqlWhere_.empty())
-    where += " AND (" + sqlWhere_ + ")";
-  if (!where.empty()) sql += " WHERE " + where;
-  if (!sqlOrder_.empty()) sql += " ORDER BY " + sqlOrder_;
+  } else if (!sqlWhere_.empty()) {
+    where += " AND (";
+    where += sqlWhere_;
+    where += ")";
+  }
+  if (!where.empty()) {
+    sql += " WHERE ";
+    sql += where;
+  }
+  if (!sqlOrder_.empty()) {
+    sql += " ORDER BY ";
+    sql += sqlOrder_;
+  }
   PrepareStatement(sql, where);
 }
 
@@ -141,17 +156,11 @@ void TQuaerix::BuildSQL() {
 // the names of tables, which the database reads as those rather than as parameters.
 TParamNames TQuaerix::StatementParamNames() const {
   dao::TDAODatabase* database = query_->Database();
-  if (!database) return TParamNames([](const std::string&) { return false; });
+  if (!database) return TParamNames({}, [](const std::string&) { return false; });
   // The query connects for its parameters anyway, right after the statement is set.
   if (!database->Connected()) database->SetConnected(true);
-  // A table has a few columns and a statement a few parameters: a scan of them costs less
-  // than an upper-cased copy of every name for a set.
-  auto columns = std::make_shared<const std::vector<std::string>>(database->ColumnsOf(tableName_));
-  return TParamNames([columns, database](const std::string& name) {
-    for (const std::string& column : *columns)
-      if (vcl::SameText(column, name)) return true;
-    return database->IsTable(name);
-  });
+  return TParamNames(database->ColumnsOf(tableName_),
+                     [database](const std::string& name) { return database->IsTable(name); });
 }
 
 void TQuaerix::PrepareStatement(const std::string& SQL, const std::string& Where) {

@@ -37,7 +37,10 @@ int TStrings::IndexOf(std::string_view s) const {
 }
 
 std::string TStrings::Text() const {
+  std::size_t size = 0;
+  for (int i = 0; i < Count(); ++i) size += Strings(i).size() + 2;
   std::string out;
+  out.reserve(size);
   for (int i = 0; i < Count(); ++i) {
     out += Strings(i);
     out += "\r\n";
