@@ -8,6 +8,7 @@
 #endif
 
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <string>
 
@@ -38,10 +39,22 @@ inline double SecondsSince(std::chrono::steady_clock::time_point From) {
 // callgrind started with --collect-atstart=no only its instructions are counted, so that
 // the instruction counts cover the same steps as the times. Everything a benchmark times
 // goes through this one scope.
+// The client's own processor time (user and system, this thread) of the measured steps,
+// for a benchmark whose work runs partly in a server: the rest of its time is waiting.
+struct TClientCpu {
+  double Seconds = 0;
+  // Milliseconds per iteration, for a counter.
+  double PerIteration(const benchmark::State& state) const {
+    return state.iterations() > 0 ? Seconds * 1000 / static_cast<double>(state.iterations()) : 0;
+  }
+};
+
 class TMeasured {
  public:
-  explicit TMeasured(benchmark::State& state)
-      : state_(state), start_(std::chrono::steady_clock::now()) {
+  // Cpu: where the measured steps' processor time is added; read outside the timed span.
+  explicit TMeasured(benchmark::State& state, TClientCpu* cpu = nullptr)
+      : state_(state), cpu_(cpu), cpuStart_(cpu != nullptr ? ThreadSeconds() : 0),
+        start_(std::chrono::steady_clock::now()) {
 #ifdef QUAERIX_BENCH_CALLGRIND
     CALLGRIND_TOGGLE_COLLECT;
 #endif
@@ -51,12 +64,21 @@ class TMeasured {
     CALLGRIND_TOGGLE_COLLECT;
 #endif
     state_.SetIterationTime(SecondsSince(start_));
+    if (cpu_ != nullptr) cpu_->Seconds += ThreadSeconds() - cpuStart_;
   }
   TMeasured(const TMeasured&) = delete;
   TMeasured& operator=(const TMeasured&) = delete;
 
  private:
+  static double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  }
+
   benchmark::State& state_;
+  TClientCpu* cpu_;
+  double cpuStart_;
   std::chrono::steady_clock::time_point start_;
 };
 

@@ -275,6 +275,9 @@ def notes(case, mine, theirs):
         out.append(f"prepares/search {mine['prepares']:g}")
     if "matches" in theirs:
         out.append(f"rows matching {theirs['matches']:.0f}")
+    if "client_cpu_ms" in mine and case.startswith("Pg"):
+        out.append(f"client CPU {mine['client_cpu_ms']:.1f} ms vs "
+                   f"{theirs.get('client_cpu_ms', 0):.1f} ms")
     if case.startswith(("GridOpen/", "PgGridOpen/")):
         kb = mine.get("rss_growth_kb")
         their_kb = theirs.get("rss_growth_kb")

@@ -4,7 +4,9 @@
 // $QUAERIX_BENCH_PG.
 //
 // Each iteration activates a new panel, since a filled lookup list is never loaded again;
-// making and destroying the panel is not timed. Counter: items = entries of the list.
+// making and destroying the panel is not timed. Counters: items = entries of the list;
+// client_cpu_ms = this process's processor time per activation, the rest of the time
+// being the wait for the server.
 #include <benchmark/benchmark.h>
 
 #include <utility>
@@ -27,12 +29,13 @@ void Activate_Plain(benchmark::State& state) {
   form.SetBounds(0, 0, 640, 480);
   form.Show();
   int items = 0;
+  TClientCpu cpu;
   for (auto _ : state) {
     auto* box = new vcl::TComboBox(&form);
     box->SetParent(&form);
     box->SetStyle(vcl::TComboBoxStyle::csDropDownList);
     {
-      TMeasured measured(state);
+      TMeasured measured(state, &cpu);
       // The keys stay with the program (a choice is found by index); the names go to the
       // list as they are.
       PGresult* r = db.Run("vendors", {});
@@ -55,6 +58,7 @@ void Activate_Plain(benchmark::State& state) {
   if (items != kLargeDatabaseVendors)
     state.SkipWithError("the drop-down list does not hold every vendor");
   state.counters["items"] = items;
+  state.counters["client_cpu_ms"] = cpu.PerIteration(state);
 }
 
 }  // namespace
