@@ -563,19 +563,33 @@ void TPgStatement::Stop() {
 }
 
 bool TPgStatement::IsNull(int column) const {
-  return !batch_ || row_ < 0 || column < 0 || column >= PQnfields(batch_.get()) ||
-         PQgetisnull(batch_.get(), row_, column) != 0;
+  return Field(column) == nullptr;
+}
+
+// The current row's value of the column in the server's text form; nullptr for NULL (and
+// for no row or no such column: libpq's PQgetisnull says 1 for a place outside the batch).
+const char* TPgStatement::Field(int column) const {
+  const PGresult* b = batch_.get();
+  if (b == nullptr || column < 0 || static_cast<std::size_t>(column) >= columnTypes_.size() ||
+      PQgetisnull(b, row_, column) != 0)
+    return nullptr;
+  return PQgetvalue(b, row_, column);
 }
 
 vcl::Variant TPgStatement::Value(int column, db::TFieldType type) const {
-  if (IsNull(column)) return vcl::Variant::Null();
-  const char* v = PQgetvalue(batch_.get(), row_, column);
+  const char* v = Field(column);
+  if (v == nullptr) return vcl::Variant::Null();
   const auto length = static_cast<std::size_t>(PQgetlength(batch_.get(), row_, column));
   return ValueOf(std::string_view(v, length), columnTypes_[static_cast<std::size_t>(column)], type);
 }
 
 std::string TPgStatement::Text(int column, db::TFieldType type) const {
-  if (IsNull(column)) return std::string();
+  const char* v = Field(column);
+  if (v == nullptr) return std::string();
+  const TOid server = columnTypes_[static_cast<std::size_t>(column)];
+  // A text is its own text form: copied once, not made a value first.
+  if (ReadsAsText(server))
+    return std::string(v, static_cast<std::size_t>(PQgetlength(batch_.get(), row_, column)));
   return Value(column, type).ToString();
 }
 

@@ -72,6 +72,7 @@ class TPgStatement final : public engine::TEngineStatement {
   void SendAhead();
   void CloseCursor(bool EndTransaction);
   std::string ColumnName(std::string Name) const;
+  const char* Field(int Column) const;
 
   TPgConnection& conn_;
   jet::TStatement parsed_;

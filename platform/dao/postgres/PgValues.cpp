@@ -315,7 +315,29 @@ Variant ValueOf(std::string_view text, TOid type, TFieldType fieldType) {
     case oid::Bytea:
       return Variant(UnHex(text));
     default:
+      // The texts (ReadsAsText names the same types).
       return Variant(std::string(text));
+  }
+}
+
+bool ReadsAsText(TOid type) {
+  // The types ValueOf reads; all the others are its texts.
+  switch (type) {
+    case oid::Bool:
+    case oid::Int2:
+    case oid::Int4:
+    case oid::Int8:
+    case oid::Oid:
+    case oid::Float4:
+    case oid::Float8:
+    case oid::Numeric:
+    case oid::Date:
+    case oid::Time:
+    case oid::Timestamp:
+    case oid::Bytea:
+      return false;
+    default:
+      return true;
   }
 }
 

@@ -35,6 +35,9 @@ std::optional<std::string> BindText(const vcl::Variant& Value, db::TFieldType Fi
 
 // A value the server wrote in text form as a value of the field type.
 vcl::Variant ValueOf(std::string_view Text, TOid Type, db::TFieldType FieldType);
+// Whether ValueOf gives a value of the server type Type as its text unchanged (texts and
+// the types without a reader of their own), whatever the field type.
+bool ReadsAsText(TOid Type);
 
 // The server type for a parameter whose type the server cannot infer: the parameter's own
 // (text when it has none).

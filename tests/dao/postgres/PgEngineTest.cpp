@@ -198,6 +198,41 @@ TEST(PgValues, AParameterTheServerCannotTypeTakesItsOwnType) {
             pg.Count("SELECT count(*) FROM parts WHERE FieldDate < '2001-01-01'"));
 }
 
+// A column's text is its value's text, for every type the server sends, whether the
+// engine reads the value (numbers, dates, Booleans, bytes) or hands its text on.
+TEST(PgValues, AColumnsTextIsItsValuesText) {
+  pgtest::TPgSample pg(sampledb::TOptions{}, false);
+  pg.conn->Execute(
+      "CREATE TABLE kinds (t text, v varchar(20), c char(4), i integer, b bigint, f double "
+      "precision, n numeric(9,3), l boolean, d date, h time, s timestamp, z timestamptz, y bytea, "
+      "u uuid, m money)");
+  pg.conn->Execute(
+      "INSERT INTO kinds VALUES ('a text', 'Acme Fasteners Ltd', 'ab', -42, 9007199254740993, "
+      "2.5, 1234.125, true, '2001-03-15', '12:34:56', '2001-03-15 12:34:56.5', "
+      "'2001-03-15 12:34:56+00', '\\x41ff', 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', 12.5), "
+      "(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+  auto q = pg.Prepare("SELECT * FROM kinds");
+  q->Start(true);
+  int rows = 0;
+  while (q->Step()) {
+    ++rows;
+    for (int c = 0; c < static_cast<int>(q->Columns().size()); ++c) {
+      const TFieldType type = q->Columns()[static_cast<std::size_t>(c)].DataType;
+      SCOPED_TRACE(q->Columns()[static_cast<std::size_t>(c)].Name);
+      EXPECT_EQ(q->Text(c, type), q->Value(c, type).ToString());
+      EXPECT_EQ(q->IsNull(c), rows == 2);
+    }
+  }
+  EXPECT_EQ(rows, 2);
+  // The texts themselves, as the server wrote them.
+  q->Start(true);
+  ASSERT_TRUE(q->Step());
+  EXPECT_EQ(q->Text(1, TFieldType::ftString), "Acme Fasteners Ltd");
+  EXPECT_EQ(q->Text(2, TFieldType::ftString), "ab  ");
+  EXPECT_EQ(q->Text(3, TFieldType::ftInteger), "-42");
+  q->Stop();
+}
+
 TEST(PgValues, TextsBoundToNumbersAreNumbersAndNullsAreNull) {
   pgtest::TPgSample pg;
   auto q = pg.Prepare("SELECT PartNo FROM parts WHERE PartNo =  PartNo1");
