@@ -101,10 +101,10 @@ class TField : public vcl::TComponent {
   TFieldKind fieldKind_ = TFieldKind::fkData;
   TFieldType dataType_ = TFieldType::ftUnknown;
   int displayWidth_ = 0;
+  int size_ = 0;  // the display width's default follows it
   std::string fieldName_;
   std::string displayLabel_;
   std::string origin_;
-  int size_ = 0;
   bool required_ = false;
   bool visible_ = true;
   std::string keyFields_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,10 @@ using TComponentState = TSet<TComponentStateFlag>;
 // notifications; its creator can say so (SetHearsSiblings(false)) and the owner then skips
 // it, so that an owner of thousands of such components (rows of plain controls) does not
 // call every one of them whenever another comes or goes.
+//
+// The name and the lists (owned components, those that hear, free-notification partners)
+// are kept apart, made when first needed: a control of a row has none of them, and without
+// them its own members (bounds, visibility, text) start in the object's first cache line.
 class TComponent : public TPersistent {
   VCL_CLASS(TComponent)
  public:
@@ -68,11 +73,13 @@ class TComponent : public TPersistent {
   ~TComponent() override;
 
   TComponent* Owner() const { return owner_; }
-  const std::string& Name() const { return name_; }
+  const std::string& Name() const;
   // Throws EComponentError when a sibling already has the name.
   void SetName(const std::string& name);
 
-  int ComponentCount() const { return static_cast<int>(components_.size()); }
+  int ComponentCount() const {
+    return links_ ? static_cast<int>(links_->components.size()) : 0;
+  }
   TComponent* Components(int index) const;  // throws EListError out of range
   // The owned component of that name (letter case ignored), or nullptr; "" finds nothing.
   TComponent* FindComponent(std::string_view name) const;
@@ -122,11 +129,20 @@ class TComponent : public TPersistent {
   void MarkDestroying();         // this component and those it owns
   void SendFreeNotifications();  // tells and unsubscribes every free-notification partner
 
+  // What most components never get: made by Links() when first needed, kept until the
+  // component dies (lists being walked never move to another place).
+  struct TLinks {
+    std::string name;
+    std::vector<TComponent*> components;
+    std::vector<TComponent*> hearers;  // the owned components that hear, in the same order
+    std::vector<TComponent*> freeNotifies;
+  };
+  TLinks& Links();
+  const std::vector<TComponent*>& OwnedList() const;
+  const std::vector<TComponent*>& FreeNotifyList() const;
+
   TComponent* owner_ = nullptr;
-  std::string name_;
-  std::vector<TComponent*> components_;
-  std::vector<TComponent*> hearers_;  // the owned components that hear, in the same order
-  std::vector<TComponent*> freeNotifies_;
+  std::unique_ptr<TLinks> links_;
   TComponentState state_;
   NativeInt tag_ = 0;
   bool hearsSiblings_ = true;

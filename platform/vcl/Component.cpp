@@ -16,7 +16,27 @@ bool IsValidIdent(std::string_view name) {
                      [&](char c) { return alpha(c) || (c >= '0' && c <= '9'); });
 }
 
+const std::vector<TComponent*> NoComponents;
+const std::string NoName;
+
 }  // namespace
+
+TComponent::TLinks& TComponent::Links() {
+  if (!links_) links_ = std::make_unique<TLinks>();
+  return *links_;
+}
+
+const std::vector<TComponent*>& TComponent::OwnedList() const {
+  return links_ ? links_->components : NoComponents;
+}
+
+const std::vector<TComponent*>& TComponent::FreeNotifyList() const {
+  return links_ ? links_->freeNotifies : NoComponents;
+}
+
+const std::string& TComponent::Name() const {
+  return links_ ? links_->name : NoName;
+}
 
 const TClassInfo& TComponent::StaticClass() {
   static const TClassInfo info("TComponent", &TPersistent::StaticClass());
@@ -43,20 +63,22 @@ TComponent::~TComponent() {
 
 void TComponent::MarkDestroying() {
   state_.Include(TComponentStateFlag::csDestroying);
-  for (TComponent* c : components_) c->MarkDestroying();
+  for (TComponent* c : OwnedList()) c->MarkDestroying();
 }
 
 void TComponent::SendFreeNotifications() {
-  while (!freeNotifies_.empty()) {
-    TComponent* partner = freeNotifies_.back();
-    freeNotifies_.pop_back();
-    EraseLast(partner->freeNotifies_, this);
+  // The partner holds this component in its list as long as this one holds it: both
+  // have their lists.
+  while (!FreeNotifyList().empty()) {
+    TComponent* partner = links_->freeNotifies.back();
+    links_->freeNotifies.pop_back();
+    EraseLast(partner->links_->freeNotifies, this);
     partner->Notification(this, TOperation::opRemove);
   }
 }
 
 void TComponent::SetName(const std::string& name) {
-  if (name == name_) return;
+  if (name == Name()) return;
   if (!name.empty() && !IsValidIdent(name))
     throw EComponentError(FormatMessage(msg::InvalidName, {name}));
   if (owner_ != nullptr && !name.empty()) {
@@ -64,19 +86,19 @@ void TComponent::SetName(const std::string& name) {
     if (other != nullptr && other != this)
       throw EComponentError(FormatMessage(msg::DuplicateName, {name}));
   }
-  name_ = name;
+  Links().name = name;
 }
 
 TComponent* TComponent::Components(int index) const {
   if (index < 0 || index >= ComponentCount())
     throw EListError(FormatMessage(msg::ListIndexError, std::int64_t{index}));
-  return components_[static_cast<std::size_t>(index)];
+  return links_->components[static_cast<std::size_t>(index)];
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
-  for (TComponent* c : components_)
-    if (SameText(c->name_, name)) return c;
+  for (TComponent* c : OwnedList())
+    if (SameText(c->Name(), name)) return c;
   return nullptr;
 }
 
@@ -86,7 +108,7 @@ void TComponent::SetDesigning(bool designing) {
   } else {
     state_.Exclude(TComponentStateFlag::csDesigning);
   }
-  for (TComponent* c : components_) c->SetDesigning(designing);
+  for (TComponent* c : OwnedList()) c->SetDesigning(designing);
 }
 
 void TComponent::SetLoadingState(bool loading) {
@@ -103,8 +125,8 @@ void TComponent::BeginLoading() {
 
 void TComponent::EndLoading() {
   // By index: a Loaded handler may create or destroy components.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    TComponent* c = components_[i];
+  for (std::size_t i = 0; i < OwnedList().size(); ++i) {
+    TComponent* c = links_->components[i];
     if (c->IsLoading()) c->EndLoading();
   }
   Loaded();
@@ -117,13 +139,15 @@ void TComponent::Loaded() {
 
 void TComponent::InsertComponent(TComponent* AComponent) {
   if (AComponent == nullptr || AComponent == this || AComponent->owner_ == this) return;
-  if (!AComponent->name_.empty() && FindComponent(AComponent->name_) != nullptr)
-    throw EComponentError(FormatMessage(msg::DuplicateName, {AComponent->name_}));
+  const std::string& name = AComponent->Name();
+  if (!name.empty() && FindComponent(name) != nullptr)
+    throw EComponentError(FormatMessage(msg::DuplicateName, {name}));
   if (AComponent->owner_ != nullptr) AComponent->owner_->RemoveComponent(AComponent);
   // A component that owns others passes notifications on to them.
   if (!hearsSiblings_) SetHearsSiblings(true);
-  components_.push_back(AComponent);
-  if (AComponent->hearsSiblings_) hearers_.push_back(AComponent);
+  TLinks& links = Links();
+  links.components.push_back(AComponent);
+  if (AComponent->hearsSiblings_) links.hearers.push_back(AComponent);
   AComponent->owner_ = this;
   if (IsDesigning()) AComponent->SetDesigning(true);
   Notification(AComponent, TOperation::opInsert);
@@ -133,30 +157,30 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
   if (AComponent == nullptr || AComponent->owner_ != this) return;
   // Everyone hears first, while the component is still in the list.
   Notification(AComponent, TOperation::opRemove);
-  EraseLast(components_, AComponent);
-  if (AComponent->hearsSiblings_) EraseLast(hearers_, AComponent);
+  EraseLast(links_->components, AComponent);
+  if (AComponent->hearsSiblings_) EraseLast(links_->hearers, AComponent);
   AComponent->owner_ = nullptr;
 }
 
 void TComponent::SetHearsSiblings(bool hears) {
   if (hears == hearsSiblings_) return;
-  if (!hears && !components_.empty()) return;  // it has components to pass notifications on to
+  if (!hears && !OwnedList().empty()) return;  // it has components to pass notifications on to
   hearsSiblings_ = hears;
   if (owner_ == nullptr) return;
-  std::vector<TComponent*>& list = owner_->hearers_;
+  std::vector<TComponent*>& list = owner_->links_->hearers;
   if (!hears) {
     EraseLast(list, this);
     return;
   }
   // Back in its place among the others, in the owner's order.
   list.clear();
-  for (TComponent* c : owner_->components_)
+  for (TComponent* c : owner_->links_->components)
     if (c->hearsSiblings_) list.push_back(c);
 }
 
 void TComponent::DestroyComponents() {
-  while (!components_.empty()) {
-    TComponent* c = components_.back();
+  while (!OwnedList().empty()) {
+    TComponent* c = links_->components.back();
     RemoveComponent(c);
     // A handler that took the component elsewhere already gave it a new owner.
     if (c->owner_ == nullptr) delete c;
@@ -168,20 +192,21 @@ void TComponent::FreeNotification(TComponent* AComponent) {
   // The two lists hold each other always (added, removed and sent together), so the
   // shorter one tells whether the pair is known: a panel that many fields notify is not
   // searched through once per field.
-  auto& theirs = AComponent->freeNotifies_;
-  const bool known = freeNotifies_.size() <= theirs.size()
-                         ? std::find(freeNotifies_.rbegin(), freeNotifies_.rend(), AComponent) !=
-                               freeNotifies_.rend()
-                         : std::find(theirs.rbegin(), theirs.rend(), this) != theirs.rend();
+  auto& mine = Links().freeNotifies;
+  auto& theirs = AComponent->Links().freeNotifies;
+  const bool known =
+      mine.size() <= theirs.size()
+          ? std::find(mine.rbegin(), mine.rend(), AComponent) != mine.rend()
+          : std::find(theirs.rbegin(), theirs.rend(), this) != theirs.rend();
   if (known) return;
-  freeNotifies_.push_back(AComponent);
+  mine.push_back(AComponent);
   theirs.push_back(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
-  if (AComponent == nullptr) return;
-  EraseLast(freeNotifies_, AComponent);
-  EraseLast(AComponent->freeNotifies_, this);
+  if (AComponent == nullptr || !links_ || !AComponent->links_) return;
+  EraseLast(links_->freeNotifies, AComponent);
+  EraseLast(AComponent->links_->freeNotifies, this);
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
@@ -189,11 +214,13 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TComponent::DispatchNotification(TComponent* AComponent, TOperation Operation) {
-  auto i = static_cast<std::ptrdiff_t>(hearers_.size()) - 1;
+  if (!links_) return;  // it owns nothing
+  const std::vector<TComponent*>& hearers = links_->hearers;
+  auto i = static_cast<std::ptrdiff_t>(hearers.size()) - 1;
   while (i >= 0) {
-    hearers_[static_cast<std::size_t>(i)]->Notification(AComponent, Operation);
+    hearers[static_cast<std::size_t>(i)]->Notification(AComponent, Operation);
     --i;
-    const auto count = static_cast<std::ptrdiff_t>(hearers_.size());
+    const auto count = static_cast<std::ptrdiff_t>(hearers.size());
     if (i >= count) i = count - 1;
   }
 }

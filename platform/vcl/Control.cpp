@@ -59,15 +59,15 @@ const TClassInfo& TControl::StaticClass() {
   return info;
 }
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(std::make_unique<TFont>()) {
-  font_->OnChange = [this](TObject*) { FontChangedHandler(); };
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+  font_.OnChange = [this](TObject*) { FontChangedHandler(); };
 }
 
 TControl::~TControl() {
   ForgetFocus();
   DestroyOwnPeer();
   if (parent_ != nullptr) parent_->RemoveChild(this);
-  font_->OnChange = nullptr;
+  font_.OnChange = nullptr;
 }
 
 void TControl::ForgetFocus() {
@@ -192,7 +192,7 @@ void TControl::SetShowHint(bool v) {
 }
 
 void TControl::SetFont(const TFont& f) {
-  font_->Assign(const_cast<TFont*>(&f));
+  font_.Assign(const_cast<TFont*>(&f));
 }
 
 void TControl::SetParentFont(bool v) {
@@ -205,7 +205,7 @@ void TControl::ParentFontChanged() {
   if (!parentFont_ || parent_ == nullptr) return;
   followingParentFont_ = true;
   try {
-    font_->Assign(parent_->font_.get());
+    font_.Assign(&parent_->font_);
   } catch (...) {
     followingParentFont_ = false;
     throw;

@@ -102,8 +102,8 @@ class TControl : public TComponent {
 
   // The font, changed in place (Font().SetStyle(...)) or assigned. A control follows its
   // parent's font while ParentFont is set; changing its own font clears ParentFont.
-  TFont& Font() { return *font_; }
-  const TFont& Font() const { return *font_; }
+  TFont& Font() { return font_; }
+  const TFont& Font() const { return font_; }
   void SetFont(const TFont& f);
   bool ParentFont() const { return parentFont_; }
   void SetParentFont(bool v);
@@ -120,8 +120,7 @@ class TControl : public TComponent {
   // A person clicked the control (called by the widget set).
   virtual void UserClick() { Click(); }
 
-  TNotifyEvent OnClick;
-  TNotifyEvent OnResize;
+  // (OnClick and OnResize are declared at the end of the class.)
 
   // ---- The native side ----------------------------------------------------------------
   IControlPeer* Peer() const { return peer_.get(); }
@@ -160,6 +159,11 @@ class TControl : public TComponent {
   // Takes the control (and what it holds) out of its form's focus before it goes.
   void ForgetFocus();
 
+  // What a layout run and a refresh read of every control comes first, right after the
+  // component's few members, so that it shares the cache line of the object's start (which
+  // every virtual call reads); the hint and the events, rarely read, after it, and the font
+  // last, held in the control itself: its style, the last of its members, then shares a
+  // line with the first members of a descendant (a label's layout).
   TWinControl* parent_ = nullptr;
   int left_ = 0;
   int top_ = 0;
@@ -167,16 +171,22 @@ class TControl : public TComponent {
   int height_ = 0;
   bool visible_ = true;
   bool enabled_ = true;
-  std::string text_;
-  std::string hint_;
   bool showHint_ = false;
-  std::unique_ptr<TFont> font_;
   bool parentFont_ = true;
   bool followingParentFont_ = false;
+  std::string text_;
+  std::unique_ptr<IControlPeer> peer_;
+  TAlign align_ = TAlign::alNone;
   TColor color_ = clBtnFace;
   TCursor cursor_ = crDefault;
-  TAlign align_ = TAlign::alNone;
-  std::unique_ptr<IControlPeer> peer_;
+  std::string hint_;
+
+ public:
+  TNotifyEvent OnClick;
+  TNotifyEvent OnResize;
+
+ private:
+  TFont font_;
 };
 
 // A control drawn inside its parent, with no keyboard focus of its own (labels, speed
@@ -240,9 +250,7 @@ class TWinControl : public TControl {
   void HandleNeeded();
 
   // ---- Events and the widget set's entry points ----------------------------------------
-  TNotifyEvent OnEnter;
-  TNotifyEvent OnExit;
-  TKeyEvent OnKeyDown;
+  // (OnEnter, OnExit and OnKeyDown are declared at the end of the class.)
 
   // The native widget received the focus from the user (a click, the Tab key): records it
   // and fires OnExit/OnEnter as SetFocus does, without focusing the native widget again.
@@ -274,14 +282,20 @@ class TWinControl : public TControl {
   void RemoveChild(TControl* child);
   void AlignControls();
 
-  std::vector<TControl*> controls_;  // in the order they joined
-  std::vector<TWinControl*> tabList_;
+  // The few members that every child's change reads first, the lists and events after.
   mutable std::size_t tabOrderHint_ = 0;  // this control's place in its parent's tabList_
-  bool tabStop_ = false;
   int alignDisabled_ = 0;
+  bool tabStop_ = false;
   bool aligning_ = false;
   bool alignPending_ = false;
   bool destroying_ = false;
+  std::vector<TControl*> controls_;  // in the order they joined
+  std::vector<TWinControl*> tabList_;
+
+ public:
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
 };
 
 // The form a control sits on (the first TCustomForm up the parent chain), or nullptr.

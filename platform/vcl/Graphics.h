@@ -123,6 +123,8 @@ class TFont : public TPersistent {
   std::string name_ = "MS Sans Serif";
   int height_ = -11;
   TColor color_ = clWindowText;
+  // Last: a panel's refresh reads the style of every caption, and a control holds its font
+  // at its own end, next to what a descendant adds.
   TFontStyles style_;
 };
 

@@ -87,7 +87,7 @@ class TCustomEdit : public TWinControl {
   void SetBorderStyle(TBorderStyle v);
   void Clear() { SetText(""); }
 
-  TNotifyEvent OnChange;
+  // (OnChange is declared at the end of the class.)
 
   // The user edited the text in the native widget, which now shows Proposed. The letter
   // case is applied; when Proposed is longer than the text before and than MaxLength, the
@@ -103,10 +103,14 @@ class TCustomEdit : public TWinControl {
   std::string ApplyCharCase(const std::string& s) const;
 
  private:
+  // Read by every refresh of a panel's editors: ahead of the event.
   TEditCharCase charCase_ = TEditCharCase::ecNormal;
   int maxLength_ = 0;
   bool readOnly_ = false;
   TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
+
+ public:
+  TNotifyEvent OnChange;
 };
 
 class TEdit : public TCustomEdit {

@@ -125,6 +125,32 @@ TEST(Component, ComponentsOutOfRangeIsAListError) {
   }
 }
 
+// A component that was never named, owns nothing and has no subscription keeps none of
+// the lists; every question about them still has its answer, and giving it a name, a
+// component or a subscription later works as on any other.
+TEST(Component, AComponentWithoutNameOrListsAnswersAsAnEmptyOne) {
+  Journal j;
+  TComponent bare(nullptr);
+  TProbe stranger(nullptr, "Stranger", &j);
+  EXPECT_EQ(bare.Name(), "");
+  EXPECT_EQ(bare.ComponentCount(), 0);
+  EXPECT_EQ(bare.FindComponent("Stranger"), nullptr);
+  EXPECT_THROW(bare.Components(0), vcl::EListError);
+  bare.RemoveFreeNotification(&stranger);  // never subscribed: nothing to drop
+  stranger.RemoveFreeNotification(&bare);
+  bare.SetName("");
+  EXPECT_EQ(bare.Name(), "");
+
+  bare.SetName("Bare");
+  auto* child = new TProbe(&bare, "Child", &j);
+  EXPECT_EQ(bare.FindComponent("child"), child);
+  stranger.Watch(&bare);
+  j.lines.clear();
+  delete child;
+  EXPECT_EQ(bare.ComponentCount(), 0);
+  EXPECT_EQ(j.lines, (std::vector<std::string>{"destroy Child"}));
+}
+
 TEST(Component, InsertionAndRemovalReachTheOwnerAndEverySibling) {
   Journal j;
   TProbe root(nullptr, "Root", &j);
