@@ -34,6 +34,16 @@ bool Shown(const vcl::TControl* c) {
   return c && c->Visible();
 }
 
+// A run puts most controls where they are already. Those are left alone without a call
+// through the control's class, which would read one more cache line of every control of a
+// thousand rows (the condition button's only one besides its bounds).
+void MoveLeft(vcl::TControl& c, int left) {
+  if (c.Left() != left) c.SetLeft(left);
+}
+void MoveTop(vcl::TControl& c, int top) {
+  if (c.Top() != top) c.SetTop(top);
+}
+
 }  // namespace
 
 void TQuaerix::ArrangeFields() {
@@ -193,38 +203,38 @@ void TQuaerix::PlaceRow(TQuaerixField& f, TRowCursor& at) {
     int x = at.edge;
     if (Shown(f.Editor2())) {
       x -= f.Editor2()->Width();
-      f.Editor2()->SetLeft(x);
-      f.Editor2()->SetTop(editorTop);
+      MoveLeft(*f.Editor2(), x);
+      MoveTop(*f.Editor2(), editorTop);
     }
     if (Shown(f.NullLabel())) {
       x -= f.NullLabel()->Width() + Gap;
-      f.NullLabel()->SetLeft(x);
+      MoveLeft(*f.NullLabel(), x);
     } else {
       x -= editor1.Width() + Gap;
-      editor1.SetLeft(x);
-      editor1.SetTop(editorTop);
+      MoveLeft(editor1, x);
+      MoveTop(editor1, editorTop);
       TakeFocusCandidate(&editor1, at.findFocus, false);
     }
     x -= button.Width() + Gap;
-    button.SetLeft(x);
-    button.SetTop(at.y);
+    MoveLeft(button, x);
+    MoveTop(button, at.y);
     x -= caption.Width() + Gap;
-    caption.SetLeft(x);
-    caption.SetTop(at.y);
+    MoveLeft(caption, x);
+    MoveTop(caption, at.y);
   } else {
-    caption.SetLeft(at.edge);
-    caption.SetTop(at.y);
-    button.SetLeft(caption.Left() + caption.Width() + Gap);
-    button.SetTop(caption.Top());
+    MoveLeft(caption, at.edge);
+    MoveTop(caption, at.y);
+    MoveLeft(button, caption.Left() + caption.Width() + Gap);
+    MoveTop(button, caption.Top());
     if (Shown(f.NullLabel())) {
-      f.NullLabel()->SetLeft(button.Left() + button.Width() + Gap);
+      MoveLeft(*f.NullLabel(), button.Left() + button.Width() + Gap);
     } else {
-      editor1.SetLeft(button.Left() + button.Width() + Gap);
-      editor1.SetTop(CentredTop(button.Top(), button.Height(), editor1.Height()));
+      MoveLeft(editor1, button.Left() + button.Width() + Gap);
+      MoveTop(editor1, CentredTop(button.Top(), button.Height(), editor1.Height()));
       TakeFocusCandidate(&editor1, at.findFocus, false);
       if (vcl::TWinControl* editor2 = f.Editor2()) {
-        editor2->SetLeft(editor1.Left() + editor1.Width() + Gap);
-        editor2->SetTop(editor1.Top());
+        MoveLeft(*editor2, editor1.Left() + editor1.Width() + Gap);
+        MoveTop(*editor2, editor1.Top());
       }
     }
   }
@@ -253,14 +263,14 @@ void TQuaerix::ArrangeReport(int from, bool findFocus, TRowStart lastEnd) {
     vcl::TLabel& caption = *f.CaptionLabel();
     vcl::TSpeedButton& button = *f.ConditionButton();
     vcl::TWinControl& editor1 = *f.Editor1();
-    caption.SetLeft(left);
-    caption.SetTop(y);
+    MoveLeft(caption, left);
+    MoveTop(caption, y);
     buttonColumn = std::max(buttonColumn, left + caption.Width() + Gap);
-    button.SetTop(caption.Top());
+    MoveTop(button, caption.Top());
     editorColumn = std::max(editorColumn, left + caption.Width() + Gap + button.Width() + Gap);
-    editor1.SetTop(CentredTop(button.Top(), button.Height(), editor1.Height()));
+    MoveTop(editor1, CentredTop(button.Top(), button.Height(), editor1.Height()));
     TakeFocusCandidate(&editor1, findFocus, true);
-    if (f.Editor2()) f.Editor2()->SetTop(editor1.Top());
+    if (f.Editor2()) MoveTop(*f.Editor2(), editor1.Top());
     y += RowAdvance(f);
   }
   record(count);
@@ -270,11 +280,11 @@ void TQuaerix::ArrangeReport(int from, bool findFocus, TRowStart lastEnd) {
   for (int i = columnsKept ? from : 0; i < count; ++i) {
     TQuaerixField& f = *fields_->Items(i);
     if (!HasRow(f)) continue;
-    f.CaptionLabel()->SetLeft(left);
-    f.ConditionButton()->SetLeft(buttonColumn);
-    if (Shown(f.NullLabel())) f.NullLabel()->SetLeft(editorColumn);
-    f.Editor1()->SetLeft(editorColumn);
-    if (f.Editor2()) f.Editor2()->SetLeft(f.Editor1()->Left() + f.Editor1()->Width() + Gap);
+    MoveLeft(*f.CaptionLabel(), left);
+    MoveLeft(*f.ConditionButton(), buttonColumn);
+    if (Shown(f.NullLabel())) MoveLeft(*f.NullLabel(), editorColumn);
+    MoveLeft(*f.Editor1(), editorColumn);
+    if (f.Editor2()) MoveLeft(*f.Editor2(), f.Editor1()->Left() + f.Editor1()->Width() + Gap);
   }
 }
 
