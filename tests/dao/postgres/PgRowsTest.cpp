@@ -140,6 +140,53 @@ TEST(PgLazyRows, AnotherStatementWhileANextBatchIsOnItsWay) {
   EXPECT_EQ(StateOf(pg, BackendPid(pg)), "idle");
 }
 
+// A session the server ends while a result's next batch is on its way: the result ends
+// with an error after rows read in order, and the next statement gets a new session.
+TEST(PgLazyRows, ASessionEndedWhileANextBatchIsOnItsWay) {
+  pgtest::TPgSample pg(sampledb::TOptions{}, false);
+  pg.conn->Execute("CREATE TABLE big AS SELECT n FROM generate_series(1, 20000) AS g(n)");
+  const std::string pid = BackendPid(pg);
+  auto q = pg.Prepare("SELECT n FROM big ORDER BY n");
+  q->Start(true);
+  std::int64_t rows = 0;
+  for (; rows <= dao::postgres::kFetchBatch; ++rows) ASSERT_TRUE(q->Step());
+  pg.schema.Execute("SELECT pg_terminate_backend(" + pid + ")");
+  EXPECT_THROW(
+      {
+        while (q->Step()) ASSERT_EQ(q->Value(0, TFieldType::ftInteger).ToInt64(), ++rows);
+      },
+      db::EDatabaseError);
+  EXPECT_LT(rows, 20000);
+  q->Stop();
+  auto count = pg.Prepare("SELECT count(*) FROM big");
+  EXPECT_EQ(pg.Column0(*count), std::vector<std::string>{"20000"});
+  EXPECT_NE(BackendPid(pg), pid);
+}
+
+// The time limit holds for a batch asked for ahead as for any other: the batch that runs
+// past it ends the result with the server's reason once the rows before it are read, and
+// the session goes on, holding no transaction.
+TEST(PgLazyRows, ANextBatchThatRunsPastTheTimeLimitEndsTheResultAtItsTurn) {
+  pgtest::TPgSample pg(sampledb::TOptions{}, false);
+  pg.conn->Execute("CREATE TABLE big AS SELECT n FROM generate_series(1, 1000) AS g(n)");
+  const int twoBatches = dao::postgres::kFetchBatch * 3;
+  pg.conn->SetQueryTimeout(0.2);
+  auto q = pg.Prepare("SELECT n, CASE WHEN n > " + std::to_string(twoBatches) +
+                      " THEN pg_sleep(5) END AS slow FROM big");
+  q->Start(true);
+  int rows = 0;
+  try {
+    while (q->Step()) ASSERT_EQ(q->Value(0, TFieldType::ftInteger).ToInt64(), ++rows);
+    ADD_FAILURE() << "the slow batch came within the time limit";
+  } catch (const db::EDatabaseError& e) {
+    EXPECT_THAT(e.Message(), ::testing::HasSubstr("statement timeout"));
+  }
+  EXPECT_EQ(rows, twoBatches);
+  q->Stop();
+  pg.conn->SetQueryTimeout(0);
+  EXPECT_EQ(StateOf(pg, BackendPid(pg)), "idle");
+}
+
 TEST(PgLazyRows, AnOpenResultHoldsAReadOnlyTransactionAClosedOrFullyReadOneNothing) {
   pgtest::TPgSample pg(sampledb::TOptions{2000, 10, 7});
   const std::string pid = BackendPid(pg);
