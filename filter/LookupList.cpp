@@ -39,14 +39,13 @@ void TQuaerixField::LoadLookupList() {
 
   const bool wasActive = lookup->Active();
   lookup->DisableControls();
-  // The drop-down list gets its items in one call; what was read before an error still
-  // reaches it, so items and pairs stay in step whatever happens. The pairs are appended
-  // to those already held, so the items are too: item i stays the text of pair i also when
-  // someone loads into a list that is not empty.
+  // The drop-down list gets its items in one call: the list's own texts, one per pair,
+  // shared rather than copied. So what was read before an error still reaches it, and item
+  // i is the text of pair i whatever happens, also when someone loads into a list that is
+  // not empty (the pairs are appended to those already held).
   TQFLookupList& list = GetLookupList();
-  std::vector<std::string> items = LookupTexts(list);
   auto finish = [&] {
-    combo->Items().SetStrings(std::move(items));
+    combo->Items().SetStrings(list.Texts());
     lookupListField_ = field_;
     lookup->SetActive(wasActive);
     lookup->EnableControls();
@@ -64,16 +63,14 @@ void TQuaerixField::LoadLookupList() {
         for (const std::string& name : db::SplitFieldNames(field_->LookupKeyFields()))
           keys.push_back(lookup->FieldByName(name));
       }
-      // The item is the value's text (a field's text is its value's), made from the value
-      // read once rather than read again through the field.
+      // The item is the value's text (a field's text is its value's), which the list makes
+      // from the value read once rather than reading it again through the field.
       vcl::Variant value = result->Value();
-      items.push_back(value.IsArray() ? std::string() : value.ToString());
       list.Add(KeyOf(keys), std::move(value));
       lookup->Next();
     }
   } catch (vcl::Exception& e) {
-    // A record whose values could not be read gets neither an item nor a pair, so item i
-    // still belongs to pair i after the error.
+    // A record whose values could not be read gets neither an item nor a pair.
     finish();
     // The lookup dataset's own words, said of the field whose list it is.
     e.SetMessage(LookupErrorText(*this, e.Message()));

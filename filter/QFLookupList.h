@@ -1,10 +1,13 @@
 #pragma once
-// A filter field's ordered list of (key, value) pairs read from a lookup dataset.
-#include <deque>
+// A filter field's ordered list of (key, value) pairs read from a lookup dataset, and the
+// text of each pair: the text the drop-down list shows for it.
 #include <string>
-#include <vector>
+#include <utility>
+
+#include "filter/ChunkedList.h"
 
 #include "vcl/Object.h"
+#include "vcl/StringStore.h"
 #include "vcl/Variant.h"
 
 namespace quaerix {
@@ -25,17 +28,33 @@ class TQFLookupList : public vcl::TObject {
   vcl::Variant FindValue(const vcl::Variant& Key) const;
   int IndexOfKey(const vcl::Variant& Key) const;  // -1 when none
 
-  int Count() const { return static_cast<int>(pairs_.size()); }
-  const TQFLookupPair& Pairs(int index) const;  // EListError out of range
+  int Count() const { return static_cast<int>(entries_.size()); }
+  // A copy of pair index (EListError out of range).
+  TQFLookupPair Pairs(int index) const;
+  const vcl::Variant& Key(int index) const;  // EListError out of range
+  vcl::Variant Value(int index) const;       // EListError out of range
+
+  // The pairs' texts in their order, one per pair: the value's text (Null's is empty, an
+  // array's too). A text value is kept here only, not a second time in its pair, and a
+  // drop-down list given the store shares it instead of copying every text.
+  const vcl::TStringStore& Texts() const { return texts_; }
 
  private:
-  // Filled by appending, one pair per lookup record: a deque grows without moving the
-  // pairs already held, where a vector of 100,000 copies them at every doubling.
-  std::deque<TQFLookupPair> pairs_;
-};
+  struct TEntry {
+    // A pair whose value is a text, kept as the pair's text only.
+    explicit TEntry(vcl::Variant&& key) : Key(std::move(key)), TextValue(true) {}
+    TEntry(vcl::Variant&& key, vcl::Variant&& value) : Key(std::move(key)), Value(std::move(value)) {}
 
-// The drop-down items of a list, one per pair: the value's text, which is the text of the
-// result field the value was read from.
-std::vector<std::string> LookupTexts(const TQFLookupList& List);
+    vcl::Variant Key;
+    vcl::Variant Value;  // Empty while the value is a text: then it is the pair's text
+    bool TextValue = false;
+  };
+  const TEntry& Entry(int index) const;  // EListError out of range
+
+  // Filled by appending, one pair per lookup record: in chunks, which grow without moving
+  // the pairs already held (a vector of 100,000 copies them at every doubling).
+  TChunkedList<TEntry> entries_;
+  vcl::TStringStore texts_;
+};
 
 }  // namespace quaerix

@@ -87,7 +87,7 @@ void TQuaerixField::AssignTo(vcl::TPersistent* Dest) {
     TQFLookupList& pairs = dest->GetLookupList();
     pairs.Clear();
     for (int i = 0; i < lookupList_->Count(); ++i)
-      pairs.Add(lookupList_->Pairs(i).Key, lookupList_->Pairs(i).Value);
+      pairs.Add(lookupList_->Key(i), lookupList_->Value(i));
     dest->lookupListField_ = field_;
     dest->RefillLookupItems();
   }

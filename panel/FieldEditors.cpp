@@ -294,7 +294,7 @@ void TQuaerixField::RefillLookupItems() {
   auto* combo = dynamic_cast<vcl::TComboBox*>(editor1_);
   if (!combo || !lookupList_ || lookupList_->Count() == 0) return;
   if (lookupListField_ == field_) {
-    combo->Items().SetStrings(LookupTexts(*lookupList_));
+    combo->Items().SetStrings(lookupList_->Texts());
   } else {
     lookupList_->Clear();
     lookupListField_ = nullptr;
@@ -346,7 +346,7 @@ Variant TQuaerixField::ReadEditor(vcl::TWinControl* Editor) const {
   if (auto* combo = kind.Combo) {
     const int index = combo->ItemIndex();
     if (index < 0 || !lookupList_ || index >= lookupList_->Count()) return Variant::Null();
-    return lookupList_->Pairs(index).Key;
+    return lookupList_->Key(index);
   }
   if (auto* picker = kind.Picker) {
     if (!picker->Checked() || !picker->Visible()) return Variant::Null();

@@ -133,49 +133,57 @@ namespace {
 
 const std::string& TStringList::Strings(int index) const {
   if (index < 0 || index >= Count()) IndexError(index);
-  return items_[static_cast<std::size_t>(index)];
+  return items_[index];
 }
 
 void TStringList::Put(int index, const std::string& s) {
   if (index < 0 || index >= Count()) IndexError(index);
-  items_[static_cast<std::size_t>(index)] = s;
+  items_.Edit()[static_cast<std::size_t>(index)] = s;
   Changed();
 }
 
 void TStringList::Insert(int index, const std::string& s) {
   if (index < 0 || index > Count()) IndexError(index);
-  items_.insert(items_.begin() + index, s);
+  std::vector<std::string>& items = items_.Edit();
+  items.insert(items.begin() + index, s);
   Changed();
 }
 
 void TStringList::Delete(int index) {
   if (index < 0 || index >= Count()) IndexError(index);
-  items_.erase(items_.begin() + index);
+  std::vector<std::string>& items = items_.Edit();
+  items.erase(items.begin() + index);
   Changed();
 }
 
 void TStringList::SetStrings(const std::vector<std::string>& items) {
-  if (items.empty() && items_.empty()) return;
-  items_ = items;
+  if (items.empty() && items_.Empty()) return;
+  items_ = TStringStore(items);
   Changed();
 }
 
 void TStringList::SetStrings(std::vector<std::string>&& items) {
-  if (items.empty() && items_.empty()) return;
-  items_ = std::move(items);
+  if (items.empty() && items_.Empty()) return;
+  items_ = TStringStore(std::move(items));
+  Changed();
+}
+
+void TStringList::SetStrings(const TStringStore& items) {
+  if (items.Empty() && items_.Empty()) return;
+  items_ = items;
   Changed();
 }
 
 void TStringList::Clear() {
-  if (items_.empty()) return;
-  items_.clear();
+  if (items_.Empty()) return;
+  items_.Clear();
   Changed();
 }
 
 int TStringList::IndexOf(std::string_view s) const {
   if (!caseSensitive_) return TStrings::IndexOf(s);
   for (int i = 0; i < Count(); ++i)
-    if (items_[static_cast<std::size_t>(i)] == s) return i;
+    if (items_[i] == s) return i;
   return -1;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vcl/Classes.h"
+#include "vcl/StringStore.h"
 
 namespace vcl {
 
@@ -43,6 +44,8 @@ class TStrings : public TPersistent {
   // Replaces the whole list at once; a list given by value may be taken over as it is.
   virtual void SetStrings(const std::vector<std::string>& items);
   virtual void SetStrings(std::vector<std::string>&& items) { SetStrings(items); }
+  // The same from a store: a list that keeps its items in a store shares it, no text copied.
+  virtual void SetStrings(const TStringStore& items) { SetStrings(items.Items()); }
 
   void Assign(TPersistent* Source) override;  // from another TStrings
 
@@ -60,7 +63,7 @@ class TStringList : public TStrings {
   VCL_CLASS(TStringList)
  public:
   TStringList() = default;
-  int Count() const override { return static_cast<int>(items_.size()); }
+  int Count() const override { return items_.Count(); }
   const std::string& Strings(int index) const override;
   void Put(int index, const std::string& s) override;
   void Insert(int index, const std::string& s) override;
@@ -70,12 +73,16 @@ class TStringList : public TStrings {
   // One assignment of the whole list and one change, however many items come.
   void SetStrings(const std::vector<std::string>& items) override;
   void SetStrings(std::vector<std::string>&& items) override;
+  // Shares the store: its holders change it only by copy on write, so these items stay as
+  // they are until this list is changed.
+  void SetStrings(const TStringStore& items) override;
+  const TStringStore& Store() const { return items_; }
 
   bool CaseSensitive() const { return caseSensitive_; }
   void SetCaseSensitive(bool v) { caseSensitive_ = v; }
 
  private:
-  std::vector<std::string> items_;
+  TStringStore items_;
   bool caseSensitive_ = false;  // look-ups ignore letter case by default
 };
 

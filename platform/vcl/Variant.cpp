@@ -51,11 +51,6 @@ bool Variant::ArrayTag::operator==(const ArrayTag& other) const {
   return true;
 }
 
-TVarType Variant::VarType() const {
-  // The alternatives are declared in the order of TVarType.
-  return static_cast<TVarType>(value_.index());
-}
-
 const char* Variant::TypeName() const {
   static constexpr const char* kNames[] = {"Empty",  "Null", "Boolean", "Int64",
                                            "Double", "Date", "String",  "Array"};
@@ -72,7 +67,7 @@ const std::vector<Variant>& Variant::Items() const {
   return kNone;
 }
 
-std::string Variant::ToString() const {
+std::string Variant::ToString() const& {
   switch (VarType()) {
     case TVarType::varEmpty:
     case TVarType::varNull:

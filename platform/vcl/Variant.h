@@ -19,15 +19,18 @@ class Variant {
   Variant(int v) : value_(std::int64_t{v}) {}
   Variant(std::int64_t v) : value_(v) {}
   Variant(double v) : value_(v) {}
-  Variant(std::string v) : value_(std::move(v)) {}
-  Variant(const char* v) : value_(std::string(v)) {}
-  Variant(std::string_view v) : value_(std::string(v)) {}
+  Variant(const std::string& v) : value_(v) {}
+  Variant(std::string&& v) : value_(std::move(v)) {}
+  Variant(const char* v) : value_(std::in_place_type<std::string>, v) {}
+  Variant(std::string_view v) : value_(std::in_place_type<std::string>, v) {}
 
   static Variant Null();
   static Variant FromDateTime(TDateTime dt);
   static Variant Array(std::vector<Variant> items);
 
-  TVarType VarType() const;
+  // The alternatives are declared in the order of TVarType. (Inline: every look at a value
+  // asks for it.)
+  TVarType VarType() const { return static_cast<TVarType>(value_.index()); }
   // Name of the type as the conversion error shows it: "Empty", "Null", "Boolean",
   // "Int64", "Double", "Date", "String", "Array".
   const char* TypeName() const;
@@ -45,7 +48,13 @@ class Variant {
   // format settings' decimal separator); a date-time with DateTimeToStr; a Boolean as
   // "-1" for true and "0" for false; Null and Empty as the empty text; an array throws
   // EVariantTypeCastError.
-  std::string ToString() const;
+  std::string ToString() const&;
+  // The same, taking a string's text over instead of copying it (the variant is left
+  // holding an unspecified text).
+  std::string ToString() && {
+    if (auto* text = std::get_if<std::string>(&value_)) return std::move(*text);
+    return static_cast<const Variant&>(*this).ToString();
+  }
 
   // Conversions raising EVariantTypeCastError (msg::VarTypeCast) or, for texts that do not
   // read as the wanted type, EConvertError with the classic message.

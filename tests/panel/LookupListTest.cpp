@@ -246,6 +246,33 @@ TEST(QFLookupList, LooksUpTheFirstMatchAndNeverNull) {
   EXPECT_EQ(list.Count(), 0);
 }
 
+TEST(QFLookupList, GivesEachPairTheTextOfItsValue) {
+  TQFLookupList list;
+  list.Add(Variant(1), Variant("Acme"));
+  list.Add(Variant(2), Variant(2.5));
+  list.Add(Variant(3), Variant::Null());
+  list.Add(Variant(4), Variant::Array({Variant(1), Variant("x")}));
+  list.Add(Variant(5), Variant());
+  EXPECT_EQ(list.Texts().Items(), (std::vector<std::string>{"Acme", "2.5", "", "", ""}));
+  // The values keep their own kinds, a text included.
+  EXPECT_TRUE(list.Value(0).Identical(Variant("Acme")));
+  EXPECT_TRUE(list.Value(1).Identical(Variant(2.5)));
+  EXPECT_TRUE(list.Value(2).IsNull());
+  EXPECT_TRUE(list.Value(3).IsArray());
+  EXPECT_TRUE(list.Value(4).IsEmpty());
+  EXPECT_TRUE(list.Pairs(0).Value.Identical(Variant("Acme")));
+  EXPECT_TRUE(list.FindValue(Variant(2)).Identical(Variant(2.5)));
+  EXPECT_EQ(ErrorOf([&] { list.Value(5); }), "List index out of bounds (5)");
+}
+
+TEST_P(LookupListTest, TheDropDownItemsShareThePairsTexts) {
+  TQuaerixField& f = AddVendorLookup();
+  Panel().Open();
+  // One copy of each name: the items are the list's texts, not a copy of them.
+  EXPECT_TRUE(Combo(f)->Items().Store().SharesWith(f.GetLookupList().Texts()));
+  EXPECT_EQ(ItemsOf(Combo(f)), ValuesOf(f.GetLookupList()));
+}
+
 TEST(QFLookupList, KeepsCopiesOfWhatItIsGiven) {
   TQFLookupList list;
   Variant key("k");

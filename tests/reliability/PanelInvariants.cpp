@@ -119,7 +119,7 @@ void CheckLookupItems(TReport& r, const TQuaerixField& f) {
     return;
   }
   for (int i = 0; i < items; ++i) {
-    const vcl::Variant& value = list->Pairs(i).Value;
+    const vcl::Variant value = list->Value(i);
     const std::string text = value.IsNullOrEmpty() ? std::string() : value.ToString();
     if (combo->Items().Strings(i) != text) {
       r.Fail("item " + std::to_string(i) + " shows '" + combo->Items().Strings(i) +

@@ -4,6 +4,9 @@
 // closed again and its controls are enabled again, and a chosen item gives its own key.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "PgTestServer.h"
 #include "TeamPanel.h"
 #include "dao/postgres/PgEngine.h"
@@ -60,7 +63,9 @@ TEST_P(ServerLookupFailureTest, LeavesItemsAndPairsInStep) {
   ASSERT_NE(combo, nullptr);
   const quaerix::TQFLookupList& pairs = vendor.GetLookupList();
   EXPECT_EQ(pairs.Count(), c.ItemsRead);
-  EXPECT_EQ(combo->Items().ToVector(), quaerix::LookupTexts(pairs));
+  std::vector<std::string> valueTexts;
+  for (int i = 0; i < pairs.Count(); ++i) valueTexts.push_back(pairs.Value(i).ToString());
+  EXPECT_EQ(combo->Items().ToVector(), valueTexts);
   EXPECT_FALSE(user.vendors->Active());
   EXPECT_FALSE(user.vendors->ControlsDisabled());
   if (c.ItemsRead > 0) {

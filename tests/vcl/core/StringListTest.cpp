@@ -108,4 +108,25 @@ TEST(StringList, AssignCopiesAnotherListAndRefusesOtherClasses) {
   }
 }
 
+TEST(StringList, SharesAStoreThatNeitherHolderChangesUnderTheOther) {
+  vcl::TStringStore store(std::vector<std::string>{"a", "b"});
+  vcl::TStringList list;
+  int changes = 0;
+  list.OnChange = [&](vcl::TObject*) { ++changes; };
+  list.SetStrings(store);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(list.Store().SharesWith(store));  // the texts are not copied
+  store.Edit().push_back("c");                  // the producer goes on with a copy of its own
+  EXPECT_FALSE(list.Store().SharesWith(store));
+  EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(store.Items(), (std::vector<std::string>{"a", "b", "c"}));
+  list.SetStrings(store);
+  list.Put(0, "x");  // and the list's own change leaves the store as it was
+  EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"x", "b", "c"}));
+  EXPECT_EQ(store.Items(), (std::vector<std::string>{"a", "b", "c"}));
+  list.SetStrings(vcl::TStringStore());
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(changes, 4);
+}
+
 }  // namespace

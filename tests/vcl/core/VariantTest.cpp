@@ -58,7 +58,10 @@ TEST_F(VariantTest, TextForms) {
       {Variant(), ""},
       {Variant::FromDateTime(day), "05/03/2024"},
       {Variant::FromDateTime(day + vcl::EncodeTime(7, 8, 9, 0)), "05/03/2024 07:08:09"}};
-  for (const Case& c : cases) EXPECT_EQ(c.v.ToString(), c.text) << c.text;
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.v.ToString(), c.text) << c.text;
+    EXPECT_EQ(Variant(c.v).ToString(), c.text) << c.text << " (taken over)";
+  }
   vcl::FormatSettings().DecimalSeparator = ',';
   EXPECT_EQ(Variant(1.5).ToString(), "1,5");
   EXPECT_EQ(vcl::VarToStr(Variant::Null()), "");
