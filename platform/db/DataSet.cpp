@@ -202,10 +202,6 @@ std::string TDataSet::InternalGetText(int Column) const {
   return v.IsArray() ? std::string() : v.ToString();
 }
 
-vcl::Variant TDataSet::ColumnValue(int Column) const {
-  return HasColumn(Column) ? InternalGetValue(Column) : vcl::Variant::Null();
-}
-
 std::string TDataSet::ColumnText(int Column) const {
   return HasColumn(Column) ? InternalGetText(Column) : std::string();
 }
@@ -263,12 +259,7 @@ void TDataSet::EnableControls() {
                                            : TDataEvent::deDataSetChanged);
 }
 
-void TDataSet::DataEvent(TDataEvent Event) {
-  if (disableCount_ > 0) {
-    eventWhileDisabled_ = true;
-    return;
-  }
-  if (sources_.empty()) return;  // a dataset read in code, as a lookup list reads one
+void TDataSet::Broadcast(TDataEvent Event) {
   const std::vector<TDataSource*> sources = sources_;
   for (TDataSource* s : sources)
     if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) s->Broadcast(Event);

@@ -99,8 +99,15 @@ class TDataSet : public vcl::TComponent {
   // Refreshes the field definitions from the source (FieldDefs().Update()).
   virtual void InternalInitFieldDefs() = 0;
 
-  // Tells the data links, or keeps it for EnableControls.
-  void DataEvent(TDataEvent Event);
+  // Tells the data links, or keeps it for EnableControls. (Inline: a loop over the records
+  // with the controls disabled, or with none, moves through here for every record.)
+  void DataEvent(TDataEvent Event) {
+    if (disableCount_ > 0) {
+      eventWhileDisabled_ = true;
+    } else if (!sources_.empty()) {
+      Broadcast(Event);
+    }
+  }
   // Descendants close themselves in their own destructor, while they still can.
   void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
 
@@ -116,13 +123,17 @@ class TDataSet : public vcl::TComponent {
   bool HasColumn(int Column) const {
     return active_ && hasRecord_ && Column >= 0 && Column < columns_;
   }
-  vcl::Variant ColumnValue(int Column) const;
+  // (Inline: a field's value is read through here, for every record a loop reads.)
+  vcl::Variant ColumnValue(int Column) const {
+    return HasColumn(Column) ? InternalGetValue(Column) : vcl::Variant::Null();
+  }
   std::string ColumnText(int Column) const;
   void BindFields();
   void DestroyDefaultFields();
   void FetchRecord();
   void CalculateFields();
   void ResetLookups();
+  void Broadcast(TDataEvent Event);
   void AddDataSource(TDataSource* Source);
   void RemoveDataSource(TDataSource* Source);
 

@@ -32,19 +32,6 @@ bool IsStringType(TFieldType t) {
          t == TFieldType::ftWideString || t == TFieldType::ftGuid;
 }
 
-bool IsIntegerType(TFieldType t) {
-  return t == TFieldType::ftSmallint || t == TFieldType::ftInteger || t == TFieldType::ftWord ||
-         t == TFieldType::ftAutoInc || t == TFieldType::ftLargeint;
-}
-
-bool IsFloatType(TFieldType t) {
-  return t == TFieldType::ftFloat || t == TFieldType::ftCurrency || t == TFieldType::ftBCD;
-}
-
-bool IsDateTimeType(TFieldType t) {
-  return t == TFieldType::ftDate || t == TFieldType::ftTime || t == TFieldType::ftDateTime;
-}
-
 bool IsBlobType(TFieldType t) {
   switch (t) {
     case TFieldType::ftBlob:

@@ -51,9 +51,17 @@ const std::vector<std::string>& FieldKindNames();
 
 // Families of types, as binding and display need them.
 bool IsStringType(TFieldType t);    // ftString, ftFixedChar, ftWideString, ftGuid
-bool IsIntegerType(TFieldType t);   // ftSmallint, ftInteger, ftWord, ftAutoInc, ftLargeint
-bool IsFloatType(TFieldType t);     // ftFloat, ftCurrency, ftBCD
-bool IsDateTimeType(TFieldType t);  // ftDate, ftTime, ftDateTime
+// (Inline: a row's values are made with these, for every column read.)
+inline bool IsIntegerType(TFieldType t) {  // ftSmallint, ftInteger, ftWord, ftAutoInc, ftLargeint
+  return t == TFieldType::ftSmallint || t == TFieldType::ftInteger || t == TFieldType::ftWord ||
+         t == TFieldType::ftAutoInc || t == TFieldType::ftLargeint;
+}
+inline bool IsFloatType(TFieldType t) {  // ftFloat, ftCurrency, ftBCD
+  return t == TFieldType::ftFloat || t == TFieldType::ftCurrency || t == TFieldType::ftBCD;
+}
+inline bool IsDateTimeType(TFieldType t) {  // ftDate, ftTime, ftDateTime
+  return t == TFieldType::ftDate || t == TFieldType::ftTime || t == TFieldType::ftDateTime;
+}
 bool IsBlobType(TFieldType t);      // ftBlob, ftMemo, ftGraphic, ftFmtMemo, ... ftOraClob
 
 // Width in characters that a field shows when nobody set one: strings their size (20

@@ -3,6 +3,7 @@
 // the Jet functions every connection gets, and values in and out of statements. Only the
 // sources of this folder see sqlite3.h; this header names the handles only.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,7 +82,13 @@ struct TStoredColumn {
   int Storage = 0;  // SQLite's storage class of the value; 0 before any row
   std::int64_t Integer = 0;
   double Real = 0;
-  std::string Bytes;  // a text or a blob
+  // A text or a blob: a buffer that grows to the longest seen and never shrinks, so that a
+  // row's copy is a memcpy (a string would first fill what it grows by).
+  std::unique_ptr<char[]> Buffer;
+  std::size_t Capacity = 0;
+  std::size_t Size = 0;
+
+  std::string_view Bytes() const { return {Buffer.get(), Size}; }
 };
 // Copies the statement's current row, one stored column per result column (Row has as
 // many as the statement's columns).

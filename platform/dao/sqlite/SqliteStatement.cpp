@@ -207,8 +207,13 @@ bool TSqliteStatement::Step() {
     return true;
   }
   if (rc == SQLITE_DONE) return false;
-  const std::string message = (rc & 0xFF) == SQLITE_INTERRUPT && !watching.StopReason().empty()
-                                  ? watching.StopReason()
+  StepFailed(rc, watching.StopReason());
+}
+
+void TSqliteStatement::StepFailed(int Code, const std::string& StopReason) {
+  // Apart from the step, which runs for every row: its error's text is made here.
+  const std::string message = (Code & 0xFF) == SQLITE_INTERRUPT && !StopReason.empty()
+                                  ? StopReason
                                   : sqlite3_errmsg(conn_.Handle());
   sqlite3_reset(stmt_);
   throw db::EDatabaseError(message);

@@ -55,6 +55,7 @@ class TSqliteStatement final : public engine::TEngineStatement {
   bool WantsRanged(const std::vector<engine::TRunValue>& Values);  // reads the LIKEs' ranges
   void BindRanges();
   void ReadColumns();
+  [[noreturn]] void StepFailed(int Code, const std::string& StopReason);
 
   TSqliteConnection& conn_;
   jet::TStatement parsed_;

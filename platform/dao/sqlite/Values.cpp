@@ -1,9 +1,11 @@
 // Values in and out of SQLite statements.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "dao/ValueRules.h"
 #include "dao/sqlite/SqliteEngine.h"
@@ -158,12 +160,17 @@ void BindValue(sqlite3_stmt* stmt, int index, const Variant& value, TFieldType t
 namespace {
 
 // Copies a column's bytes into the buffer kept from row to row. Most rows' texts fit the
-// buffer already there, and the copy is then a change of length and a memcpy (a general
-// assign checks for overlapping texts and goes through a replacement each time).
-void StoreBytes(const char* p, int n, std::string& out) {
+// buffer already there, and the copy is then a memcpy.
+void StoreBytes(const void* p, int n, TStoredColumn& out) {
   const auto size = p != nullptr && n > 0 ? static_cast<std::size_t>(n) : 0;
-  out.resize(size);
-  if (size > 0) std::memcpy(out.data(), p, size);
+  if (size > out.Capacity) {
+    // Room for a few more bytes than asked, as the next rows' texts are often as long.
+    const std::size_t capacity = std::max(size + size / 2, std::size_t{32});
+    out.Buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    out.Capacity = capacity;
+  }
+  if (size > 0) std::memcpy(out.Buffer.get(), p, size);
+  out.Size = size;
 }
 
 void StoreColumn(sqlite3_stmt* stmt, int col, TStoredColumn& out) {
@@ -172,22 +179,26 @@ void StoreColumn(sqlite3_stmt* stmt, int col, TStoredColumn& out) {
   // "unprotected", which only matters to connections shared between threads; the DAO's
   // connections never are (they are opened without SQLite's locking).
   sqlite3_value* v = sqlite3_column_value(stmt, col);
-  out.Storage = sqlite3_value_type(v);
-  switch (out.Storage) {
+  const int storage = sqlite3_value_type(v);
+  out.Storage = storage;
+  switch (storage) {
     case SQLITE_INTEGER:
       out.Integer = sqlite3_value_int64(v);
       return;
     case SQLITE_FLOAT:
       out.Real = sqlite3_value_double(v);
       return;
-    case SQLITE_BLOB:
-      StoreBytes(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v),
-                 out.Bytes);
+    case SQLITE_TEXT: {
+      // The text first, then its length in that form, as SQLite asks.
+      const unsigned char* text = sqlite3_value_text(v);
+      StoreBytes(text, sqlite3_value_bytes(v), out);
       return;
-    case SQLITE_TEXT:
-      StoreBytes(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v),
-                 out.Bytes);
+    }
+    case SQLITE_BLOB: {
+      const void* blob = sqlite3_value_blob(v);
+      StoreBytes(blob, sqlite3_value_bytes(v), out);
       return;
+    }
     default:
       return;
   }
@@ -212,14 +223,14 @@ Variant ValueOf(const TStoredColumn& stored, TFieldType type) {
       if (type == TFieldType::ftBoolean) return Variant(stored.Real != 0);
       return Variant(stored.Real);
     case SQLITE_BLOB:
-      return Variant(stored.Bytes);
+      return Variant(stored.Bytes());
     case SQLITE_TEXT:
       if (db::IsDateTimeType(type)) {
         vcl::TDateTime dt = 0;
-        if (ReadStoredDateTime(stored.Bytes, dt) || vcl::TryISOToDateTime(stored.Bytes, dt))
+        if (ReadStoredDateTime(stored.Bytes(), dt) || vcl::TryISOToDateTime(stored.Bytes(), dt))
           return Variant::FromDateTime(dt);
       }
-      return Variant(stored.Bytes);
+      return Variant(stored.Bytes());
     default:
       return Variant::Null();
   }
@@ -228,7 +239,7 @@ Variant ValueOf(const TStoredColumn& stored, TFieldType type) {
 std::string TextOf(const TStoredColumn& stored, TFieldType type) {
   const bool bytes =
       stored.Storage == SQLITE_BLOB || (stored.Storage == SQLITE_TEXT && !db::IsDateTimeType(type));
-  return bytes ? stored.Bytes : ValueOf(stored, type).ToString();
+  return bytes ? std::string(stored.Bytes()) : ValueOf(stored, type).ToString();
 }
 
 TFieldType TypeOfValue(sqlite3_stmt* stmt, int col) {
