@@ -418,6 +418,7 @@ void TPgStatement::OpenFirstReader() {
     closeFailed = conn_.TakeSettled();
   }
   std::vector<TPgResult> results;
+  results.reserve(3);  // BEGIN, DECLARE, FETCH
   int nulls = 0;
   // One NULL ends each statement's results; two in a row: the session broke off.
   while (sent && nulls < 2) {
