@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <iterator>
 
@@ -11,6 +12,7 @@
 namespace dao::jet {
 
 using syntax::IsSymbol;
+using syntax::TKeyWord;
 using syntax::TRole;
 using syntax::TSignificant;
 
@@ -79,39 +81,95 @@ bool Upper(std::string_view word, char (&buffer)[N], std::string_view& out) {
 // The longest word looked for: DISTINCTROW.
 constexpr std::size_t kLongestWord = 11;
 
-// The grammar role of a word already in upper case.
-TRole RoleOfUpper(std::string_view w) {
+// Which of the key words the passes look for a word already in upper case is.
+TKeyWord KeyWordOfUpper(std::string_view w) {
   // Compared by length first, so that a word meets only the words as long as itself.
   auto is = [&w](std::string_view k) { return std::memcmp(w.data(), k.data(), k.size()) == 0; };
   switch (w.size()) {
     case 2:
-      if (is("AS")) return TRole::As;
-      if (is("ON")) return TRole::EndsFrom;
+      if (is("AS")) return TKeyWord::As;
+      if (is("ON")) return TKeyWord::On;
+      if (is("OR")) return TKeyWord::Or;
       break;
     case 3:
-      if (is("SET")) return TRole::EndsFrom;
+      if (is("AND")) return TKeyWord::And;
+      if (is("SET")) return TKeyWord::Set;
+      if (is("NOT")) return TKeyWord::Not;
+      if (is("END")) return TKeyWord::End;
       break;
     case 4:
-      if (is("FROM")) return TRole::From;
-      if (is("JOIN") || is("INTO")) return TRole::Introduces;
+      if (is("FROM")) return TKeyWord::From;
+      if (is("JOIN")) return TKeyWord::Join;
+      if (is("INTO")) return TKeyWord::Into;
+      if (is("LIKE")) return TKeyWord::Like;
+      if (is("THEN")) return TKeyWord::Then;
+      if (is("ELSE")) return TKeyWord::Else;
+      if (is("WHEN")) return TKeyWord::When;
+      if (is("WITH")) return TKeyWord::With;
+      if (is("DROP")) return TKeyWord::Drop;
       break;
     case 5:
-      if (is("TABLE")) return TRole::Introduces;
-      if (is("WHERE") || is("GROUP") || is("ORDER") || is("LIMIT") || is("UNION") || is("USING"))
-        return TRole::EndsFrom;
+      if (is("WHERE")) return TKeyWord::Where;
+      if (is("TABLE")) return TKeyWord::Table;
+      if (is("GROUP")) return TKeyWord::Group;
+      if (is("ORDER")) return TKeyWord::Order;
+      if (is("LIMIT")) return TKeyWord::Limit;
+      if (is("UNION")) return TKeyWord::Union;
+      if (is("USING")) return TKeyWord::Using;
+      if (is("ALTER")) return TKeyWord::Alter;
       break;
     case 6:
-      if (is("UPDATE")) return TRole::Introduces;
-      if (is("HAVING") || is("EXCEPT") || is("WINDOW") || is("VALUES") || is("SELECT"))
-        return TRole::EndsFrom;
+      if (is("SELECT")) return TKeyWord::Select;
+      if (is("UPDATE")) return TKeyWord::Update;
+      if (is("HAVING")) return TKeyWord::Having;
+      if (is("EXCEPT")) return TKeyWord::Except;
+      if (is("WINDOW")) return TKeyWord::Window;
+      if (is("VALUES")) return TKeyWord::Values;
+      if (is("CREATE")) return TKeyWord::Create;
+      break;
+    case 7:
+      if (is("BETWEEN")) return TKeyWord::Between;
       break;
     case 9:
-      if (is("INTERSECT")) return TRole::EndsFrom;
+      if (is("INTERSECT")) return TKeyWord::Intersect;
+      if (is("RETURNING")) return TKeyWord::Returning;
       break;
     default:
       break;
   }
-  return TRole::Other;
+  return TKeyWord::None;
+}
+
+// The grammar role of a key word.
+TRole RoleOf(TKeyWord k) {
+  switch (k) {
+    case TKeyWord::As:
+      return TRole::As;
+    case TKeyWord::From:
+      return TRole::From;
+    case TKeyWord::Join:
+    case TKeyWord::Into:
+    case TKeyWord::Table:
+    case TKeyWord::Update:
+      return TRole::Introduces;
+    case TKeyWord::On:
+    case TKeyWord::Set:
+    case TKeyWord::Where:
+    case TKeyWord::Group:
+    case TKeyWord::Order:
+    case TKeyWord::Limit:
+    case TKeyWord::Union:
+    case TKeyWord::Using:
+    case TKeyWord::Having:
+    case TKeyWord::Except:
+    case TKeyWord::Window:
+    case TKeyWord::Values:
+    case TKeyWord::Select:
+    case TKeyWord::Intersect:
+      return TRole::EndsFrom;
+    default:
+      return TRole::Other;
+  }
 }
 
 // TRUE FALSE TOP PERCENT DISTINCTROW MOD XOR EQV IMP YES OFF, for a word already in upper
@@ -135,9 +193,14 @@ bool IsJetKeywordUpper(std::string_view w) {
   }
 }
 
+// SameText, its call made only for names as long.
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && vcl::SameText(a, b);
+}
+
 bool Contains(const std::vector<std::string_view>& names, std::string_view name) {
   for (std::string_view n : names)
-    if (vcl::SameText(n, name)) return true;
+    if (SameName(n, name)) return true;
   return false;
 }
 
@@ -251,16 +314,16 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema, const TDi
       const bool short_ = Upper(t.Text, buffer, upper);
       s.Keyword = (dialect.IsKeyword != nullptr && dialect.IsKeyword(t.Text)) ||
                   (short_ && IsJetKeywordUpper(upper));
-      s.Role = short_ ? RoleOfUpper(upper) : TRole::Other;
+      s.KeyWord = short_ ? KeyWordOfUpper(upper) : TKeyWord::None;
+      s.Role = RoleOf(s.KeyWord);
     }
     sig.push_back(s);
   }
   // A definition (CREATE, ALTER, DROP) names what it defines and asks for no values: its
   // new table's and columns' names are no parameters.
-  if (!sig.empty() && sig.front().Token.Kind == TTokenKind::Word &&
-      (vcl::SameText(sig.front().Token.Text, "CREATE") ||
-       vcl::SameText(sig.front().Token.Text, "ALTER") ||
-       vcl::SameText(sig.front().Token.Text, "DROP"))) {
+  if (!sig.empty() &&
+      (sig.front().KeyWord == TKeyWord::Create || sig.front().KeyWord == TKeyWord::Alter ||
+       sig.front().KeyWord == TKeyWord::Drop)) {
     result.Text = std::string(sql);
     return result;
   }
@@ -330,17 +393,24 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema, const TDi
     names.Columns.emplace_back(tables[t], schema.ColumnsOf(tables[t]));
     columnCount += names.Columns.back().second.size();
   }
-  std::vector<std::string_view> columns;
-  columns.reserve(columnCount);
-  for (const auto& [table, of] : names.Columns) columns.insert(columns.end(), of.begin(), of.end());
-  columns.insert(columns.end(), dialect.PseudoColumns.begin(), dialect.PseudoColumns.end());
-  // A few names are cheaper to scan (most differ in length) than to sort and search.
+  // A few names are cheaper to scan where they are (most differ in length) than to sort
+  // and search.
   constexpr std::size_t kSortFrom = 24;
-  const bool sorted = columns.size() >= kSortFrom;
-  if (sorted) std::sort(columns.begin(), columns.end(), NameLess);
+  const bool sorted = columnCount >= kSortFrom;
+  std::vector<std::string_view> columns;
+  if (sorted) {
+    columns.reserve(columnCount);
+    for (const auto& [table, of] : names.Columns)
+      columns.insert(columns.end(), of.begin(), of.end());
+    columns.insert(columns.end(), dialect.PseudoColumns.begin(), dialect.PseudoColumns.end());
+    std::sort(columns.begin(), columns.end(), NameLess);
+  }
   auto isColumn = [&](std::string_view name) {
-    return sorted ? std::binary_search(columns.begin(), columns.end(), name, NameLess)
-                  : Contains(columns, name);
+    if (sorted) return std::binary_search(columns.begin(), columns.end(), name, NameLess);
+    for (const auto& [table, of] : names.Columns)
+      for (const std::string& c : of)
+        if (SameName(c, name)) return true;
+    return Contains(dialect.PseudoColumns, name);
   };
 
   // Second pass: the parameters.
@@ -352,11 +422,12 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema, const TDi
     if (symbol(k + 1, '.') || symbol(k + 1, '(')) continue;  // qualifier or function
     const std::string_view name = s.Token.Text;
     const bool alias = std::any_of(names.Aliases.begin(), names.Aliases.end(),
-                                   [&](const auto& a) { return vcl::SameText(a.first, name); });
+                                   [&](const auto& a) { return SameName(a.first, name); });
     if (Contains(tables, name) || alias || isColumn(name) || schema.IsTable(name)) continue;
     auto known = std::find_if(result.Params.begin(), result.Params.end(),
-                              [&](const std::string& p) { return vcl::SameText(p, name); });
+                              [&](const std::string& p) { return SameName(p, name); });
     if (known == result.Params.end()) {
+      if (result.Params.empty()) result.Params.reserve(4);
       result.Params.emplace_back(name);
       s.Param = static_cast<int>(result.Params.size());
     } else {
@@ -367,11 +438,14 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema, const TDi
   // The text with every parameter rewritten and the rules for text columns applied; the
   // rest, trailing text included, as it was.
   std::vector<syntax::TEdit> edits;
+  edits.reserve(8);
   for (const TSignificant& s : sig) {
     if (s.Param == 0) continue;
+    char placeholder[16] = {dialect.Placeholder};
+    const char* end = std::to_chars(placeholder + 1, placeholder + sizeof placeholder, s.Param).ptr;
+    const auto length = static_cast<std::size_t>(end - placeholder);
     edits.push_back({static_cast<std::size_t>(s.Token.Text.data() - sql.data()),
-                     s.Token.Text.size(),
-                     std::string(1, dialect.Placeholder) + std::to_string(s.Param)});
+                     s.Token.Text.size(), std::string(placeholder, length)});
   }
   std::vector<syntax::TEdit> ranged;
   syntax::AddTextRules(sql, sig, names, schema, static_cast<int>(result.Params.size()), edits,
@@ -379,7 +453,10 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema, const TDi
   auto byPlace = [](const syntax::TEdit& a, const syntax::TEdit& b) {
     return a.At != b.At ? a.At < b.At : a.Length < b.Length;
   };
-  std::stable_sort(edits.begin(), edits.end(), byPlace);
+  // The parameters' edits come in the text's order; the rules' edits, added after them,
+  // mostly call for the sort.
+  if (!std::is_sorted(edits.begin(), edits.end(), byPlace))
+    std::stable_sort(edits.begin(), edits.end(), byPlace);
   result.Text = syntax::ApplyEdits(sql, edits);
   if (!ranged.empty()) {
     ranged.insert(ranged.end(), edits.begin(), edits.end());

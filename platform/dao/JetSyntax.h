@@ -25,12 +25,53 @@ enum class TRole : unsigned char {
   EndsFrom     // a word after which no FROM list goes on
 };
 
+// The key words the passes look for, told apart once per word (letter case ignored): a
+// word's kind is compared with these instead of its text with each of them.
+enum class TKeyWord : unsigned char {
+  None,
+  Alter,
+  And,
+  As,
+  Between,
+  Create,
+  Drop,
+  Else,
+  End,
+  Except,
+  From,
+  Group,
+  Having,
+  Intersect,
+  Into,
+  Join,
+  Like,
+  Limit,
+  Not,
+  On,
+  Or,
+  Order,
+  Returning,
+  Select,
+  Set,
+  Table,
+  Then,
+  Union,
+  Update,
+  Using,
+  Values,
+  When,
+  Where,
+  Window,
+  With
+};
+
 // A significant token (no blank, no comment) and what the passes learn about it.
 struct TSignificant {
   TToken Token;
   bool AfterBlank;       // the token before it is a blank
   bool Keyword = false;  // words only
   TRole Role = TRole::Other;
+  TKeyWord KeyWord = TKeyWord::None;
   bool Name = false;  // a table or alias by its position
   int Param = 0;      // the parameter's number, 0 for none
 };

@@ -23,13 +23,13 @@ std::string ApplyEdits(std::string_view sql, const std::vector<TEdit>& edits) {
 
 namespace {
 
-bool IsWord(const TSignificant& s, std::string_view word) {
-  return s.Token.Kind == TTokenKind::Word && vcl::SameText(s.Token.Text, word);
+bool IsWord(const TSignificant& s, TKeyWord word) {
+  return s.KeyWord == word;
 }
 
-bool IsAnyWord(const TSignificant& s, std::initializer_list<std::string_view> words) {
-  for (std::string_view w : words)
-    if (IsWord(s, w)) return true;
+bool IsAnyWord(const TSignificant& s, std::initializer_list<TKeyWord> words) {
+  for (TKeyWord w : words)
+    if (s.KeyWord == w) return true;
   return false;
 }
 
@@ -38,35 +38,29 @@ bool IsAnyWord(const TSignificant& s, std::initializer_list<std::string_view> wo
 class TWalk {
  public:
   TWalk(std::string_view sql, const std::vector<TSignificant>& sig) : sql_(sql), sig_(sig) {
-    depth_.resize(sig.size());
-    betweenAnd_.resize(sig.size());
-    std::vector<int> between;  // open BETWEENs by depth
+    places_.resize(sig.size());
+    std::vector<int> between;  // open BETWEENs by depth, as far as one was seen
     int depth = 0;
     for (std::size_t k = 0; k < sig.size(); ++k) {
       if (IsSymbol(sig[k].Token, ')')) depth = std::max(0, depth - 1);
-      depth_[k] = depth;
+      places_[k].Depth = depth;
       if (IsSymbol(sig[k].Token, '(')) ++depth;
-      if (between.size() <= static_cast<std::size_t>(depth_[k]))
-        between.resize(static_cast<std::size_t>(depth_[k]) + 1);
-      int& open = between[static_cast<std::size_t>(depth_[k])];
-      if (IsWord(sig[k], "BETWEEN")) {
-        ++open;
-      } else if (open > 0 && IsWord(sig[k], "AND")) {
-        --open;
-        betweenAnd_[k] = true;
+      const auto at = static_cast<std::size_t>(places_[k].Depth);
+      if (IsWord(sig[k], TKeyWord::Between)) {
+        if (between.size() <= at) between.resize(at + 1);
+        ++between[at];
+      } else if (IsWord(sig[k], TKeyWord::And) && at < between.size() && between[at] > 0) {
+        --between[at];
+        places_[k].BetweenAnd = true;
       }
     }
   }
   std::size_t Size() const { return sig_.size(); }
   const TSignificant& operator[](std::size_t k) const { return sig_[k]; }
-  bool Symbol(std::size_t k, char c) const {
-    return k < sig_.size() && IsSymbol(sig_[k].Token, c);
-  }
-  bool Word(std::size_t k, std::string_view w) const {
-    return k < sig_.size() && IsWord(sig_[k], w);
-  }
-  int Depth(std::size_t k) const { return depth_[k]; }
-  bool BetweenAnd(std::size_t k) const { return betweenAnd_[k]; }
+  bool Symbol(std::size_t k, char c) const { return k < sig_.size() && IsSymbol(sig_[k].Token, c); }
+  bool Word(std::size_t k, TKeyWord w) const { return k < sig_.size() && IsWord(sig_[k], w); }
+  int Depth(std::size_t k) const { return places_[k].Depth; }
+  bool BetweenAnd(std::size_t k) const { return places_[k].BetweenAnd; }
   std::size_t Begin(std::size_t k) const {
     return static_cast<std::size_t>(sig_[k].Token.Text.data() - sql_.data());
   }
@@ -76,10 +70,14 @@ class TWalk {
   }
 
  private:
+  // The depth of parentheses at a token, and whether it is the AND of a BETWEEN.
+  struct TPlace {
+    int Depth = 0;
+    bool BetweenAnd = false;
+  };
   std::string_view sql_;
   const std::vector<TSignificant>& sig_;
-  std::vector<int> depth_;
-  std::vector<bool> betweenAnd_;
+  std::vector<TPlace> places_;
 };
 
 // A column named in the statement: its tokens (First is the qualifier, if any) and the
@@ -124,8 +122,9 @@ class TResolver {
 
  private:
   static bool HasName(const std::vector<std::string>& columns, std::string_view column) {
-    return std::any_of(columns.begin(), columns.end(),
-                       [&](const std::string& c) { return vcl::SameText(c, column); });
+    return std::any_of(columns.begin(), columns.end(), [&](const std::string& c) {
+      return c.size() == column.size() && vcl::SameText(c, column);
+    });
   }
 
   const TNames& names_;
@@ -160,8 +159,10 @@ bool IsComparison(const TWalk& w, std::size_t k) {
 bool EndsOperand(const TWalk& w, std::size_t k) {
   if (k >= w.Size()) return true;
   if (w.Symbol(k, ')') || w.Symbol(k, ',') || w.Symbol(k, ';')) return true;
-  return IsAnyWord(w[k], {"AND", "OR", "ORDER", "GROUP", "LIMIT", "HAVING", "THEN", "ELSE", "END",
-                          "WHEN", "UNION", "EXCEPT", "INTERSECT", "WINDOW"});
+  return IsAnyWord(w[k],
+                   {TKeyWord::And, TKeyWord::Or, TKeyWord::Order, TKeyWord::Group, TKeyWord::Limit,
+                    TKeyWord::Having, TKeyWord::Then, TKeyWord::Else, TKeyWord::End, TKeyWord::When,
+                    TKeyWord::Union, TKeyWord::Except, TKeyWord::Intersect, TKeyWord::Window});
 }
 
 // Before its column, a LIKE begins where one of these stands (or the text begins): the
@@ -170,17 +171,19 @@ bool StartsOperand(const TWalk& w, std::size_t first) {
   if (first == 0) return true;
   const std::size_t k = first - 1;
   if (w.Symbol(k, '(') || w.Symbol(k, ',')) return true;
-  if (w.Word(k, "AND")) return !w.BetweenAnd(k);
-  return IsAnyWord(w[k], {"WHERE", "OR", "NOT", "ON", "HAVING", "WHEN", "THEN", "ELSE"});
+  if (w.Word(k, TKeyWord::And)) return !w.BetweenAnd(k);
+  return IsAnyWord(w[k], {TKeyWord::Where, TKeyWord::Or, TKeyWord::Not, TKeyWord::On,
+                          TKeyWord::Having, TKeyWord::When, TKeyWord::Then, TKeyWord::Else});
 }
 
 // A table made by the statement itself (a sub-query in FROM, a WITH): its columns may
 // hold values of any kind, whatever the name of a stored column they take.
 bool MakesTables(const TWalk& w) {
-  if (w.Size() > 0 && w.Word(0, "WITH")) return true;
+  if (w.Size() > 0 && w.Word(0, TKeyWord::With)) return true;
   for (std::size_t k = 1; k < w.Size(); ++k) {
     if (!w.Symbol(k, '(')) continue;
-    if (w.Word(k - 1, "FROM") || w.Word(k - 1, "JOIN") || w.Symbol(k - 1, ',')) return true;
+    if (w.Word(k - 1, TKeyWord::From) || w.Word(k - 1, TKeyWord::Join) || w.Symbol(k - 1, ','))
+      return true;
   }
   return false;
 }
@@ -207,12 +210,13 @@ void AddTextRules(std::string_view sql, const std::vector<TSignificant>& sig, co
   const bool madeTables = MakesTables(w);
   int setDepth = -1;  // the depth of an UPDATE's SET list while in it
   for (std::size_t k = 0; k < w.Size(); ++k) {
-    if (w.Word(k, "SET")) {
+    if (w.Word(k, TKeyWord::Set)) {
       setDepth = w.Depth(k);
       continue;
     }
     if (setDepth >= 0 && w.Depth(k) <= setDepth &&
-        (w.Word(k, "WHERE") || w.Word(k, "FROM") || w.Word(k, "RETURNING") || w.Symbol(k, ')')))
+        (w.Word(k, TKeyWord::Where) || w.Word(k, TKeyWord::From) ||
+         w.Word(k, TKeyWord::Returning) || w.Symbol(k, ')')))
       setDepth = -1;
     // Where the word stands decides first; only a word compared or matched is looked up.
     const TSignificant& s = w[k];
@@ -220,14 +224,14 @@ void AddTextRules(std::string_view sql, const std::vector<TSignificant>& sig, co
     const std::size_t first = k >= 2 && w.Symbol(k - 1, '.') ? k - 2 : k;
     // SET column = ...: a column being assigned, not compared.
     const bool assigned = setDepth >= 0 && w.Depth(k) == setDepth &&
-                          (w.Word(first - 1, "SET") || w.Symbol(first - 1, ',')) &&
+                          (w.Word(first - 1, TKeyWord::Set) || w.Symbol(first - 1, ',')) &&
                           w.Symbol(k + 1, '=');
     if (assigned) continue;
-    const bool compared = IsComparison(w, k + 1) || w.Word(k + 1, "BETWEEN") ||
-                          (w.Word(k + 1, "NOT") && w.Word(k + 2, "BETWEEN")) ||
+    const bool compared = IsComparison(w, k + 1) || w.Word(k + 1, TKeyWord::Between) ||
+                          (w.Word(k + 1, TKeyWord::Not) && w.Word(k + 2, TKeyWord::Between)) ||
                           (first > 0 && (w.Symbol(first - 1, '=') || w.Symbol(first - 1, '<') ||
                                          w.Symbol(first - 1, '>')));
-    if (!compared && !w.Word(k + 1, "LIKE")) continue;
+    if (!compared && !w.Word(k + 1, TKeyWord::Like)) continue;
     TColumnRef ref;
     if (!ColumnAt(w, r, k, ref)) continue;
     const TColumnTraits traits = r.Traits(ref.Table, s.Token.Text);
@@ -238,7 +242,7 @@ void AddTextRules(std::string_view sql, const std::vector<TSignificant>& sig, co
     }
     // column LIKE pattern, with the pattern one value and the LIKE a whole expression.
     if (madeTables || !traits.TextAffinity || !traits.NoCaseIndex) continue;
-    if (!w.Word(k + 1, "LIKE") || k + 2 >= w.Size() || !EndsOperand(w, k + 3) ||
+    if (!w.Word(k + 1, TKeyWord::Like) || k + 2 >= w.Size() || !EndsOperand(w, k + 3) ||
         !StartsOperand(w, ref.First))
       continue;
     TLikeSite site;
