@@ -52,8 +52,10 @@ std::string FormatMessage(std::string_view pattern, std::int64_t number) {
 
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  // Most names compared are written alike: their bytes are compared first, and letter case
+  // only where two bytes differ.
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    if (a[i] != b[i] && AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   return true;
 }
 

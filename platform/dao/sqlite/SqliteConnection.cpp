@@ -100,7 +100,7 @@ jet::TColumnTraits TSqliteConnection::ColumnTraits(const std::string& Table,
   CheckSchema();
   auto it = traits_.find(Table);
   if (it == traits_.end()) {
-    std::map<std::string, jet::TColumnTraits, TNameLess> columns;
+    TByName<jet::TColumnTraits> columns;
     engine::TStmt info(db_, "SELECT name, type FROM pragma_table_info(?1)");
     info.BindText(1, Table);
     while (info.Step()) {

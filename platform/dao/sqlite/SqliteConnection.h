@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "dao/DAOOptions.h"
@@ -57,25 +58,35 @@ class TSqliteConnection final : public engine::TEngineConnection {
   void CheckSchema();
 
  private:
-
   sqlite3* db_;
   std::unique_ptr<engine::TStatementWatch> watch_;
   engine::TRunLimits limits_;
   engine::TFileIdentity file_;  // the file as it was when connected
   unsigned int dataVersion_ = 0;
-  // Names ordered as CompareText orders them: a look-up ignores letter case without a
-  // lower-case copy of the name.
-  struct TNameLess {
+  // Names hashed and compared without regard to letter case: a look-up needs no lower-case
+  // copy of the name.
+  struct TNameHash {
     using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const {
-      return vcl::CompareText(a, b) < 0;
+    std::size_t operator()(std::string_view s) const {
+      std::size_t h = 14695981039346656037u;
+      for (const char c : s)
+        h = (h ^ static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c)) * 1099511628211u;
+      return h;
     }
   };
-  std::map<std::string, bool, TNameLess> tables_;
-  std::map<std::string, std::vector<std::string>, TNameLess> columns_;
+  struct TNameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+      return a.size() == b.size() && vcl::SameText(a, b);
+    }
+  };
+  template <class V>
+  using TByName = std::unordered_map<std::string, V, TNameHash, TNameEqual>;
+  TByName<bool> tables_;
+  TByName<std::vector<std::string>> columns_;
   std::map<std::string, engine::TResultColumn> origins_;  // what statements' columns read once
   // By table name, then column name.
-  std::map<std::string, std::map<std::string, jet::TColumnTraits, TNameLess>, TNameLess> traits_;
+  TByName<TByName<jet::TColumnTraits>> traits_;
 };
 
 }  // namespace dao::sqlite
