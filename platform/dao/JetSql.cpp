@@ -217,10 +217,14 @@ bool NameLess(std::string_view a, std::string_view b) {
 }
 
 // The end of the token that begins at Pos, and its kind.
-std::size_t TokenEnd(std::string_view s, std::size_t pos, TTokenKind& kind) {
+inline std::size_t TokenEnd(std::string_view s, std::size_t pos, TTokenKind& kind) {
   const char c = s[pos];
   kind = TTokenKind::Symbol;
-  if (IsSpace(c)) {
+  // Words and blanks first: most of a statement.
+  if (IsWordStart(c)) {
+    while (pos < s.size() && IsWordChar(s[pos])) ++pos;
+    kind = TTokenKind::Word;
+  } else if (IsSpace(c)) {
     while (pos < s.size() && IsSpace(s[pos])) ++pos;
     kind = TTokenKind::Space;
   } else if (c == '-' && pos + 1 < s.size() && s[pos + 1] == '-') {
@@ -247,9 +251,6 @@ std::size_t TokenEnd(std::string_view s, std::size_t pos, TTokenKind& kind) {
             ((s[pos] == '+' || s[pos] == '-') && (s[pos - 1] == 'e' || s[pos - 1] == 'E'))))
       ++pos;
     kind = TTokenKind::Number;
-  } else if (IsWordStart(c)) {
-    while (pos < s.size() && IsWordChar(s[pos])) ++pos;
-    kind = TTokenKind::Word;
   } else {
     ++pos;
   }
