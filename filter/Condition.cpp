@@ -23,7 +23,7 @@ std::vector<std::string> TQuaerixField::ColumnList() const {
     return vcl::SplitCommaText(vcl::ReplaceChar(field_->KeyFields(), ';', ','));
   // The origin's lines, one column each; most origins are one column, without a line break.
   const std::string& origin = field_->Origin();
-  if (origin.find_first_of("\r\n") == std::string::npos)
+  if (std::none_of(origin.begin(), origin.end(), [](char c) { return c == '\r' || c == '\n'; }))
     return origin.empty() ? std::vector<std::string>() : std::vector<std::string>{origin};
   vcl::TStringList lines;
   lines.SetText(origin);

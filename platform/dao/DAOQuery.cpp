@@ -130,11 +130,11 @@ void TDAOQuery::DatabaseGone() {
 
 void TDAOQuery::SQLChanged() {
   Close();
-  const std::string text = sql_.Text();
+  std::string text = sql_.Text();
   if (text != sourceText_) {
     ReleaseStatement();
     parsed_.reset();
-    sourceText_ = text;
+    sourceText_ = std::move(text);
     if (paramCheck_) {
       paramsStale_ = true;
       if (database_ != nullptr && database_->Connected()) LearnParams();

@@ -111,8 +111,9 @@ class TEngineConnection {
   // above are stale then).
   virtual std::uint64_t SchemaVersion() = 0;
 
-  // Exactly one statement, as the parameter discovery left it. ParamTypes: the parameters'
-  // own types, for those whose type the engine cannot infer from the statement.
+  // Exactly one statement, as the parameter discovery left it; Parsed stays as it is for as
+  // long as the statement returned lives. ParamTypes: the parameters' own types, for those
+  // whose type the engine cannot infer from the statement.
   virtual std::unique_ptr<TEngineStatement> Prepare(
       const jet::TStatement& Parsed, const std::vector<db::TFieldType>& ParamTypes) = 0;
   // Statements that take no values and return no rows (definitions, set-up).

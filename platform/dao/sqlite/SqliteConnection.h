@@ -84,7 +84,8 @@ class TSqliteConnection final : public engine::TEngineConnection {
   using TByName = std::unordered_map<std::string, V, TNameHash, TNameEqual>;
   TByName<bool> tables_;
   TByName<std::vector<std::string>> columns_;
-  std::map<std::string, engine::TResultColumn> origins_;  // what statements' columns read once
+  // What statements' columns read once.
+  std::unordered_map<std::string, engine::TResultColumn> origins_;
   // By table name, then column name.
   TByName<TByName<jet::TColumnTraits>> traits_;
 };

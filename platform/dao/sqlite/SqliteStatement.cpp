@@ -123,7 +123,8 @@ void TSqliteStatement::ReadColumns() {
     // Two result columns of one name: the later ones get a number, as field names must differ.
     auto clashes = [this](std::string_view candidate) {
       for (const engine::TResultColumn& other : columns_)
-        if (vcl::SameText(other.Name, candidate)) return true;
+        if (other.Name.size() == candidate.size() && vcl::SameText(other.Name, candidate))
+          return true;
       return false;
     };
     if (clashes(c.Name)) {

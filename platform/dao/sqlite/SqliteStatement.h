@@ -58,7 +58,7 @@ class TSqliteStatement final : public engine::TEngineStatement {
   [[noreturn]] void StepFailed(int Code, const std::string& StopReason);
 
   TSqliteConnection& conn_;
-  jet::TStatement parsed_;
+  const jet::TStatement& parsed_;   // the query's, which outlives the statement
   sqlite3_stmt* stmt_ = nullptr;    // the form in use: plain_ or ranged_
   sqlite3_stmt* plain_ = nullptr;   // the text as parsed
   sqlite3_stmt* ranged_ = nullptr;  // with the ranges of its LIKEs
