@@ -128,6 +128,25 @@ bool ReadTime(std::string_view s, std::size_t at, std::int64_t& ms) {
   return true;
 }
 
+// Where the offset from UTC starts that the server writes after the time of a date-time
+// with a time zone (+HH, -HH:MM or +HH:MM:SS, the session's TimeZone's offset at that
+// time); npos when the text ends in no such offset.
+std::size_t OffsetAt(std::string_view s) {
+  constexpr std::size_t kTimeEnd = 19;  // YYYY-MM-DD HH:MM:SS
+  const std::size_t at = s.find_first_of("+-", kTimeEnd);
+  if (at == std::string_view::npos) return at;
+  std::size_t pos = at + 1;
+  for (int part = 0; part < 3; ++part) {
+    int value = 0;
+    if (!Digits(s, pos, 2, value)) break;
+    pos += 2;
+    if (pos == s.size()) return at;
+    if (s[pos] != ':') break;
+    ++pos;
+  }
+  return std::string_view::npos;
+}
+
 // YYYY-MM-DD[ HH:MM:SS[.f...]] or HH:MM:SS[.f...], worked out as the SQLite engine works
 // out its stored form, to the same bits.
 bool ReadDateTime(std::string_view s, TOid type, vcl::TDateTime& out) {
@@ -307,9 +326,20 @@ Variant ValueOf(std::string_view text, TOid type, TFieldType fieldType) {
     }
     case oid::Date:
     case oid::Time:
-    case oid::Timestamp: {
+    case oid::Timestamp:
+    case oid::TimestampTz: {
+      // A date-time with a time zone is the wall-clock time of the session's TimeZone, as
+      // the server writes it: its offset is left out. A date-time bound to one is taken in
+      // that zone, so a value read and bound again names the same moment.
+      std::string_view local = text;
+      TOid read = type;
+      if (type == oid::TimestampTz) {
+        const std::size_t offset = OffsetAt(text);
+        if (offset != std::string_view::npos) local = text.substr(0, offset);
+        read = oid::Timestamp;
+      }
       vcl::TDateTime dt = 0;
-      if (ReadDateTime(text, type, dt)) return Variant::FromDateTime(dt);
+      if (ReadDateTime(local, read, dt)) return Variant::FromDateTime(dt);
       return Variant(std::string(text));  // infinity, years before 1
     }
     case oid::Bytea:
@@ -334,6 +364,7 @@ bool ReadsAsText(TOid type) {
     case oid::Date:
     case oid::Time:
     case oid::Timestamp:
+    case oid::TimestampTz:
     case oid::Bytea:
       return false;
     default:

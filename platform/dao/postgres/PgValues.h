@@ -1,7 +1,8 @@
 #pragma once
 // Values to and from PostgreSQL's text forms, and its types as field types. Every value
 // travels in text form: a number in the C form, a Boolean as t/f, a date, time or
-// date-time in ISO form (which is how the server's DateStyle ISO writes them back).
+// date-time in ISO form (which is how the server's DateStyle ISO writes them back). A
+// date-time with a time zone reads as the wall-clock time of the session's TimeZone.
 #include <optional>
 #include <string>
 #include <string_view>
