@@ -134,15 +134,15 @@ void TField::Notification(vcl::TComponent* AComponent, vcl::TOperation Operation
 }
 
 vcl::Variant TField::Value() const {
-  switch (fieldKind_) {
-    case TFieldKind::fkData:
-      if (dataSet_ == nullptr) return vcl::Variant::Null();
-      return dataSet_->ColumnValue(fieldNo_);
-    case TFieldKind::fkLookup:
-      return LookupValue();
-    default:
-      return calcValue_;
-  }
+  // A data field's value is read for every record a loop reads: its path stays short, with
+  // the other kinds' apart.
+  if (fieldKind_ == TFieldKind::fkData)
+    return dataSet_ == nullptr ? vcl::Variant::Null() : dataSet_->ColumnValue(fieldNo_);
+  return fieldKind_ == TFieldKind::fkLookup ? LookupValue() : CalculatedValue();
+}
+
+vcl::Variant TField::CalculatedValue() const {
+  return calcValue_;
 }
 
 void TField::SetValue(const vcl::Variant& Value) {

@@ -94,6 +94,7 @@ class TField : public vcl::TComponent {
  private:
   friend class TDataSet;
   vcl::Variant LookupValue() const;
+  [[gnu::noinline]] vcl::Variant CalculatedValue() const;
   void ResetLookup() { lookupCache_.Clear(); }
 
   // What a panel's refresh reads of every field comes first, together.

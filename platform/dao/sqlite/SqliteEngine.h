@@ -93,11 +93,6 @@ struct TStoredColumn {
 // Copies the statement's current row, one stored column per result column (Row has as
 // many as the statement's columns).
 void StoreRow(sqlite3_stmt* Stmt, std::vector<TStoredColumn>& Row);
-// The stored value as the field type says (dates from ISO text to date-time variants,
-// Booleans from 0/1); NULL gives Null.
-vcl::Variant ValueOf(const TStoredColumn& Stored, db::TFieldType Type);
-// The same value's text (ValueOf(...).ToString()), a text given as it is stored.
-std::string TextOf(const TStoredColumn& Stored, db::TFieldType Type);
 // The field type of the value stored in the current row (for columns with no declared type).
 db::TFieldType TypeOfValue(sqlite3_stmt* Stmt, int Column);
 

@@ -229,15 +229,7 @@ bool TSqliteStatement::IsNull(int Column) const {
   return i >= row_.size() || row_[i].Storage == SQLITE_NULL || row_[i].Storage == 0;
 }
 
-vcl::Variant TSqliteStatement::Value(int Column, db::TFieldType Type) const {
-  const auto i = static_cast<std::size_t>(Column);
-  return i < row_.size() ? engine::ValueOf(row_[i], Type) : vcl::Variant::Null();
-}
-
-std::string TSqliteStatement::Text(int Column, db::TFieldType Type) const {
-  const auto i = static_cast<std::size_t>(Column);
-  return i < row_.size() ? engine::TextOf(row_[i], Type) : std::string();
-}
+// Value and Text are in Values.cpp, beside the making of values from a stored row.
 
 db::TFieldType TSqliteStatement::TypeOfValue(int Column) const {
   return engine::TypeOfValue(stmt_, Column);

@@ -9,6 +9,7 @@
 
 #include "dao/ValueRules.h"
 #include "dao/sqlite/SqliteEngine.h"
+#include "dao/sqlite/SqliteStatement.h"
 #include "db/DBError.h"
 
 namespace dao::engine {
@@ -213,7 +214,20 @@ void StoreRow(sqlite3_stmt* stmt, std::vector<TStoredColumn>& row) {
   for (int c = 0; c < n; ++c) StoreColumn(stmt, c, cells[c]);
 }
 
-Variant ValueOf(const TStoredColumn& stored, TFieldType type) {
+namespace {
+
+// A date-time column's text: read as the date-time it stores, or left a text.
+[[gnu::noinline]] Variant DateTimeOf(const TStoredColumn& stored) {
+  vcl::TDateTime dt = 0;
+  if (ReadStoredDateTime(stored.Bytes(), dt) || vcl::TryISOToDateTime(stored.Bytes(), dt))
+    return Variant::FromDateTime(dt);
+  return Variant(stored.Bytes());
+}
+
+// The stored value as the field type says (dates from ISO text to date-time variants,
+// Booleans from 0/1); NULL gives Null. (Here, where a statement reads its row's values, so
+// that it is made without one more call.)
+inline Variant ValueOf(const TStoredColumn& stored, TFieldType type) {
   switch (stored.Storage) {
     case SQLITE_INTEGER:
       if (type == TFieldType::ftBoolean) return Variant(stored.Integer != 0);
@@ -225,22 +239,21 @@ Variant ValueOf(const TStoredColumn& stored, TFieldType type) {
     case SQLITE_BLOB:
       return Variant(stored.Bytes());
     case SQLITE_TEXT:
-      if (db::IsDateTimeType(type)) {
-        vcl::TDateTime dt = 0;
-        if (ReadStoredDateTime(stored.Bytes(), dt) || vcl::TryISOToDateTime(stored.Bytes(), dt))
-          return Variant::FromDateTime(dt);
-      }
+      if (db::IsDateTimeType(type)) return DateTimeOf(stored);
       return Variant(stored.Bytes());
     default:
       return Variant::Null();
   }
 }
 
+// The same value's text (ValueOf(...).ToString()), a text given as it is stored.
 std::string TextOf(const TStoredColumn& stored, TFieldType type) {
   const bool bytes =
       stored.Storage == SQLITE_BLOB || (stored.Storage == SQLITE_TEXT && !db::IsDateTimeType(type));
   return bytes ? std::string(stored.Bytes()) : ValueOf(stored, type).ToString();
 }
+
+}  // namespace
 
 TFieldType TypeOfValue(sqlite3_stmt* stmt, int col) {
   switch (sqlite3_column_type(stmt, col)) {
@@ -256,3 +269,17 @@ TFieldType TypeOfValue(sqlite3_stmt* stmt, int col) {
 }
 
 }  // namespace dao::engine
+
+namespace dao::sqlite {
+
+vcl::Variant TSqliteStatement::Value(int Column, db::TFieldType Type) const {
+  const auto i = static_cast<std::size_t>(Column);
+  return i < row_.size() ? engine::ValueOf(row_[i], Type) : vcl::Variant::Null();
+}
+
+std::string TSqliteStatement::Text(int Column, db::TFieldType Type) const {
+  const auto i = static_cast<std::size_t>(Column);
+  return i < row_.size() ? engine::TextOf(row_[i], Type) : std::string();
+}
+
+}  // namespace dao::sqlite
