@@ -161,19 +161,20 @@ class TControl : public TComponent {
 
   // What a layout run and a refresh read of every control comes first, right after the
   // component's few members, so that it shares the cache line of the object's start (which
-  // every virtual call reads); the hint and the events, rarely read, after it, and the font
-  // last, held in the control itself: its style, the last of its members, then shares a
-  // line with the first members of a descendant (a label's layout).
-  TWinControl* parent_ = nullptr;
-  int left_ = 0;
-  int top_ = 0;
-  int width_ = 0;
-  int height_ = 0;
+  // every virtual call reads): the flags fill the room the component leaves at its end, the
+  // bounds follow. The hint and the events, rarely read, come after, and the font last,
+  // held in the control itself: its style, the last of its members, then shares a line with
+  // the first members of a descendant (a label's layout).
   bool visible_ = true;
   bool enabled_ = true;
   bool showHint_ = false;
   bool parentFont_ = true;
   bool followingParentFont_ = false;
+  int left_ = 0;
+  int top_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  TWinControl* parent_ = nullptr;
   std::string text_;
   std::unique_ptr<IControlPeer> peer_;
   TAlign align_ = TAlign::alNone;
