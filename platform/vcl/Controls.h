@@ -154,6 +154,7 @@ class TControl : public TComponent {
 
  private:
   friend class TWinControl;
+  friend class TScrollingWinControl;
   void ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight, bool fromPeer);
   void FontChangedHandler();
   // Takes the control (and what it holds) out of its form's focus before it goes.
@@ -177,6 +178,15 @@ class TControl : public TComponent {
   TWinControl* parent_ = nullptr;
   std::string text_;
   std::unique_ptr<IControlPeer> peer_;
+  // How far the control reaches on its parent's content, across and down, as a scrolling
+  // parent last noted it for its automatic range (0 and 0 under any other parent): the
+  // parent's bookkeeping, kept here rather than in a table of the parent's, whose look-ups
+  // over thousands of children would each read memory of their own.
+  struct TReach {
+    int horz = 0;
+    int vert = 0;
+  };
+  mutable TReach reach_;
   TAlign align_ = TAlign::alNone;
   TColor color_ = clBtnFace;
   TCursor cursor_ = crDefault;
@@ -269,7 +279,8 @@ class TWinControl : public TControl {
   // Run when a child joins, leaves, moves, resizes or changes its visibility.
   virtual void ChildChanged(TControl* child);
   // Run as a child leaves, before ChildChanged(nullptr) tells that one did; the child may be
-  // half destroyed already, so only its address is of use.
+  // half destroyed already (it leaves from its TControl destructor at the latest), so only
+  // its address and what TControl itself holds are of use.
   virtual void ChildLeaving(const TControl* /*child*/) {}
   virtual void DoEnter();  // fires OnEnter
   virtual void DoExit();   // fires OnExit

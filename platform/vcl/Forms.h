@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "vcl/Controls.h"
@@ -62,9 +61,9 @@ class TControlScrollBar : public TPersistent {
 // DisableAutoRange and EnableAutoRange (which nest) those recalculations wait, and the
 // last EnableAutoRange recalculates once. Nothing is recalculated while no child has
 // changed since the last time (reopening a panel of a thousand rows moves none of them).
-// The control keeps each child's extent and the largest ones, so a recalculation after a
-// few children changed costs as many steps as they; only when the child that reached
-// furthest moved in or left are all children measured again.
+// The control notes each child's extent (in the child) and keeps the largest ones, so a
+// recalculation after a few children changed costs as many steps as they; only when the
+// child that reached furthest moved in or left are all children measured again.
 class TScrollingWinControl : public TWinControl {
   VCL_CLASS(TScrollingWinControl)
  public:
@@ -100,10 +99,7 @@ class TScrollingWinControl : public TWinControl {
  private:
   friend class TControlScrollBar;
   // How far a child reaches on the content, across and down (0 when it adds nothing).
-  struct TExtent {
-    int horz = 0;
-    int vert = 0;
-  };
+  using TExtent = TControl::TReach;
   // The furthest extent on one axis and how many children reach exactly that far.
   struct TFurthest {
     int extent = 0;
@@ -116,10 +112,9 @@ class TScrollingWinControl : public TWinControl {
   void CalcAutoRange();
   void ScrollBy(int dx, int dy);
 
-  std::unordered_map<const TControl*, TExtent> extents_;
   TFurthest horzFurthest_;
   TFurthest vertFurthest_;
-  bool extentsKnown_ = false;  // extents_ and the furthest ones describe every child
+  bool extentsKnown_ = false;  // the children's noted extents and the furthest ones are right
   bool autoScroll_ = true;
   TControlScrollBar* horz_;
   TControlScrollBar* vert_;

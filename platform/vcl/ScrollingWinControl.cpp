@@ -153,7 +153,7 @@ void TScrollingWinControl::Move(TFurthest& furthest, int before, int after) {
 }
 
 void TScrollingWinControl::NoteExtent(const TControl* child, TExtent now) {
-  TExtent& held = extents_[child];
+  TExtent& held = child->reach_;
   const TExtent before = held;
   held = now;
   Move(horzFurthest_, before.horz, now.horz);
@@ -161,12 +161,12 @@ void TScrollingWinControl::NoteExtent(const TControl* child, TExtent now) {
 }
 
 void TScrollingWinControl::MeasureAllChildren() {
-  extents_.clear();
   horzFurthest_ = {};
   vertFurthest_ = {};
   extentsKnown_ = true;
   for (int i = 0; i < ControlCount(); ++i) {
     const TControl* c = Controls(i);
+    c->reach_ = {};
     NoteExtent(c, ExtentOf(*c));
   }
 }
@@ -223,11 +223,10 @@ void TScrollingWinControl::ChildChanged(TControl* child) {
 
 void TScrollingWinControl::ChildLeaving(const TControl* child) {
   TWinControl::ChildLeaving(child);
+  // It goes without its extent: another parent starts it from nothing.
+  const TExtent before = child->reach_;
+  child->reach_ = {};
   if (!extentsKnown_) return;
-  const auto it = extents_.find(child);
-  if (it == extents_.end()) return;
-  const TExtent before = it->second;
-  extents_.erase(it);
   Move(horzFurthest_, before.horz, 0);
   Move(vertFurthest_, before.vert, 0);
 }

@@ -25,6 +25,25 @@ TEST_F(ScrollBoxTest, TheRangeFollowsTheChildren) {
   EXPECT_TRUE(box->VertScrollBar().IsScrollBarVisible());
 }
 
+// A child taken to another scroll box is measured there from nothing, whatever the box it
+// left knew of it: it reaches as far in the new box as its bounds say, and moving it back
+// in gives the new box the range of its own children again.
+TEST_F(ScrollBoxTest, AChildMovedToAnotherBoxCountsThereFromNothing) {
+  auto* other = Make<TScrollBox>();
+  other->SetBorderStyle(TBorderStyle::bsNone);
+  other->SetBounds(0, 120, 200, 100);
+  auto* stays = Make<TEdit>(other);
+  stays->SetBounds(0, 200, 50, 20);
+  ASSERT_EQ(other->VertScrollBar().Range(), 220);
+  child->SetBounds(0, 500, 50, 20);
+  ASSERT_EQ(box->VertScrollBar().Range(), 520);
+  child->SetParent(other);
+  EXPECT_EQ(box->VertScrollBar().Range(), 0);
+  EXPECT_EQ(other->VertScrollBar().Range(), 520);
+  child->SetTop(0);
+  EXPECT_EQ(other->VertScrollBar().Range(), 220);
+}
+
 TEST_F(ScrollBoxTest, SuspendedRecalculationRunsOnceOnTheLastResume) {
   const int before = box->AutoRangeRecalcCount();
   box->DisableAutoRange();
