@@ -7,7 +7,8 @@
 //
 // The same panel is also built, emptied and destroyed: adding searchable fields in code
 // (AddField, then SetSearcheable, for each), TQuaerix::Clear and deleting the panel, each
-// timed alone for 1,000 to 20,000 fields. Their time per field should stay flat too.
+// timed alone for 1,000 to 20,000 fields, and deleting the query under it (1,000 and
+// 10,000). Their time per field should stay flat too.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -52,6 +53,7 @@ class TPanelHost {
     database->SetDatabaseName(path_);
     auto* query = new dao::TDAOQuery(form_);
     query->SetDatabase(database);
+    query_ = query;
     panel_ = new quaerix::TQuaerix(form_);
     panel_->SetParent(form_);
     panel_->SetBounds(0, 0, 600, 500);
@@ -85,10 +87,17 @@ class TPanelHost {
     delete panel_;
     panel_ = nullptr;
   }
+  // Deletes the query with its dataset fields, which the panel's filter fields stand on;
+  // the panel stays and lets go of each.
+  void DestroyQuery() {
+    delete query_;
+    query_ = nullptr;
+  }
 
  private:
   std::string path_;
   vcl::TForm* form_ = nullptr;
+  dao::TDAOQuery* query_ = nullptr;
   quaerix::TQuaerix* panel_ = nullptr;
 };
 
@@ -160,6 +169,20 @@ void BM_DestroyPanel(benchmark::State& state) {
   state.counters["fields"] = static_cast<double>(n);
 }
 
+// Deleting the query under a closed panel whose fields stand on its dataset fields.
+void BM_DestroyQuery(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    TPanelHost host(n);
+    {
+      quaerix::bench::TMeasured measured(state);
+      host.DestroyQuery();
+    }
+    host.DestroyPanel();
+  }
+  state.counters["fields"] = static_cast<double>(n);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,6 +205,10 @@ int main(int argc, char** argv) {
         ->Arg(4000)
         ->Arg(20000)
         ->Unit(benchmark::kMillisecond);
+  quaerix::bench::Tuned(benchmark::RegisterBenchmark("BM_DestroyQuery", BM_DestroyQuery))
+      ->Arg(1000)
+      ->Arg(10000)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

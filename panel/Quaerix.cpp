@@ -329,8 +329,10 @@ void TQuaerix::Notification(vcl::TComponent* AComponent, vcl::TOperation Operati
   vcl::TScrollBox::Notification(AComponent, Operation);
   if (Operation != vcl::TOperation::opRemove) return;
   if (query_ && AComponent == query_) {
-    // The query is going away: let go of it without asking anything of it. An active
-    // panel cannot go through the setter's refusal here, so it simply ends inactive.
+    // The query is going away: let go of it without asking anything of it but which
+    // fields it owns, which go with it. An active panel cannot go through the setter's
+    // refusal here, so it simply ends inactive.
+    LetGoOfFieldsOwnedBy(*query_);
     active_ = false;
     query_ = nullptr;
     prepared_ = false;
@@ -340,15 +342,38 @@ void TQuaerix::Notification(vcl::TComponent* AComponent, vcl::TOperation Operati
   if (!fields_ || AComponent == destroyingFieldControl_) return;
   for (int i = 0; i < fields_->Count(); ++i) {
     TQuaerixField& f = *fields_->Items(i);
-    if (!f.Field() || static_cast<vcl::TComponent*>(f.Field()) != AComponent) continue;
-    // Letting go of the field rebuilds the controls for no field at all: a caption reading
-    // "NO CAPTION" and a button left where they were made, over the first row. A filter
-    // field whose column is gone shows nothing until it is given another one.
-    f.SetField(nullptr);
-    f.FreeControls();
-    // Its lookup pairs belong to the field that is going; none may be taken for another.
-    if (f.HasLookupList()) f.GetLookupList().Clear();
+    if (f.Field() && static_cast<vcl::TComponent*>(f.Field()) == AComponent) LetGoOfField(f);
   }
+}
+
+void TQuaerix::LetGoOfField(TQuaerixField& f) {
+  // Letting go of the field rebuilds the controls for no field at all: a caption reading
+  // "NO CAPTION" and a button left where they were made, over the first row. A filter
+  // field whose column is gone shows nothing until it is given another one.
+  f.SetField(nullptr);
+  f.FreeControls();
+  // Its lookup pairs belong to the field that is going; none may be taken for another.
+  if (f.HasLookupList()) f.GetLookupList().Clear();
+}
+
+void TQuaerix::LetGoOfFieldsOwnedBy(const vcl::TComponent& Owner) {
+  // A dataset says it goes before its fields do (the fields of a query still stand): the
+  // filter fields let go of all of them in one batch, laid out once, and the panel stops
+  // hearing of each. One by one, every field that went would scan the filter fields and
+  // lay out the rows after its own again: a query of n fields cost n x n.
+  if (!fields_) return;
+  TBatchLayout batch(*this);
+  // From the end: the panel's list of partners holds the fields in the order they came,
+  // so each one is found at its end.
+  for (int i = fields_->Count() - 1; i >= 0; --i) {
+    TQuaerixField& f = *fields_->Items(i);
+    db::TField* field = f.Field();
+    if (field == nullptr || field->Owner() != &Owner) continue;
+    LetGoOfField(f);
+    // Every other filter field on it lets go of it in this loop too.
+    field->RemoveFreeNotification(this);
+  }
+  batch.Finish(true);
 }
 
 int TQuaerix::EditorLetterWidth() {

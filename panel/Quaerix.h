@@ -128,6 +128,10 @@ class TQuaerix : public vcl::TScrollBox {
  private:
   // The namer of a new statement's parameters (filter/Search.cpp).
   TParamNames StatementParamNames() const;
+  // A filter field whose dataset field is going lets go of it (and shows a row for no field).
+  void LetGoOfField(TQuaerixField& f);
+  // Every filter field on a field that Owner owns lets go of it, in one layout.
+  void LetGoOfFieldsOwnedBy(const vcl::TComponent& Owner);
 
   // A batch of field refreshes (activation, loading a filter file): while one runs, the
   // refreshes' own layout runs wait, the scroll range is not worked out and the editors'

@@ -40,7 +40,9 @@ TDataSet::TDataSet(vcl::TComponent* AOwner) : vcl::TComponent(AOwner), fieldDefs
 
 TDataSet::~TDataSet() {
   // A descendant has closed its cursor by now; what is left is to let go of everyone
-  // who points here, before the component part goes.
+  // who points here, before the component part goes. Those who asked hear that the
+  // dataset goes before its fields do, one by one.
+  Destroying();
   active_ = false;
   hasRecord_ = false;
   std::vector<TDataSource*> sources = sources_;

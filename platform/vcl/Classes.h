@@ -121,6 +121,12 @@ class TComponent : public TPersistent {
   // The base forwards to the owned components.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
   void SetLoadingState(bool loading);
+  // For a descendant whose destructor tears down parts that others point into (a dataset
+  // its fields): marks this component and those it owns destroying and tells its
+  // free-notification partners now, while those parts are still whole, so that a partner
+  // can let go of all of them at once. The base destructor does both again for what
+  // comes later.
+  void Destroying();
 
  private:
   // Passes a notification on to every owned component that hears its siblings, last first,

@@ -61,6 +61,11 @@ TComponent::~TComponent() {
   SendFreeNotifications();
 }
 
+void TComponent::Destroying() {
+  MarkDestroying();
+  SendFreeNotifications();
+}
+
 void TComponent::MarkDestroying() {
   state_.Include(TComponentStateFlag::csDestroying);
   for (TComponent* c : OwnedList()) c->MarkDestroying();

@@ -1,4 +1,5 @@
 // TField on its own: names, labels, widths, kinds, values, ownership.
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "CaseName.h"
@@ -145,6 +146,31 @@ TEST(FieldOwnership, DestroyingADataSetFreesItsFieldsAndDetachesOthers) {
   query.reset();
   EXPECT_EQ(watcher.gone, owned);
   EXPECT_EQ(foreign.DataSet(), nullptr);
+}
+
+// Whoever holds a dataset and its fields hears the dataset go first, while its fields still
+// stand, and can let go of all of them at once; then each field as it goes.
+TEST(FieldOwnership, ADataSetIsHeardGoingBeforeItsFields) {
+  dbtest::TDemoData d;
+  auto query = std::make_unique<dao::TDAOQuery>(nullptr);
+  query->SetDatabase(&d.db);
+  query->SQL().SetText("SELECT * FROM parts");
+  query->FieldDefs().Update();
+  db::TField* first = query->FieldDefs().Find("PartNo")->CreateField(query.get());
+  db::TField* second = query->FieldDefs().Find("Description")->CreateField(query.get());
+  struct TWatcher : vcl::TComponent {
+    using vcl::TComponent::TComponent;
+    std::vector<vcl::TComponent*> gone;
+    void Notification(vcl::TComponent* c, vcl::TOperation op) override {
+      if (op == vcl::TOperation::opRemove) gone.push_back(c);
+    }
+  } watcher(nullptr);
+  first->FreeNotification(&watcher);
+  second->FreeNotification(&watcher);
+  query->FreeNotification(&watcher);
+  dao::TDAOQuery* const dataSet = query.get();
+  query.reset();
+  EXPECT_EQ(watcher.gone, (std::vector<vcl::TComponent*>{dataSet, second, first}));
 }
 
 TEST(FieldOwnership, DestroyingTheLookupDataSetClearsTheReference) {

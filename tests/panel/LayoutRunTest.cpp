@@ -239,5 +239,54 @@ TEST_F(LayoutRun, ClearingLaysOutOnce) {
   EXPECT_EQ(quick.panel->VertScrollBar().Range(), 0);
 }
 
+// The query going takes its fields with it: the filter fields let go of all of them in one
+// layout and one working out of the scroll range, and the rows end where letting go of the
+// fields one by one puts them. A field the query does not own stays, and so does its
+// filter field's hold on it.
+TEST_F(LayoutRun, DestroyingTheQueryLetsGoOfItsFieldsInOneLayout) {
+  constexpr int kFields = 120;
+  OnBoth([](PanelRig& rig) {
+    for (int i = 0; i < kFields; ++i) {
+      TQuaerixField* f = rig.panel->QuaerixFields()->AddField(
+          db::TFieldKind::fkData, "F" + std::to_string(i), kTypes[i % 4], 10, false);
+      f->SetSearcheable(true);
+      if (i % 7 == 3) f->SetTypeSearch(TTypeSearch::tsBetween);
+      // Two filter fields on one dataset field now and then.
+      if (i % 10 == 5) rig.panel->QuaerixFields()->AddDataField(f->Field())->SetSearcheable(true);
+    }
+    auto* kept = new db::TField(rig.form);
+    kept->SetFieldName("Kept");
+    kept->SetDataType(TFieldType::ftString);
+    kept->SetDataSet(rig.query);
+    rig.panel->QuaerixFields()->AddDataField(kept)->SetSearcheable(true);
+    rig.panel->Open();
+  });
+  ASSERT_EQ(Snapshot(*quick.panel), Snapshot(*full.panel));
+  const int count = quick.panel->QuaerixFields()->Count();
+  const long long placed = quick.panel->RowsPlacedCount();
+  const int recalcs = quick.panel->AutoRangeRecalcCount();
+  delete quick.query;
+  quick.query = nullptr;
+  EXPECT_LE(quick.panel->RowsPlacedCount() - placed, count);
+  EXPECT_EQ(quick.panel->AutoRangeRecalcCount() - recalcs, 1);
+  // The reference: each of the query's fields deleted on its own, the last first as the
+  // query deletes them, then the query.
+  for (int i = full.query->Fields().Count() - 1; i >= 0; --i) {
+    db::TField* f = full.query->Fields()[i];
+    if (f->Owner() == full.query) delete f;
+  }
+  delete full.query;
+  full.query = nullptr;
+  EXPECT_EQ(Snapshot(*quick.panel), Snapshot(*full.panel));
+  for (int i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    const db::TField* field = quick.panel->QuaerixFields()->Items(i)->Field();
+    EXPECT_EQ(field != nullptr, i == count - 1);
+    if (field != nullptr) EXPECT_EQ(field->FieldName(), "Kept");
+  }
+  EXPECT_FALSE(quick.panel->Active());
+  EXPECT_EQ(quick.panel->Query(), nullptr);
+}
+
 }  // namespace
 }  // namespace quaerix
