@@ -150,37 +150,59 @@ std::string FloatToStr(double v) {
 }
 
 bool TryStrToFloat(std::string_view text, double& out) {
-  const std::string s = Trim(text);
+  // The text without the blanks and control characters at its ends (as Trim cuts them).
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+  const std::string_view s = text.substr(begin, end - begin);
   const char sep = FormatSettings().DecimalSeparator;
-  std::string normal;  // the same number with '.' as separator and no '+' signs
+  // A sign, digits, the separator and digits, an exponent with its sign and digits. Most
+  // numbers are read as they stand; one with a '+' or another separator than the point is
+  // read in its normal form ('.' as separator, no '+' signs).
+  bool normalize = false;
   std::size_t i = 0;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-    if (s[i] == '-') normal += '-';
+    normalize = normalize || s[i] == '+';
     ++i;
   }
   std::size_t mantissaDigits = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++mantissaDigits) normal += s[i];
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++mantissaDigits) {
+  }
+  std::size_t sepAt = std::string_view::npos;
   if (i < s.size() && s[i] == sep) {
-    normal += '.';
-    for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++mantissaDigits) normal += s[i];
+    sepAt = i;
+    normalize = normalize || sep != '.';
+    for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++mantissaDigits) {
+    }
   }
   if (mantissaDigits == 0) return false;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    normal += 'e';
     ++i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-      if (s[i] == '-') normal += '-';
+      normalize = normalize || s[i] == '+';
       ++i;
     }
     std::size_t expDigits = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++expDigits) normal += s[i];
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++expDigits) {
+    }
     if (expDigits == 0) return false;
   }
   if (i != s.size()) return false;
 
+  std::string normal;
+  std::string_view number = s;
+  if (normalize) {
+    normal.reserve(s.size());
+    for (std::size_t k = 0; k < s.size(); ++k) {
+      if (s[k] == '+') continue;  // only ever a sign
+      normal += k == sepAt ? '.' : s[k];
+    }
+    number = normal;
+  }
   double v = 0;
-  const auto res = std::from_chars(normal.data(), normal.data() + normal.size(), v);
-  if (res.ec != std::errc() || res.ptr != normal.data() + normal.size()) return false;
+  const auto res = std::from_chars(number.data(), number.data() + number.size(), v);
+  if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return false;
   out = v;
   return true;
 }
