@@ -80,6 +80,9 @@ bool Upper(std::string_view word, char (&buffer)[N], std::string_view& out) {
 
 // The longest word looked for: DISTINCTROW.
 constexpr std::size_t kLongestWord = 11;
+// The longest word copied in upper case for the checks; a longer one is looked up as it
+// is written.
+constexpr std::size_t kUpperCopy = 32;
 
 // Which of the key words the passes look for a word already in upper case is.
 TKeyWord KeyWordOfUpper(std::string_view w) {
@@ -310,11 +313,14 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema, const TDi
     }
     TSignificant s{t, afterBlank};
     if (kind == TTokenKind::Word) {
-      char buffer[kLongestWord];
+      char buffer[kUpperCopy];
       std::string_view upper;
-      const bool short_ = Upper(t.Text, buffer, upper);
-      s.Keyword = (dialect.IsKeyword != nullptr && dialect.IsKeyword(t.Text)) ||
-                  (short_ && IsJetKeywordUpper(upper));
+      const bool copied = Upper(t.Text, buffer, upper);
+      const bool short_ = copied && upper.size() <= kLongestWord;
+      const bool engineKeyword = copied && dialect.IsKeywordUpper != nullptr
+                                     ? dialect.IsKeywordUpper(upper)
+                                     : dialect.IsKeyword != nullptr && dialect.IsKeyword(t.Text);
+      s.Keyword = engineKeyword || (short_ && IsJetKeywordUpper(upper));
       s.KeyWord = short_ ? KeyWordOfUpper(upper) : TKeyWord::None;
       s.Role = RoleOf(s.KeyWord);
     }
@@ -422,7 +428,8 @@ TStatement ParseStatement(std::string_view sql, const TSchema& schema, const TDi
     if (k > 0 && symbol(k - 1, '.')) continue;               // qualified name
     if (symbol(k + 1, '.') || symbol(k + 1, '(')) continue;  // qualifier or function
     const std::string_view name = s.Token.Text;
-    const bool alias = std::any_of(names.Aliases.begin(), names.Aliases.end(),
+    const bool alias = !names.Aliases.empty() &&
+                       std::any_of(names.Aliases.begin(), names.Aliases.end(),
                                    [&](const auto& a) { return SameName(a.first, name); });
     if (Contains(tables, name) || alias || isColumn(name) || schema.IsTable(name)) continue;
     auto known = std::find_if(result.Params.begin(), result.Params.end(),

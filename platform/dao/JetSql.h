@@ -85,6 +85,9 @@ struct TDialect {
   char Placeholder = '?';  // '?' gives ?1, ?2, ...; '$' gives $1, $2, ...
   // Names every table has besides its columns (SQLite's rowid).
   std::vector<std::string_view> PseudoColumns;
+  // Optional: the same as IsKeyword for a word already in upper case (ASCII letters), which
+  // the discovery has at hand for the words it looks at; a cheaper look-up.
+  bool (*IsKeywordUpper)(std::string_view upperWord) = nullptr;
 };
 // SQLite's: its key words, ?n, rowid, oid and _rowid_.
 const TDialect& SqliteDialect();

@@ -1,8 +1,13 @@
 // Which names of a Jet-style statement are parameters.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
 
 #include "CaseName.h"
 #include "EngineSample.h"
+#include "dao/JetSql.h"
 
 namespace {
 
@@ -172,6 +177,31 @@ TEST(JetRewriteOnSQLite, APragmaRunsWithParamCheckOff) {
   ASSERT_FALSE(q->Eof());
   const std::string mode = q->Fields()[0]->AsString();
   EXPECT_TRUE(mode == "wal" || mode == "delete") << mode;
+}
+
+// SQLite's dialect looks a word already in upper case up in a table of its own: a word is
+// a key word there exactly when the library says so. SQLite's every key word, and words
+// next to them (a letter more or less, a digit, a non-ASCII letter) that are none.
+TEST(JetKeywords, TheUpperCaseLookUpAgreesWithSQLite) {
+  const auto isUpperKeyword = dao::jet::SqliteDialect().IsKeywordUpper;
+  ASSERT_NE(isUpperKeyword, nullptr);
+  std::vector<std::string> words = {"A", "PARTNO", "PARTNO1", "ROWID", "_", "SELECTX",
+                                    "\xc3\x89LAN", std::string(70, 'A')};
+  for (int i = 0; i < sqlite3_keyword_count(); ++i) {
+    const char* name = nullptr;
+    int size = 0;
+    ASSERT_EQ(sqlite3_keyword_name(i, &name, &size), SQLITE_OK);
+    const std::string w(name, static_cast<std::size_t>(size));
+    words.insert(words.end(), {w, w + "S", w.substr(1), w + "1", "X" + w,
+                               w.substr(0, w.size() - 1) + "\xc3\xa9"});
+  }
+  int keywords = 0;
+  for (const std::string& w : words) {
+    const bool sqlite = sqlite3_keyword_check(w.data(), static_cast<int>(w.size())) != 0;
+    EXPECT_EQ(isUpperKeyword(w), sqlite) << w;
+    keywords += sqlite ? 1 : 0;
+  }
+  EXPECT_GE(keywords, sqlite3_keyword_count());
 }
 
 }  // namespace
