@@ -2,6 +2,7 @@
 // restricts every filled field, rebuilt only when its shape changes.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dao/DAODatabase.h"
@@ -64,6 +65,20 @@ const TQuaerixField* FieldOfParam(const TQuaerixFields& fields, std::string_view
       if (vcl::SameText(f.ParamName(c, columns[c]), base)) return &f;
   }
   return nullptr;
+}
+
+// Whether the list's text (each line ended by CR LF, as TStrings::Text joins them) is
+// Text, compared line by line without joining the lines.
+bool HoldsText(const vcl::TStrings& lines, std::string_view text) {
+  std::size_t at = 0;
+  for (int i = 0; i < lines.Count(); ++i) {
+    const std::string& line = lines.Strings(i);
+    if (text.size() - at < line.size() + 2 || text.compare(at, line.size(), line) != 0 ||
+        text.compare(at + line.size(), 2, "\r\n") != 0)
+      return false;
+    at += line.size() + 2;
+  }
+  return at == text.size();
 }
 
 // Shows the wait cursor for the life of the guard, whatever ends the operation.
@@ -190,7 +205,7 @@ void TQuaerix::Search() {
   TWaitCursor wait;
   // The statement is reused only while it is still the one this panel put into the query:
   // a rebind, or another panel sharing the query, replaces it behind the flag's back.
-  if (!prepared_ || query_->SQL().Text() != preparedText_) BuildSQL();
+  if (!prepared_ || !HoldsText(query_->SQL(), preparedText_)) BuildSQL();
 
   try {
     for (int i = 0; i < fields_->Count(); ++i) {

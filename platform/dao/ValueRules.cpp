@@ -20,8 +20,9 @@ void BindError(const Variant& Value, TFieldType Type) {
 
 double TextToNumber(const Variant& Value, TFieldType Type) {
   double d = 0;
-  const std::string s = vcl::Trim(Value.ToString());
-  if (vcl::TryStrToFloat(s, d)) return d;
+  const std::string text = Value.ToString();
+  if (vcl::TryStrToFloat(text, d)) return d;  // which reads it trimmed
+  const std::string s = vcl::Trim(text);
   char* end = nullptr;
   d = std::strtod(s.c_str(), &end);
   if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(d)) BindError(Value, Type);

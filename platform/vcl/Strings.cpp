@@ -58,7 +58,7 @@ void TStrings::SetText(std::string_view text) {
     start = i + 1;
   }
   if (start < text.size()) lines.emplace_back(text.substr(start));
-  SetStrings(lines);
+  SetStrings(std::move(lines));
 }
 
 std::string TStrings::CommaText() const {
