@@ -1,6 +1,8 @@
 // TStrings and TStringList.
 #include "vcl/Strings.h"
 
+#include <cstring>
+
 #include "vcl/SysUtils.h"
 #include "vcl/TypInfo.h"
 
@@ -49,15 +51,28 @@ std::string TStrings::Text() const {
 }
 
 void TStrings::SetText(std::string_view text) {
+  // The next CR and the next LF are each looked for with memchr (a statement of one long
+  // line is two calls, not a test of every byte), and each again only once passed.
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  auto find = [&](char c, std::size_t from) {
+    const void* at = from < size ? std::memchr(data + from, c, size - from) : nullptr;
+    return at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - data) : size;
+  };
   std::vector<std::string> lines;
   std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
+  std::size_t cr = find('\r', 0);
+  std::size_t lf = find('\n', 0);
+  while (start < size) {
+    if (cr < start) cr = find('\r', start);
+    if (lf < start) lf = find('\n', start);
+    std::size_t i = cr < lf ? cr : lf;
+    if (i >= size) break;
     lines.emplace_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (text[i] == '\r' && i + 1 < size && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
+  if (start < size) lines.emplace_back(text.substr(start));
   SetStrings(std::move(lines));
 }
 
