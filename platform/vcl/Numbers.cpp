@@ -190,6 +190,17 @@ bool TryStrToFloat(std::string_view text, double& out) {
   }
   if (i != s.size()) return false;
 
+  // Whole numbers of up to 15 digits are exact in a double: their value is summed here
+  // (from_chars would give the same, through the slower general reader).
+  if (sepAt == std::string_view::npos && mantissaDigits <= 15 &&
+      mantissaDigits == s.size() - (s[0] == '-' || s[0] == '+' ? 1 : 0)) {
+    std::int64_t whole = 0;
+    for (const char c : s)
+      if (c >= '0' && c <= '9') whole = whole * 10 + (c - '0');
+    out = s[0] == '-' ? -static_cast<double>(whole) : static_cast<double>(whole);
+    return true;
+  }
+
   std::string normal;
   std::string_view number = s;
   if (normalize) {
