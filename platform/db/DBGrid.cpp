@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "vcl/Services.h"
+#include "vcl/SysUtils.h"
 #include "vcl/TypInfo.h"
 
 namespace db {
@@ -11,6 +13,23 @@ namespace {
 constexpr int kCharWidth = 7;  // pixels per character of a field's DisplayWidth
 constexpr int kCellPadding = 8;
 const std::string kEmpty;
+
+// The text of a date, a time or a date-time as a cell shows it, for a day and a time of
+// day written with two digits in every part; empty for a field of another type.
+std::string DateSample(TFieldType type) {
+  const vcl::TDateTime day = vcl::EncodeDate(2000, 12, 28);
+  const vcl::TDateTime time = vcl::EncodeTime(20, 58, 58, 0);
+  switch (type) {
+    case TFieldType::ftDate:
+      return vcl::DateToStr(day);
+    case TFieldType::ftTime:
+      return vcl::TimeToStr(time);
+    case TFieldType::ftDateTime:
+      return vcl::DateTimeToStr(day + time);
+    default:
+      return {};
+  }
+}
 
 }  // namespace
 
@@ -55,6 +74,7 @@ int TColumn::Width() const {
 
 void TColumn::SetWidth(int Value) {
   Value = std::max(0, Value);
+  userSized_ = false;
   if (Value == width_) return;
   width_ = Value;
   Changed(false);
@@ -211,13 +231,27 @@ std::string TDBGrid::ColumnTitle(int Col) const {
 
 int TDBGrid::ColumnWidth(int Col) const {
   const TShownColumn& c = shown_.at(static_cast<std::size_t>(Col));
-  if (c.Column != nullptr) return c.Column->Width();
   const TDataSet* ds = DataSet();
   const TField* f = ds != nullptr ? ds->FindField(c.FieldName) : nullptr;
-  const int chars =
-      f != nullptr ? std::max<int>(f->DisplayWidth(), static_cast<int>(f->DisplayLabel().size()))
-                   : 10;
-  return chars * kCharWidth + kCellPadding;
+  int width = 0;
+  if (c.Column != nullptr) {
+    width = c.Column->Width();
+    if (c.Column->userSized_) return width;
+  } else {
+    const int chars =
+        f != nullptr ? std::max<int>(f->DisplayWidth(), static_cast<int>(f->DisplayLabel().size()))
+                     : 10;
+    width = chars * kCharWidth + kCellPadding;
+  }
+  return f != nullptr ? std::max(width, DateTextRoom(*f)) : width;
+}
+
+int TDBGrid::DateTextRoom(const TField& Field) const {
+  const std::string sample = DateSample(Field.DataType());
+  if (sample.empty()) return 0;
+  const int text = vcl::Services().TextWidth(Font(), sample).value_or(
+      static_cast<int>(sample.size()) * kCharWidth);
+  return text + kCellPadding;
 }
 
 std::string TDBGrid::ColumnFieldName(int Col) const {
@@ -328,6 +362,7 @@ void TDBGrid::UserSetColumnWidth(int Col, int Width) {
   TColumn* c = shown_[static_cast<std::size_t>(Col)].Column;
   if (c == nullptr) return;        // columns made from fields keep no settings
   c->width_ = std::max(0, Width);  // the native view shows it already
+  c->userSized_ = true;
 }
 
 }  // namespace db

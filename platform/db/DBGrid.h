@@ -43,7 +43,9 @@ class TColumn : public vcl::TCollectionItem {
 
   std::string FieldName() const { return fieldName_; }
   void SetFieldName(const std::string& Value);
-  // Pixels; 0 (the default) follows the field's DisplayWidth.
+  // Pixels; 0 (the default) follows the field's DisplayWidth. The grid shows a column of
+  // dates or times at least as wide as their text (TDBGrid::ColumnWidth) unless the user
+  // dragged it narrower.
   int Width() const;
   void SetWidth(int Value);
   TColumnTitle& Title() { return title_; }
@@ -60,6 +62,7 @@ class TColumn : public vcl::TCollectionItem {
   friend class TDBGrid;
   std::string fieldName_;
   int width_ = 0;
+  bool userSized_ = false;  // the width is one the user dragged the column to
   TColumnTitle title_;
 };
 
@@ -104,6 +107,9 @@ class TDBGrid : public vcl::TWinControl {
   // ---- What the grid shows (the native view reads these) ----------------------------
   int ColumnCount() const { return static_cast<int>(shown_.size()); }
   std::string ColumnTitle(int Col) const;
+  // The column's width, and for a column of dates, times or date-times at least the room
+  // their text takes in the grid's font (a width in pixels chosen for another font would
+  // cut them, and a cut date reads as another), unless the user dragged it narrower.
   int ColumnWidth(int Col) const;
   std::string ColumnFieldName(int Col) const;
   // The rows read so far (from the first record on); all of them once the end was reached.
@@ -133,6 +139,8 @@ class TDBGrid : public vcl::TWinControl {
   friend class TDBGridColumns;
   friend class TColumn;
   friend class TColumnTitle;
+  // What a column of the field's dates or times needs to show them whole; 0 for others.
+  int DateTextRoom(const TField& Field) const;
   class TGridLink;
   struct TShownColumn {
     std::string FieldName;

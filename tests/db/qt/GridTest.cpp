@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include <QAbstractItemModel>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -133,6 +135,40 @@ TEST_F(GridTest, ShowsLookupAndCalculatedColumnsAndReadsRowsAsTheUserScrolls) {
   EXPECT_EQ(data.vendors.RowsFetched(), 40);
   EXPECT_TRUE(Cell(0, 5) == "True" || Cell(0, 5) == "False" || Cell(0, 5).isEmpty());
   Shot("grid-bottom.png");
+}
+
+// A width in pixels is kept, but a column of date-times shows its texts whole: the demo's
+// 71 pixels cut "29/04/2001 10:15:30" short. One the user drags narrower stays so.
+TEST_F(GridTest, ADateColumnIsAsWideAsItsTextUnlessTheUserNarrowsIt) {
+  DemoFields();
+  ShowForm();
+  data.parts.Open();
+  Settle();
+  ASSERT_NE(View(), nullptr);
+  QHeaderView* header = View()->horizontalHeader();
+  EXPECT_EQ(header->sectionSize(0), 56);
+  EXPECT_EQ(header->sectionSize(1), 198);
+  EXPECT_EQ(grid->Columns().Items(3)->Width(), 71);  // what the form stores stays
+  // The item views keep a margin on either side of a cell's text.
+  const int margins = 2 * (View()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+  const QFontMetrics metrics(View()->font());
+  int dated = 0;
+  for (int row = 0; row < Rows(); ++row) {
+    const QString text = Cell(row, 3);
+    if (text.isEmpty()) continue;
+    ++dated;
+    EXPECT_LE(metrics.horizontalAdvance(text) + margins, header->sectionSize(3))
+        << text.toStdString();
+  }
+  EXPECT_GT(dated, 0);
+  Shot("grid-date-column.png");
+
+  header->resizeSection(3, 50);  // as the user's drag does
+  Settle();
+  grid->Columns().Items(1)->SetWidth(190);  // any change lays the columns out again
+  Settle();
+  EXPECT_EQ(header->sectionSize(3), 50);
+  EXPECT_EQ(header->sectionSize(1), 190);
 }
 
 TEST_F(GridTest, RowsHaveOneFixedHeight) {
