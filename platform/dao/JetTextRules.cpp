@@ -38,23 +38,35 @@ bool IsAnyWord(const TSignificant& s, std::initializer_list<TKeyWord> words) {
 class TWalk {
  public:
   TWalk(std::string_view sql, const std::vector<TSignificant>& sig) : sql_(sql), sig_(sig) {
-    places_.resize(sig.size());
-    std::vector<int> between;  // open BETWEENs by depth, as far as one was seen
+    // A short statement's places and open BETWEENs live here, a long one's on the heap.
+    if (sig.size() > kShort) {
+      more_.resize(sig.size());
+      places_ = more_.data();
+    }
+    int shallow[kShort] = {};  // open BETWEENs by depth
+    std::vector<int> deep;     // by depth from kShort on, as far as one was seen
+    auto open = [&](std::size_t at) -> int* {
+      if (at < kShort) return &shallow[at];
+      if (deep.size() <= at - kShort) deep.resize(at - kShort + 1);
+      return &deep[at - kShort];
+    };
     int depth = 0;
     for (std::size_t k = 0; k < sig.size(); ++k) {
       if (IsSymbol(sig[k].Token, ')')) depth = std::max(0, depth - 1);
-      places_[k].Depth = depth;
+      places_[k] = {depth, false};
       if (IsSymbol(sig[k].Token, '(')) ++depth;
       const auto at = static_cast<std::size_t>(places_[k].Depth);
       if (IsWord(sig[k], TKeyWord::Between)) {
-        if (between.size() <= at) between.resize(at + 1);
-        ++between[at];
-      } else if (IsWord(sig[k], TKeyWord::And) && at < between.size() && between[at] > 0) {
-        --between[at];
+        ++*open(at);
+      } else if (IsWord(sig[k], TKeyWord::And) && (at < kShort || at - kShort < deep.size()) &&
+                 *open(at) > 0) {
+        --*open(at);
         places_[k].BetweenAnd = true;
       }
     }
   }
+  TWalk(const TWalk&) = delete;
+  TWalk& operator=(const TWalk&) = delete;
   std::size_t Size() const { return sig_.size(); }
   const TSignificant& operator[](std::size_t k) const { return sig_[k]; }
   bool Symbol(std::size_t k, char c) const { return k < sig_.size() && IsSymbol(sig_[k].Token, c); }
@@ -71,13 +83,16 @@ class TWalk {
 
  private:
   // The depth of parentheses at a token, and whether it is the AND of a BETWEEN.
-  struct TPlace {
-    int Depth = 0;
-    bool BetweenAnd = false;
+  struct TPlace {  // set for every token as the walk passes it
+    int Depth;
+    bool BetweenAnd;
   };
+  static constexpr std::size_t kShort = 64;
   std::string_view sql_;
   const std::vector<TSignificant>& sig_;
-  std::vector<TPlace> places_;
+  TPlace short_[kShort];
+  std::vector<TPlace> more_;
+  TPlace* places_ = short_;
 };
 
 // A column named in the statement: its tokens (First is the qualifier, if any) and the
