@@ -8,7 +8,9 @@ namespace quaerix {
 
 TParamNames::TParamNames(std::vector<std::string> Columns,
                          std::function<bool(const std::string&)> IsTable)
-    : columns_(std::move(Columns)), isTable_(std::move(IsTable)) {}
+    : columns_(std::move(Columns)), isTable_(std::move(IsTable)) {
+  used_.reserve(8);  // a statement has a few
+}
 
 bool TParamNames::IsFree(const std::string& Base, std::string_view Digits) const {
   std::string name = Base;

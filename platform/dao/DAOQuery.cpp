@@ -215,6 +215,7 @@ void TDAOQuery::EnsureCompiled() {
   if (stmt_ == nullptr) {
     if (!connection.RefusesTrailingStatements()) CheckSingleStatement();
     std::vector<db::TFieldType> types;
+    types.reserve(runParams_.size());
     for (const db::TParam* p : runParams_)
       types.push_back(p != nullptr ? p->DataType() : db::TFieldType::ftUnknown);
     stmt_ = connection.Prepare(*parsed_, types);
