@@ -112,7 +112,7 @@ void TDataSet::Close() {
   ResetLookups();
   for (TField* f : fields_.list_) {
     f->fieldNo_ = -1;
-    f->calcValue_ = vcl::Variant::Null();
+    if (!f->calcValue_.IsNull()) f->calcValue_ = vcl::Variant::Null();
   }
   struct Finish {
     TDataSet& ds;
@@ -181,12 +181,20 @@ void TDataSet::BindFields() {
     defaultFields_ = true;
     for (int i = 0; i < fieldDefs_.Count(); ++i) fieldDefs_.Items(i)->CreateField(this);
   }
+  // Fields mostly come in the definitions' order: the definition after the last one found
+  // is tried first. Definitions' names are distinct (letter case ignored), so a match there
+  // is the one the search by name would find.
+  int next = 0;
   for (TField* f : fields_.list_) {
     f->fieldNo_ = -1;
     if (f->fieldKind_ != TFieldKind::fkData) continue;
-    const int column = fieldDefs_.IndexOf(f->fieldName_);
+    const int column =
+        next < fieldDefs_.Count() && vcl::SameText(fieldDefs_.Items(next)->Name(), f->fieldName_)
+            ? next
+            : fieldDefs_.IndexOf(f->fieldName_);
     if (column < 0) DatabaseError(msg::FieldNotFound, f->fieldName_);
     f->fieldNo_ = column;
+    next = column + 1;
   }
 }
 

@@ -56,7 +56,9 @@ std::optional<std::string> TLookupCache::KeyOf(const vcl::Variant& key) {
 }
 
 void TLookupCache::Clear() {
-  values_.clear();
+  // Every open and close of a dataset clears every field's cache; most were never built,
+  // and clearing an empty map still wipes its buckets.
+  if (!values_.empty()) values_.clear();
   built_ = false;
 }
 

@@ -1,6 +1,8 @@
 // Message formatting and the text helpers.
 #include "vcl/SysUtils.h"
 
+#include <cstring>
+
 namespace vcl {
 
 namespace {
@@ -52,8 +54,9 @@ std::string FormatMessage(std::string_view pattern, std::int64_t number) {
 
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  // Most names compared are written alike: their bytes are compared first, and letter case
-  // only where two bytes differ.
+  // Most names compared are written alike: their bytes are compared first (all at once, then
+  // one by one), and letter case only where two bytes differ.
+  if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (a[i] != b[i] && AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   return true;
