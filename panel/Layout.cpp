@@ -67,8 +67,7 @@ void TQuaerix::ChildChanged(vcl::TControl* child) {
   if (arranging_ || Scrolling() || !layoutMemo_.valid) return;
   const vcl::TComponent* control = child ? child : destroyingFieldControl_;
   if (control == nullptr) return;
-  const auto it = rowControls_.find(control);
-  if (it != rowControls_.end()) NoteRowChanged(*it->second);
+  if (const TQuaerixField* field = rowControls_.Find(control)) NoteRowChanged(*field);
 }
 
 // Searched from the end: the field that changed is most often the one just added.

@@ -387,7 +387,7 @@ int TQuaerix::EditorLetterWidth() {
 }
 
 void TQuaerix::AdoptFieldControl(vcl::TControl* Control, const TQuaerixField& Field) {
-  rowControls_[Control] = &Field;  // known before it joins, so that its joining counts
+  rowControls_.Set(Control, &Field);  // known before it joins, so that its joining counts
   Control->SetParent(this);
 }
 
@@ -397,7 +397,7 @@ void TQuaerix::DestroyFieldControl(vcl::TControl* Control) {
   destroyingFieldControl_ = Control;
   delete Control;
   destroyingFieldControl_ = nullptr;
-  rowControls_.erase(Control);
+  rowControls_.Erase(Control);
 }
 
 }  // namespace quaerix

@@ -4,11 +4,11 @@
 #include <climits>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "filter/QuaerixFields.h"
 #include "filter/QuaerixTypes.h"
+#include "panel/PointerMap.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 #include "vcl/Keys.h"
@@ -219,7 +219,8 @@ class TQuaerix : public vcl::TScrollBox {
   std::string preparedText_;  // the query's text as this panel's last statement left it
   vcl::TWinControl* firstEditor_ = nullptr;
   const vcl::TComponent* destroyingFieldControl_ = nullptr;
-  std::unordered_map<const vcl::TComponent*, const TQuaerixField*> rowControls_;
+  // Which filter field each row control belongs to.
+  TPointerMap<const vcl::TComponent*, const TQuaerixField*> rowControls_;
   TLayoutMemo layoutMemo_;
   int changedFrom_ = INT_MAX;  // the first field whose row changed since the last run
   bool arranging_ = false;
