@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "dao/ColumnTypes.h"
 #include "dao/sqlite/SqliteConnection.h"
 #include "db/DBError.h"
@@ -68,6 +70,10 @@ sqlite3_stmt* TSqliteStatement::Compile(const std::string& text) {
   if (stmt == nullptr) throw db::EDatabaseError(std::string(kNoStatement));
   // Whatever follows the statement may only be blanks, comments and semicolons.
   const std::string_view rest(tail, static_cast<std::size_t>(text.c_str() + text.size() - tail));
+  auto blank = [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+  };
+  if (std::all_of(rest.begin(), rest.end(), blank)) return stmt;  // most often a line end
   for (const jet::TToken& t : jet::Tokenize(rest)) {
     if (t.Kind == jet::TTokenKind::Space || t.Kind == jet::TTokenKind::Comment ||
         (t.Kind == jet::TTokenKind::Symbol && t.Text == ";"))
