@@ -1,9 +1,11 @@
 // Loading a lookup field's (key, value) pairs and its drop-down items in one pass.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "db/DataSet.h"
 #include "db/Field.h"
+#include "db/FieldReader.h"
 #include "filter/QuaerixField.h"
 #include "panel/ErrorTexts.h"
 #include "vcl/StdCtrls.h"
@@ -13,11 +15,11 @@ namespace quaerix {
 
 namespace {
 
-vcl::Variant KeyOf(const std::vector<db::TField*>& keys) {
-  if (keys.size() == 1) return keys.front()->Value();
+vcl::Variant KeyOf(const std::vector<db::TFieldReader>& keys) {
+  if (keys.size() == 1) return keys.front().Value();
   std::vector<vcl::Variant> values;
   values.reserve(keys.size());
-  for (const db::TField* k : keys) values.push_back(k->Value());
+  for (const db::TFieldReader& k : keys) values.push_back(k.Value());
   return vcl::Variant::Array(std::move(values));
 }
 
@@ -54,14 +56,15 @@ void TQuaerixField::LoadLookupList() {
     if (!wasActive) lookup->Open();
     lookup->First();
     // The result and key fields are looked up by name once, at the first record (a lookup
-    // dataset without records asks nothing of them); several key fields give an array.
-    db::TField* result = nullptr;
-    std::vector<db::TField*> keys;
+    // dataset without records asks nothing of them), and each read through a reader made
+    // then, for this open of the lookup dataset; several key fields give an array.
+    std::optional<db::TFieldReader> result;
+    std::vector<db::TFieldReader> keys;
     while (!lookup->Eof()) {
       if (!result) {
-        result = lookup->FieldByName(field_->LookupResultField());
+        result.emplace(*lookup->FieldByName(field_->LookupResultField()));
         for (const std::string& name : db::SplitFieldNames(field_->LookupKeyFields()))
-          keys.push_back(lookup->FieldByName(name));
+          keys.emplace_back(*lookup->FieldByName(name));
       }
       // The item is the value's text (a field's text is its value's), which the list makes
       // from the value read once rather than reading it again through the field.

@@ -349,6 +349,11 @@ std::string TDAOQuery::InternalGetText(int Column) const {
   return i < rowTypes_.size() ? stmt_->Text(Column, rowTypes_[i]) : std::string();
 }
 
+db::TColumnReader TDAOQuery::InternalColumnReader(int Column) const {
+  const auto i = static_cast<std::size_t>(Column);
+  return i < rowTypes_.size() ? stmt_->ColumnReader(Column, rowTypes_[i]) : db::TColumnReader{};
+}
+
 void TDAOQuery::InternalRewind() {
   pendingRow_ = false;
   done_ = false;

@@ -86,6 +86,7 @@ class TDAOQuery : public db::TDataSet {
   bool InternalFetch() override;
   vcl::Variant InternalGetValue(int Column) const override;
   std::string InternalGetText(int Column) const override;
+  db::TColumnReader InternalColumnReader(int Column) const override;
   void InternalRewind() override;
   void InternalInitFieldDefs() override;
   void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dao/JetSql.h"
+#include "db/ColumnReader.h"
 #include "db/FieldTypes.h"
 #include "vcl/Variant.h"
 
@@ -56,6 +57,12 @@ class TEngineStatement {
   virtual bool IsNull(int Column) const = 0;
   virtual vcl::Variant Value(int Column, db::TFieldType Type) const = 0;
   virtual std::string Text(int Column, db::TFieldType Type) const = 0;
+  // Where the statement keeps column Column of its current row, at one place for the
+  // whole run, and how Value makes it from there (a loop over the rows reads it without
+  // the calls in between); none by default, or for an engine that keeps no row.
+  virtual db::TColumnReader ColumnReader(int /*Column*/, db::TFieldType /*Type*/) const {
+    return {};
+  }
   // The type of the current row's value, for a column whose type is not declared.
   virtual db::TFieldType TypeOfValue(int Column) const = 0;
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/ColumnReader.h"
 #include "db/DBError.h"
 #include "db/Field.h"
 #include "db/FieldDefs.h"
@@ -60,6 +61,13 @@ class TDataSet : public vcl::TComponent {
   TField* FieldByName(std::string_view Name) const { return fields_.FieldByName(Name); }
   // The value of one field, or for names separated by ";" an array of the values.
   vcl::Variant FieldValues(std::string_view Names) const;
+  // Where column Column of the current row is kept, for a loop over the records
+  // (TFieldReader); none while closed, for a column the open did not bring, or when the
+  // descendant keeps no row in memory. Valid until the dataset closes.
+  TColumnReader ColumnReader(int Column) const {
+    return active_ && Column >= 0 && Column < columns_ ? InternalColumnReader(Column)
+                                                       : TColumnReader{};
+  }
   TFieldDefs& FieldDefs() { return fieldDefs_; }
   const TFieldDefs& FieldDefs() const { return fieldDefs_; }
   // Whether the fields were made by the last open (and go with the next close).
@@ -94,6 +102,10 @@ class TDataSet : public vcl::TComponent {
   // Its text, as the value's ToString gives it. A descendant that holds texts can give
   // them without making a value first.
   virtual std::string InternalGetText(int Column) const;
+  // Where the descendant keeps column Column of the row the last fetch read, at one place
+  // until the dataset closes, and how its value is made from it: what InternalGetValue
+  // gives. None by default.
+  virtual TColumnReader InternalColumnReader(int /*Column*/) const { return {}; }
   // Back before the first row.
   virtual void InternalRewind() = 0;
   // Refreshes the field definitions from the source (FieldDefs().Update()).

@@ -39,6 +39,7 @@ class TSqliteStatement final : public engine::TEngineStatement {
   bool IsNull(int Column) const override;
   vcl::Variant Value(int Column, db::TFieldType Type) const override;
   std::string Text(int Column, db::TFieldType Type) const override;
+  db::TColumnReader ColumnReader(int Column, db::TFieldType Type) const override;
   db::TFieldType TypeOfValue(int Column) const override;
   std::int64_t RowsAffected() const override { return rowsAffected_; }
   int RepreparedCount() const override;

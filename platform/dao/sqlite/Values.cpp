@@ -277,6 +277,22 @@ vcl::Variant TSqliteStatement::Value(int Column, db::TFieldType Type) const {
   return i < row_.size() ? engine::ValueOf(row_[i], Type) : vcl::Variant::Null();
 }
 
+namespace {
+
+vcl::Variant ReadStored(const void* Cell, db::TFieldType Type) {
+  return engine::ValueOf(*static_cast<const engine::TStoredColumn*>(Cell), Type);
+}
+
+}  // namespace
+
+// A stored column stays where it is for the whole run: the row is made once the columns
+// are known, and each step writes over it.
+db::TColumnReader TSqliteStatement::ColumnReader(int Column, db::TFieldType Type) const {
+  const auto i = static_cast<std::size_t>(Column);
+  if (i >= row_.size()) return {};
+  return db::TColumnReader{&ReadStored, &row_[i], Type};
+}
+
 std::string TSqliteStatement::Text(int Column, db::TFieldType Type) const {
   const auto i = static_cast<std::size_t>(Column);
   return i < row_.size() ? engine::TextOf(row_[i], Type) : std::string();

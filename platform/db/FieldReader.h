@@ -1,0 +1,30 @@
+#pragma once
+// Reads one field's value at every record of a loop over its dataset. A data field whose
+// dataset keeps its row in memory is read straight from where the column is kept (asked
+// for once, when the reader is made); any other field through its Value. Made while the
+// dataset is open, used only during that open (a close or a new open may move the column).
+#include "db/ColumnReader.h"
+#include "db/DataSet.h"
+#include "db/Field.h"
+#include "vcl/Variant.h"
+
+namespace db {
+
+class TFieldReader {
+ public:
+  explicit TFieldReader(const TField& Field);
+
+  const TField& Field() const { return *field_; }
+  // The same value as Field().Value(): Null while the dataset has no current record.
+  vcl::Variant Value() const {
+    if (!column_) return field_->Value();
+    return dataSet_->HasRecord() ? column_() : vcl::Variant::Null();
+  }
+
+ private:
+  const TField* field_;
+  const TDataSet* dataSet_ = nullptr;
+  TColumnReader column_;
+};
+
+}  // namespace db
