@@ -206,15 +206,17 @@ void TSqliteStatement::Start(bool ForRows) {
 }
 
 bool TSqliteStatement::Step() {
-  engine::TStatementWatch::TStep watching(conn_.Watch(), usage_);
-  const int rc = sqlite3_step(stmt_);
-  watching.End();
+  int rc = 0;
+  {
+    engine::TStatementWatch::TStep watching(conn_.Watch(), usage_);
+    rc = sqlite3_step(stmt_);
+  }  // the watch is done with the step before its row is copied
   if (rc == SQLITE_ROW) {
     engine::StoreRow(stmt_, row_);
     return true;
   }
   if (rc == SQLITE_DONE) return false;
-  StepFailed(rc, watching.StopReason());
+  StepFailed(rc, conn_.Watch().StopReason());
 }
 
 void TSqliteStatement::StepFailed(int Code, const std::string& StopReason) {

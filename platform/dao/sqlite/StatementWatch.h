@@ -40,6 +40,8 @@ class TStatementWatch {
   TStatementWatch& operator=(const TStatementWatch&) = delete;
 
   void SetLimits(const TRunLimits& Limits) { limits_ = Limits; }
+  // Why the last step was stopped here; empty when it was not.
+  const std::string& StopReason() const { return stopReason_; }
 
   // Around one sqlite3_step of a run. A step that ends with SQLITE_INTERRUPT was stopped
   // here when StopReason is not empty.
@@ -51,15 +53,13 @@ class TStatementWatch {
       watch_.stepSeen_ = false;
       if (!watch_.stopReason_.empty()) watch_.stopReason_.clear();
     }
-    ~TStep() { End(); }
-    TStep(const TStep&) = delete;
-    TStep& operator=(const TStep&) = delete;
     // Ends the busy state, if the step took long enough to begin one.
-    void End() {
+    ~TStep() {
       watch_.usage_ = nullptr;
       if (watch_.busy_) watch_.EndBusy();
     }
-    const std::string& StopReason() const { return watch_.stopReason_; }
+    TStep(const TStep&) = delete;
+    TStep& operator=(const TStep&) = delete;
 
    private:
     TStatementWatch& watch_;
