@@ -219,8 +219,12 @@ void TQuaerix::Search() {
         f.AssignParams(N, f.ParamName(c, N), columnField->Size());
       }
     }
-    if (query_->Active()) query_->Close();
-    query_->Open();
+    // Run again with the new values: on a server, the end of the last run goes with the
+    // new one.
+    if (query_->Active())
+      query_->Requery();
+    else
+      query_->Open();
   } catch (db::EValueError& e) {
     // The database knows the parameter; the person knows the field by its caption.
     if (const TQuaerixField* f = FieldOfParam(*fields_, e.ParamName()))

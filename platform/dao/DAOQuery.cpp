@@ -327,7 +327,14 @@ void TDAOQuery::InternalOpen() {
 }
 
 void TDAOQuery::InternalClose() {
-  if (stmt_ != nullptr) stmt_->Stop();
+  const bool openFollows = openFollows_;
+  openFollows_ = false;
+  if (stmt_ != nullptr) {
+    if (openFollows)
+      stmt_->StopBeforeStart();
+    else
+      stmt_->Stop();
+  }
   pendingRow_ = false;
   done_ = false;
 }
@@ -379,6 +386,34 @@ void TDAOQuery::InternalInitFieldDefs() {
     stmt_->Stop();
   }
   FillFieldDefs();
+}
+
+void TDAOQuery::Requery() {
+  if (!Active()) {
+    Open();
+    return;
+  }
+  try {
+    openFollows_ = true;
+    Close();
+    openFollows_ = false;
+    Open();
+  } catch (...) {
+    // The open did not reach the engine (a value refused, an event handler's error): the
+    // end of the last run, kept back for it, goes now.
+    openFollows_ = false;
+    try {
+      SendDeferredEnd();
+    } catch (...) {
+      // The first error is the one worth reporting.
+    }
+    throw;
+  }
+  SendDeferredEnd();  // nothing: the open took it along
+}
+
+void TDAOQuery::SendDeferredEnd() {
+  if (database_ != nullptr && database_->Connected()) database_->Engine()->SendDeferredEnd();
 }
 
 void TDAOQuery::ExecSQL() {

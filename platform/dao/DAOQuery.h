@@ -55,6 +55,11 @@ class TDAOQuery : public db::TDataSet {
   void UnPrepare() {}
   bool Prepared() const { return compiled_; }
 
+  // Runs the query again with the parameters' current values: Close and Open, with all
+  // their events, but the engine knows the open follows, so that a server gets the end
+  // of the last run with the new run, in one round trip. Not open: Open.
+  void Requery();
+
   // Runs a statement that returns no rows (or whose rows are not wanted).
   void ExecSQL();
   int RowsAffected() const { return rowsAffected_; }
@@ -112,6 +117,7 @@ class TDAOQuery : public db::TDataSet {
   bool NeedsValueTypes() const;
   void FillFieldDefs();
   void ReleaseStatement();
+  void SendDeferredEnd();
 
   vcl::TStringList sql_;
   std::string sourceText_;
@@ -130,6 +136,7 @@ class TDAOQuery : public db::TDataSet {
   std::vector<db::TFieldType> rowTypes_;
   bool pendingRow_ = false;
   bool done_ = false;
+  bool openFollows_ = false;  // the close is a Requery's: its open comes next
   int prepareCount_ = 0;  // of the statements released so far
   std::int64_t rowsFetched_ = 0;
   int rowsAffected_ = 0;

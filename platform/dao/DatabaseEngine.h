@@ -53,6 +53,12 @@ class TEngineStatement {
   // Ends the run: whatever the engine held for it (a cursor, a transaction) is released.
   // Calling it again, or without a run, does nothing.
   virtual void Stop() = 0;
+  // Ends the run as Stop does when a Start follows at once (the same statement run again
+  // with new values): a server's engine may keep back what the end sends and send it
+  // with the next Start on the connection, in one round trip. Whatever else goes to the
+  // server first takes it along; the caller sends it with the connection's
+  // SendDeferredEnd when no Start came after all (the open failed before it).
+  virtual void StopBeforeStart() { Stop(); }
   // The current row's values (after Step gave true), as the field type says.
   virtual bool IsNull(int Column) const = 0;
   virtual vcl::Variant Value(int Column, db::TFieldType Type) const = 0;
@@ -143,6 +149,12 @@ class TEngineConnection {
   // Checked before each run: false when what the connection reads is no longer what it
   // connected to (a file deleted or replaced under it); it must be closed then.
   virtual bool StillConnectedToSame() { return true; }
+  // An end that a statement's StopBeforeStart kept back, sent now without waiting for the
+  // answer (the session's next command reads it); nothing when none is kept.
+  virtual void SendDeferredEnd() {}
+  // For tests: the times the client sent the server what it had written, on the session
+  // the rows are read on (each a round trip, and a wake-up of the server).
+  virtual std::int64_t Flushes() const { return 0; }
 };
 
 // The parameter discovery's view of a connection.

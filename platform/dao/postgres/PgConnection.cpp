@@ -164,12 +164,14 @@ TPgResult TPgConnection::Run(const std::string& sql) {
   // for: there the loss shows as the command's error, and the next statement reconnects.
   if (readers_ == 0) EnsureSession();
   Settle();
+  Flushed();
   return Check(PQexec(conn_, sql.c_str()));
 }
 
 TPgResult TPgConnection::RunPrepared(const std::string& name) {
   if (readers_ == 0) EnsureSession();
   Settle();
+  Flushed();
   return Check(PQexecPrepared(conn_, name.c_str(), 0, nullptr, nullptr, nullptr, 0));
 }
 
@@ -203,6 +205,7 @@ void TPgConnection::EnsureSession() {
   conn_ = fresh;
   lost_ = false;
   settling_ = false;
+  kept_ = {};
   controls_[0] = controls_[1] = false;
   readers_ = 0;
   ++readGeneration_;
@@ -217,15 +220,19 @@ void TPgConnection::Failed(const PGresult* result) {
   const std::string_view c = code != nullptr ? code : "";
   if (c.substr(0, 2) == "08" || c == "57P01" || c == "57P02" || c == "57P03") lost_ = true;
   if (Lost()) {
-    // The read transaction and its cursors went with the session.
+    // The read transaction and its cursors went with the session, and so did an end kept
+    // back for them.
     readers_ = 0;
+    kept_ = {};
     ++readGeneration_;
     SchemaChanged();
     return;
   }
   if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+    Flushed();
     PQclear(PQexec(conn_, "ROLLBACK"));
     readers_ = 0;
+    kept_ = {};
     ++readGeneration_;
   }
   // Undefined tables and columns, changed result types: what was read of the schema may
@@ -235,30 +242,41 @@ void TPgConnection::Failed(const PGresult* result) {
     SchemaChanged();
 }
 
-void TPgConnection::BeginRead() {
-  if (readers_ == 0) {
-    EnsureSession();
-    if (ControlPrepared(TControl::Begin))
-      RunPrepared(ControlName(TControl::Begin));
-    else
-      Run(kBeginRead);
-  }
-  ++readers_;
-}
-
-void TPgConnection::EndRead(const std::string& closeCursor) {
+void TPgConnection::EndRead(const std::string& closeCursor, bool openFollows) {
   if (readers_ <= 0) return;
   --readers_;
+  if (openFollows) {
+    if (readers_ == 0) {
+      kept_ = {true, {}};  // the COMMIT closes the cursor of a CLOSE kept before, too
+    } else if (!closeCursor.empty()) {
+      if (kept_.Pending) Settle();  // one kept before goes first, on its own
+      kept_ = {true, closeCursor};
+    }
+    return;
+  }
   if (readers_ > 0) {
     if (!closeCursor.empty()) RunPrepared(closeCursor);
     return;
   }
-  Settle();
   // The COMMIT closes the cursor with the transaction (a cursor without HOLD ends with
-  // it), so the last one needs no CLOSE of its own. In blocking mode PQpipelineSync
-  // flushes: the COMMIT is on its way when this returns.
-  const bool sent = PQenterPipelineMode(conn_) == 1 && SendControl(conn_, TControl::Commit) &&
-                    PQpipelineSync(conn_) == 1;
+  // it), so the last one needs no CLOSE of its own, nor a CLOSE kept back another's.
+  kept_ = {};
+  Settle();
+  kept_ = {true, {}};
+  SendEndNow();
+}
+
+void TPgConnection::SendEndNow() {
+  const TKeptEnd end = std::move(kept_);
+  kept_ = {};
+  // In blocking mode PQpipelineSync flushes: the end is on its way when this returns.
+  bool sent = PQenterPipelineMode(conn_) == 1;
+  if (sent && end.Close.empty())
+    sent = SendControl(conn_, TControl::Commit);
+  else if (sent)
+    sent = PQsendQueryPrepared(conn_, end.Close.c_str(), 0, nullptr, nullptr, nullptr, 0) == 1;
+  sent = sent && PQpipelineSync(conn_) == 1;
+  if (sent) Flushed();
   settling_ = PQpipelineStatus(conn_) != PQ_PIPELINE_OFF;
   if (!sent) {
     // Nothing or only part of it went out: the session broke off.
@@ -271,6 +289,22 @@ void TPgConnection::EndRead(const std::string& closeCursor) {
     Failed(nullptr);
     ThrowResult(nullptr, conn_);
   }
+}
+
+bool TPgConnection::SendKeptEnd(PGconn* conn, bool& sent) {
+  sent = kept_.Pending;
+  if (!sent) return true;
+  const TKeptEnd end = std::move(kept_);
+  kept_ = {};
+  if (end.Close.empty()) return SendControl(conn, TControl::Commit);
+  return PQsendQueryPrepared(conn, end.Close.c_str(), 0, nullptr, nullptr, nullptr, 0) == 1;
+}
+
+void TPgConnection::SendDeferredEnd() {
+  if (!kept_.Pending) return;
+  TakeAhead();
+  if (settling_) TakeSettledEnd();
+  if (kept_.Pending) SendEndNow();
 }
 
 TPgResult TPgConnection::TakeSettled() {
@@ -309,7 +343,14 @@ void TPgConnection::TakeAhead() {
 
 void TPgConnection::Settle() {
   TakeAhead();
-  if (!settling_) return;
+  if (settling_) TakeSettledEnd();
+  if (!kept_.Pending) return;
+  // No open came to take the end kept back along: it goes on its own, before the command.
+  SendEndNow();
+  TakeSettledEnd();
+}
+
+void TPgConnection::TakeSettledEnd() {
   TPgResult failed = TakeSettled();
   PQexitPipelineMode(conn_);
   if (!failed) return;
@@ -329,6 +370,7 @@ PGconn* TPgConnection::Writer() {
 void TPgConnection::Execute(const std::string& sql) {
   if (!Reading()) EnsureSession();
   PGconn* target = Reading() ? Writer() : Handle();
+  if (target == conn_) Flushed();
   TPgResult r(PQexec(target, sql.c_str()));
   const ExecStatusType status = PQresultStatus(r.get());
   SchemaChanged();
@@ -394,8 +436,10 @@ std::vector<std::string> TPgConnection::ColumnsOf(const std::string& table) {
         " ORDER BY array_position(pg_catalog.current_schemas(false), n.nspname) LIMIT 1) "
         "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum";
     const char* values[] = {t->second.c_str()};
+    PGconn* c = Handle();
+    Flushed();
     TPgResult r =
-        Check(PQexecParams(Handle(), sql.c_str(), 1, nullptr, values, nullptr, nullptr, 0));
+        Check(PQexecParams(c, sql.c_str(), 1, nullptr, values, nullptr, nullptr, 0));
     for (int i = 0; i < PQntuples(r.get()); ++i) out.emplace_back(PQgetvalue(r.get(), i, 0));
   }
   columns_.emplace(key, out);
@@ -418,7 +462,9 @@ bool TPgConnection::NotNull(unsigned int table, int column) {
   if (auto it = notNull_.find(key); it != notNull_.end()) return it->second;
   const std::string oid = std::to_string(table);
   const char* values[] = {oid.c_str()};
-  TPgResult r = Check(PQexecParams(Handle(),
+  PGconn* c = Handle();
+  Flushed();
+  TPgResult r = Check(PQexecParams(c,
                                    "SELECT attnum, attnotnull FROM pg_catalog.pg_attribute "
                                    "WHERE attrelid = $1 AND attnum > 0",
                                    1, nullptr, values, nullptr, nullptr, 0));

@@ -46,14 +46,20 @@ class TPgConnection final : public engine::TEngineConnection {
       const jet::TStatement& Parsed, const std::vector<db::TFieldType>& ParamTypes) override;
   void Execute(const std::string& Sql) override;
   void SetQueryTimeout(double Seconds) override;
+  void SendDeferredEnd() override;
+  std::int64_t Flushes() const override { return flushes_; }
 
   // ---- For the statements ----------------------------------------------------------
   // The session, ready for a command: the results of a close sent without waiting are
-  // read first (an error among them throws here, after Failed).
+  // read first, and an end kept back is sent before (an error among them throws here,
+  // after Failed).
   PGconn* Handle() {
     Settle();
     return conn_;
   }
+  // Each time the client sends what it wrote to the session (a command run and waited
+  // for, a pipeline's sync, a FETCH sent ahead), counted.
+  void Flushed() { ++flushes_; }
   // Whether the session itself is gone: the server stopped, restarted or ended it.
   bool Lost() const { return lost_ || PQstatus(conn_) == CONNECTION_BAD; }
   // Before a statement is prepared or run: a lost session is replaced by a new one with
@@ -81,15 +87,27 @@ class TPgConnection final : public engine::TEngineConnection {
   // After an error: a read transaction the error aborted is rolled back (its cursors are
   // gone: the generation moves on), and a schema the error shows changed is read again.
   void Failed(const PGresult* Result);
-  // The read-only transaction the cursors live in, counted: the first reader begins it,
-  // the last one ends it.
-  void BeginRead();
-  // The last reader's end (the COMMIT, which closes its cursor) goes out at once, in
-  // pipeline mode, without waiting for the answer: the server ends the transaction as
-  // soon as it reads the COMMIT, and the answer is taken before the session's next
-  // command (the first reader's open can go out in the same flush: OpenFirstReader).
+  // The read-only transaction the cursors live in is counted: the first reader begins it
+  // (in one round trip with its cursor: TPgStatement::OpenReader, then AdoptRead), the
+  // last one ends it. The last reader's end (the COMMIT, which closes its cursor) goes
+  // out at once, in pipeline mode, without waiting for the answer: the server ends the
+  // transaction as soon as it reads the COMMIT, and the answer is taken before the
+  // session's next command (or on the way of the next open's round trip).
   // Another reader's end runs CloseCursor, the name of its cursor's prepared CLOSE.
-  void EndRead(const std::string& CloseCursor = {});
+  // OpenFollows: the end (the COMMIT, or that CLOSE while others stay open) is kept back
+  // unsent, for the next open to send in its own round trip (SendKeptEnd); any other
+  // command on the session sends it first (Settle), as does SendDeferredEnd.
+  void EndRead(const std::string& CloseCursor = {}, bool OpenFollows = false);
+  // An open in pipeline mode on the session: the end kept back, if any, goes first in
+  // the same pipeline (no longer kept then); false when the session would not take it.
+  // Sent: whether one went, an answer to read before the open's own.
+  bool SendKeptEnd(PGconn* Conn, bool& Sent);
+  // The session for a pipeline of its own: a FETCH sent ahead is answered first; the
+  // answers of an end sent without waiting, and an end kept back, are the caller's.
+  PGconn* ForPipeline() {
+    TakeAhead();
+    return conn_;
+  }
   // Whether the answers of such an end are still to be read (the session is then still in
   // pipeline mode), and reading them.
   bool Settling() const { return settling_; }
@@ -105,7 +123,7 @@ class TPgConnection final : public engine::TEngineConnection {
   void SentAhead(TPgStatement* Statement) { ahead_ = Statement; }
   void TakeAhead();
   bool Reading() const { return readers_ > 0; }
-  // The first reader began the transaction itself (in one round trip with its cursor).
+  // A reader's cursor is open (the first one began the transaction with it).
   void AdoptRead() { ++readers_; }
   std::uint64_t ReadGeneration() const { return readGeneration_; }
   // A statement run while cursors are open runs on a second session of the same settings,
@@ -121,6 +139,11 @@ class TPgConnection final : public engine::TEngineConnection {
 
  private:
   PGconn* Open(bool Writer);
+  // Reads the answers of an end sent without waiting and leaves pipeline mode; an error
+  // among them throws (after Failed).
+  void TakeSettledEnd();
+  // The end kept back, sent on its own without waiting for its answer.
+  void SendEndNow();
   void CheckSchema();
   const std::map<std::string, std::string>& Tables();  // lower-case name -> spelling
 
@@ -135,6 +158,13 @@ class TPgConnection final : public engine::TEngineConnection {
   bool lost_ = false;                  // a failure said the session is ending or gone
   bool settling_ = false;              // the answers of an end sent without waiting are unread
   bool controls_[2] = {false, false};  // BEGIN, COMMIT prepared on this session
+  // The end a reader kept back for the next open: the COMMIT (Close empty) or the
+  // prepared CLOSE named Close.
+  struct TKeptEnd {
+    bool Pending = false;
+    std::string Close;
+  } kept_;
+  std::int64_t flushes_ = 0;
   std::uint64_t names_ = 0;
   std::uint64_t schemaVersion_ = 1;
   std::uint64_t cachedVersion_ = 0;

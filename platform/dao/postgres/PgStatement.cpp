@@ -125,7 +125,9 @@ void TPgStatement::PrepareNamed(const std::string& name, const std::string& sql)
   // The server infers every parameter's type it can; one it cannot ($1 IS NULL) takes
   // the parameter's own type, one at a time as the server names them.
   for (std::size_t attempt = 0;; ++attempt) {
-    TPgResult r(PQprepare(conn_.Handle(), name.c_str(), sql.c_str(),
+    PGconn* c = conn_.Handle();
+    conn_.Flushed();
+    TPgResult r(PQprepare(c, name.c_str(), sql.c_str(),
                           static_cast<int>(slotTypes_.size()), slotTypes_.data()));
     if (PQresultStatus(r.get()) == PGRES_COMMAND_OK) return;
     const int named = NamedParameter(r.get());
@@ -144,7 +146,9 @@ void TPgStatement::PrepareNamed(const std::string& name, const std::string& sql)
 }
 
 void TPgStatement::Describe() {
-  TPgResult d = conn_.Check(PQdescribePrepared(conn_.Handle(), name_.c_str()));
+  PGconn* c = conn_.Handle();
+  conn_.Flushed();
+  TPgResult d = conn_.Check(PQdescribePrepared(c, name_.c_str()));
   for (int i = 0; i < PQnparams(d.get()) && static_cast<std::size_t>(i) < slotTypes_.size(); ++i)
     slotTypes_[static_cast<std::size_t>(i)] = PQparamtype(d.get(), i);
   columns_.clear();
@@ -198,8 +202,10 @@ void TPgStatement::Deallocate() {
   ForgetNames();
   if (sql.empty() || session_ != conn_.Session()) return;
   PGconn* c = conn_.Handle();
-  if (PQstatus(c) == CONNECTION_OK && PQtransactionStatus(c) != PQTRANS_INERROR)
+  if (PQstatus(c) == CONNECTION_OK && PQtransactionStatus(c) != PQTRANS_INERROR) {
+    conn_.Flushed();
     PQclear(PQexec(c, sql.c_str()));
+  }
 }
 
 void TPgStatement::ClearBindings() {
@@ -252,6 +258,7 @@ TPgResult TPgStatement::RunPrepared(const std::string& name, PGconn* conn) {
   const std::vector<const char*>& pointers = SlotPointers();
   TPgResult r;
   if (conn == conn_.Handle()) {
+    conn_.Flushed();
     r.reset(PQexecPrepared(conn, name.c_str(), static_cast<int>(pointers.size()), pointers.data(),
                            nullptr, nullptr, 0));
   } else {
@@ -286,19 +293,7 @@ void TPgStatement::Start(bool forRows) {
         return;
       }
       if (cursorStmt_.empty() || !conn_.ControlsPrepared()) PrepareCursor();
-      nextBatch_ = kFetchBatch;
-      if (!conn_.Reading()) {
-        OpenFirstReader();
-      } else {
-        conn_.BeginRead();
-        generation_ = conn_.ReadGeneration();
-        try {
-          RunPrepared(cursorStmt_, conn_.Handle());
-        } catch (...) {
-          if (conn_.ReadGeneration() == generation_) conn_.EndRead();
-          throw;
-        }
-      }
+      OpenReader();
       open_ = true;
       exhausted_ = false;
       checkColumns_ = attempt == 0;
@@ -346,6 +341,7 @@ void TPgStatement::PrepareCursor() {
     sent = sent && PQsendPrepare(c, item.name.c_str(), item.sql.c_str(), item.params,
                                  item.params > 0 ? slotTypes_.data() : nullptr) == 1;
   sent = sent && PQpipelineSync(c) == 1;
+  if (sent) conn_.Flushed();
   std::vector<TPgResult> results;
   int nulls = 0;
   // One NULL ends each statement's results; two in a row: the session broke off.
@@ -390,35 +386,42 @@ void TPgStatement::PrepareCursor() {
   for (std::size_t k = items.size() - (cursor ? 3 : 0); k < i; ++k)
     taken += "DEALLOCATE " + items[k].name + ";";
   if (failed != nullptr && !taken.empty() && !conn_.Lost() &&
-      PQtransactionStatus(c) != PQTRANS_INERROR)
+      PQtransactionStatus(c) != PQTRANS_INERROR) {
+    conn_.Flushed();
     PQclear(PQexec(c, taken.c_str()));
+  }
   ThrowResult(failed, c, failed != nullptr);
 }
 
-// The first open result of the session begins the read-only transaction, declares its
-// cursor and fetches the first batch in one round trip (libpq's pipeline mode) instead of
-// three; the answers of the session's last close, sent without waiting, are read on the
-// way, and an error among them is this call's.
-void TPgStatement::OpenFirstReader() {
-  const bool joined = conn_.Settling();
-  PGconn* c = joined ? conn_.Raw() : conn_.Handle();
+// An open declares its cursor and fetches the first batch in one round trip (libpq's
+// pipeline mode) instead of two, the session's first open result beginning the read-only
+// transaction in it too; the end of the last run, when it was kept back for this open,
+// goes first. The answers of the session's last close, sent without waiting, are read
+// on the way, and an error among them is this call's.
+void TPgStatement::OpenReader() {
   const std::vector<const char*>& pointers = SlotPointers();
+  PGconn* c = conn_.ForPipeline();
+  const bool joined = conn_.Settling();
+  const bool begin = !conn_.Reading();
   nextBatch_ = std::min(kFetchBatch * 2, kFetchBatchMost);
   if (!joined && PQenterPipelineMode(c) != 1) ThrowResult(nullptr, c);
+  bool ended = false;  // an end kept back went first
   const bool sent =
-      conn_.SendControl(c, TControl::Begin) &&
+      conn_.SendKeptEnd(c, ended) && (!begin || conn_.SendControl(c, TControl::Begin)) &&
       PQsendQueryPrepared(c, cursorStmt_.c_str(), static_cast<int>(pointers.size()),
                           pointers.data(), nullptr, nullptr, 0) == 1 &&
       PQsendQueryPrepared(c, fetchStmt_.c_str(), 0, nullptr, nullptr, nullptr, 0) == 1 &&
       PQpipelineSync(c) == 1;
+  if (sent) conn_.Flushed();
   TPgResult closeFailed;
   if (joined) {
     // The last close's answer has usually come by now: taken without waiting first.
     PQconsumeInput(c);
     closeFailed = conn_.TakeSettled();
   }
+  const std::size_t expected = (ended ? 1 : 0) + (begin ? 1 : 0) + 2;  // DECLARE, FETCH
   std::vector<TPgResult> results;
-  results.reserve(3);  // BEGIN, DECLARE, FETCH
+  results.reserve(expected);
   int nulls = 0;
   // One NULL ends each statement's results; two in a row: the session broke off.
   while (sent && nulls < 2) {
@@ -443,13 +446,15 @@ void TPgStatement::OpenFirstReader() {
       break;
     }
   }
-  if (!sent || failed != nullptr || results.size() != 3) {
+  if (!sent || failed != nullptr || results.size() != expected) {
+    // A failed statement aborted the read transaction (rolled back by Failed), or the
+    // session broke off with it.
     conn_.Failed(failed);
     ThrowResult(failed, c);
   }
   conn_.AdoptRead();
   generation_ = conn_.ReadGeneration();
-  prefetched_ = std::move(results[2]);
+  prefetched_ = std::move(results.back());
 }
 
 bool TPgStatement::Step() {
@@ -505,7 +510,7 @@ bool TPgStatement::Step() {
   const int n = PQntuples(r.get());
   if (n < asked) {
     exhausted_ = true;
-    CloseCursor(true);
+    CloseCursor(false);
   } else if (!first) {
     // A reader past the first batch reads on: the server fetches the next batch while
     // this one is read. (A grid showing its first screen reads only the first.)
@@ -521,6 +526,7 @@ void TPgStatement::SendAhead() {
   const std::string fetch = "FETCH " + std::to_string(nextBatch_) + " FROM " + cursor_;
   // Not sent (the session broke off): the next Step fetches as usual and meets the failure.
   if (PQsendQuery(conn_.Handle(), fetch.c_str()) != 1) return;
+  conn_.Flushed();
   aheadRows_ = nextBatch_;
   nextBatch_ = std::min(nextBatch_ * 2, kFetchBatchMost);
   sentAhead_ = true;
@@ -546,13 +552,21 @@ void TPgStatement::TakeAhead() {
   ahead_ = std::move(answer);
 }
 
-void TPgStatement::CloseCursor(bool) {
+void TPgStatement::CloseCursor(bool openFollows) {
   if (!open_) return;
   open_ = false;
-  if (conn_.ReadGeneration() == generation_) conn_.EndRead(closeStmt_);
+  if (conn_.ReadGeneration() == generation_) conn_.EndRead(closeStmt_, openFollows);
 }
 
 void TPgStatement::Stop() {
+  EndRun(false);
+}
+
+void TPgStatement::StopBeforeStart() {
+  EndRun(true);
+}
+
+void TPgStatement::EndRun(bool openFollows) {
   // A FETCH sent ahead is answered before the cursor can be closed.
   if (sentAhead_) conn_.TakeAhead();
   ahead_.reset();
@@ -560,7 +574,7 @@ void TPgStatement::Stop() {
   prefetched_.reset();
   row_ = -1;
   exhausted_ = false;
-  CloseCursor(true);
+  CloseCursor(openFollows);
 }
 
 bool TPgStatement::IsNull(int column) const {

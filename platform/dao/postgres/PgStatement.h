@@ -29,6 +29,9 @@ class TPgStatement final : public engine::TEngineStatement {
   void Start(bool ForRows) override;
   bool Step() override;
   void Stop() override;
+  // The cursor's end (the COMMIT of the read transaction, or its CLOSE while others stay
+  // open) is kept back for the next open on the session to send in its round trip.
+  void StopBeforeStart() override;
   bool IsNull(int Column) const override;
   vcl::Variant Value(int Column, db::TFieldType Type) const override;
   std::string Text(int Column, db::TFieldType Type) const override;
@@ -66,11 +69,12 @@ class TPgStatement final : public engine::TEngineStatement {
   // Runs the prepared statement Name with the bound values; a plan the server can no
   // longer use (the result's columns changed under it) is prepared again once.
   TPgResult RunPrepared(const std::string& Name, PGconn* Conn);
-  void OpenFirstReader();
+  void OpenReader();
+  void EndRun(bool OpenFollows);
   // The next batch asked for while the rows of this one are read, so that the server
   // works on it meanwhile.
   void SendAhead();
-  void CloseCursor(bool EndTransaction);
+  void CloseCursor(bool OpenFollows);
   std::string ColumnName(std::string Name) const;
   const char* Field(int Column) const;
 
