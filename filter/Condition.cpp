@@ -60,50 +60,59 @@ std::string TQuaerixField::ParamDigits() const {
 
 namespace {
 
-// The pieces one after the other, made in one allocation.
-std::string Joined(std::initializer_list<std::string_view> pieces) {
-  std::size_t size = 0;
+// The pieces one after the other at the end of Out, which grows once for them.
+void Append(std::string& out, std::initializer_list<std::string_view> pieces) {
+  std::size_t size = out.size();
   for (std::string_view p : pieces) size += p.size();
-  std::string out;
-  out.reserve(size);
+  if (size > out.capacity()) out.reserve(std::max(size, 2 * out.capacity()));
   for (std::string_view p : pieces) out += p;
-  return out;
 }
 
 }  // namespace
 
 std::string TQuaerixField::GetCondition(const std::string& N, const std::string& E, char P,
                                         const std::string& B) const {
+  std::string out;
+  AppendCondition(out, N, E, P, B);
+  return out;
+}
+
+void TQuaerixField::AppendCondition(std::string& Out, const std::string& N, const std::string& E,
+                                    char P, const std::string& B) const {
   const std::string_view p(&P, 1);
   // A chosen day on a date-time column: from its start to its last whole second.
-  auto onTheDay = [&] { return Joined({E, " >= ", p, B, "0 AND", E, "<= ", p, B, "1"}); };
+  auto onTheDay = [&] { Append(Out, {E, " >= ", p, B, "0 AND", E, "<= ", p, B, "1"}); };
   switch (typeSearch_) {
     case TTypeSearch::tsEgualTo:
       if (wholeDay_) return onTheDay();
-      return Joined({E, " = ", p, B, "1"});
+      return Append(Out, {E, " = ", p, B, "1"});
     case TTypeSearch::tsGreaterThen:
-      return Joined({E, " > ", p, B, "1"});
+      return Append(Out, {E, " > ", p, B, "1"});
     case TTypeSearch::tsLessThen:
-      return Joined({E, " < ", p, B, "1"});
+      return Append(Out, {E, " < ", p, B, "1"});
     case TTypeSearch::tsBetween:
       // Half filled, it is open on the side left empty: greater than the first value, or
       // less than the second.
-      if (GetValue2().IsNullOrEmpty()) return Joined({E, " > ", p, B, "1"});
-      if (GetValue1().IsNullOrEmpty()) return Joined({E, " < ", p, B, "2"});
-      return Joined({E, " BETWEEN ", p, B, "1", " AND", " ", p, B, "2"});
+      if (GetValue2().IsNullOrEmpty()) return Append(Out, {E, " > ", p, B, "1"});
+      if (GetValue1().IsNullOrEmpty()) return Append(Out, {E, " < ", p, B, "2"});
+      return Append(Out, {E, " BETWEEN ", p, B, "1", " AND", " ", p, B, "2"});
     case TTypeSearch::tsStartingWith:
     case TTypeSearch::tsContaining:
-      return Joined({E, " LIKE ", p, B, "1"});
+      return Append(Out, {E, " LIKE ", p, B, "1"});
     case TTypeSearch::tsDifferent:
       // Not on the chosen day: the same bounds as the equality, negated.
-      if (wholeDay_) return Joined({" NOT (", onTheDay(), ")"});
-      return Joined({E, " <> ", p, B, "1"});
+      if (wholeDay_) {
+        Out += " NOT (";
+        onTheDay();
+        Out += ")";
+        return;
+      }
+      return Append(Out, {E, " <> ", p, B, "1"});
     case TTypeSearch::tsIsNull:
-      return Joined({" (", N, " IS NULL)"});
+      return Append(Out, {" (", N, " IS NULL)"});
     case TTypeSearch::tsNotIsNull:
-      return Joined({" NOT (", N, " IS NULL)"});
+      return Append(Out, {" NOT (", N, " IS NULL)"});
   }
-  return {};
 }
 
 namespace {

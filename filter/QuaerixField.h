@@ -70,6 +70,9 @@ class TQuaerixField : public vcl::TCollectionItem {
   std::string GetCondition(const std::string& N, const std::string& E, char P) const;
   std::string GetCondition(const std::string& N, const std::string& E, char P,
                            const std::string& B) const;
+  // The same condition appended to Out (the statement's WHERE part, growing once for it).
+  void AppendCondition(std::string& Out, const std::string& N, const std::string& E, char P,
+                       const std::string& B) const;
   // The digits that follow the base name in the parameters the condition names now ("1";
   // "01" for a whole day; "12", "1" or "2" for a range; none for the null tests).
   std::string ParamDigits() const;

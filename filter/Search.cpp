@@ -81,6 +81,15 @@ bool HoldsText(const vcl::TStrings& lines, std::string_view text) {
   return at == text.size();
 }
 
+// The list's text (TStrings::Text) into Out, in the room Out already has.
+void AssignText(std::string& out, const vcl::TStrings& lines) {
+  out.clear();
+  for (int i = 0; i < lines.Count(); ++i) {
+    out += lines.Strings(i);
+    out += "\r\n";
+  }
+}
+
 // Shows the wait cursor for the life of the guard, whatever ends the operation.
 class TWaitCursor {
  public:
@@ -137,7 +146,7 @@ void TQuaerix::BuildSQL() {
         E = " " + upperFunction_ + "(" + N + ")";
       bases.push_back(names.Name(ParamBaseName(N), f.ParamDigits()));
       if (!where.empty()) where += " AND";
-      where += f.GetCondition(N, E, paramPrefix_, bases.back());
+      f.AppendCondition(where, N, E, paramPrefix_, bases.back());
     }
     f.SetParamNames(std::move(bases));
   }
@@ -181,7 +190,7 @@ TParamNames TQuaerix::StatementParamNames() const {
 void TQuaerix::PrepareStatement(const std::string& SQL, const std::string& Where) {
   UnprepareQuery();
   query_->SQL().SetText(SQL);
-  preparedText_ = query_->SQL().Text();
+  AssignText(preparedText_, query_->SQL());
   query_->Prepare();
   prepared_ = true;
   if (OnPrepare) OnPrepare(this, SQL, Where);

@@ -340,8 +340,8 @@ Variant TQuaerixField::ReadEditor(vcl::TWinControl* Editor) const {
   if (!Editor) return Variant::Null();
   const TEditorOf kind = EditorOf(Editor);
   if (auto* edit = kind.Edit) {
-    const std::string text = edit->Text();
-    return text.empty() ? Variant::Null() : Variant(text);
+    std::string text = edit->Text();
+    return text.empty() ? Variant::Null() : Variant(std::move(text));
   }
   if (auto* combo = kind.Combo) {
     const int index = combo->ItemIndex();
