@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dao/JetSql.h"
 
@@ -34,16 +36,22 @@ class TUpperKeywords {
       std::string word(name, static_cast<std::size_t>(size));
       for (char& c : word)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      words_.push_back(std::move(word));
+    }
+    for (const std::string& word : words_) {
       std::size_t slot = Hash(word);
       while (!slots_[slot].empty()) slot = (slot + 1) % kSlots;
-      slots_[slot] = std::move(word);
+      slots_[slot] = word;
     }
   }
 
   bool Contains(std::string_view upper) const {
     if (upper.empty()) return false;
-    for (std::size_t slot = Hash(upper); !slots_[slot].empty(); slot = (slot + 1) % kSlots)
-      if (slots_[slot] == upper) return true;
+    for (std::size_t slot = Hash(upper); !slots_[slot].empty(); slot = (slot + 1) % kSlots) {
+      const std::string_view k = slots_[slot];
+      if (k.size() == upper.size() && std::memcmp(k.data(), upper.data(), k.size()) == 0)
+        return true;
+    }
     return false;
   }
 
@@ -57,7 +65,8 @@ class TUpperKeywords {
     return (w.size() * 131 + c(0) * 31 + c(w.size() / 2) * 7 + c(w.size() - 1)) % kSlots;
   }
 
-  std::array<std::string, kSlots> slots_;
+  std::vector<std::string> words_;
+  std::array<std::string_view, kSlots> slots_{};
 };
 
 bool IsSqliteKeywordUpper(std::string_view upper) {
