@@ -24,17 +24,17 @@ TField* TFields::FindField(std::string_view Name) const {
     return nullptr;
   }
   if (!indexed_) {
-    byName_.clear();
-    for (TField* f : list_) byName_.emplace(vcl::UpperCase(f->FieldName()), f);
+    byName_.Clear();
+    for (TField* f : list_) byName_.Add(vcl::UpperCase(f->FieldName()), f);
     indexed_ = true;
   }
-  const auto it = byName_.find(vcl::UpperCase(Name));
-  return it == byName_.end() ? nullptr : it->second;
+  TField* const* found = byName_.Find(vcl::UpperCase(Name));
+  return found == nullptr ? nullptr : *found;
 }
 
 void TFields::Add(TField* Field) {
   list_.push_back(Field);
-  if (indexed_) byName_.emplace(vcl::UpperCase(Field->FieldName()), Field);
+  if (indexed_) byName_.Add(vcl::UpperCase(Field->FieldName()), Field);
 }
 
 TField* TFields::FieldByName(std::string_view Name) const {
@@ -98,20 +98,20 @@ TFieldDef* TFieldDefs::Add(const std::string& Name, TFieldType DataType, int Siz
   if (IndexOf(Name) >= 0) DatabaseError(msg::DuplicateFieldName, Name);
   items_.push_back(std::make_unique<TFieldDef>(this, Name, DataType, Size, Required));
   TFieldDef* def = items_.back().get();
-  if (indexed_) byName_.emplace(vcl::UpperCase(Name), Count() - 1);
+  if (indexed_) byName_.Add(vcl::UpperCase(Name), Count() - 1);
   return def;
 }
 
 void TFieldDefs::Truncate(int NewCount) {
   if (NewCount < 0 || NewCount >= Count()) return;
   items_.resize(static_cast<std::size_t>(NewCount));
-  byName_.clear();
+  byName_.Clear();
   indexed_ = false;
 }
 
 void TFieldDefs::Clear() {
   items_.clear();
-  byName_.clear();
+  byName_.Clear();
   indexed_ = false;
 }
 
@@ -122,13 +122,13 @@ int TFieldDefs::IndexOf(std::string_view Name) const {
     return -1;
   }
   if (!indexed_) {
-    byName_.clear();
+    byName_.Clear();
     for (std::size_t i = 0; i < items_.size(); ++i)
-      byName_.emplace(vcl::UpperCase(items_[i]->Name()), static_cast<int>(i));
+      byName_.Add(vcl::UpperCase(items_[i]->Name()), static_cast<int>(i));
     indexed_ = true;
   }
-  const auto it = byName_.find(vcl::UpperCase(Name));
-  return it == byName_.end() ? -1 : it->second;
+  const int* found = byName_.Find(vcl::UpperCase(Name));
+  return found == nullptr ? -1 : *found;
 }
 
 TFieldDef* TFieldDefs::Find(std::string_view Name) const {
