@@ -82,13 +82,17 @@ struct TStoredColumn {
   int Storage = 0;  // SQLite's storage class of the value; 0 before any row
   std::int64_t Integer = 0;
   double Real = 0;
-  // A text or a blob: a buffer that grows to the longest seen and never shrinks, so that a
-  // row's copy is a memcpy (a string would first fill what it grows by).
-  std::unique_ptr<char[]> Buffer;
-  std::size_t Capacity = 0;
+  // A text or a blob: in the column itself while it is short (most are: a new statement's
+  // rows then need no allocation), else in a buffer that grows to the longest seen and never
+  // shrinks, so that a row's copy is a memcpy (a string would first fill what it grows by).
+  static constexpr std::size_t kInline = 32;
+  char Inline[kInline] = {};
+  std::unique_ptr<char[]> Buffer;  // null while the bytes fit in Inline
+  std::size_t Capacity = kInline;
   std::size_t Size = 0;
 
-  std::string_view Bytes() const { return {Buffer.get(), Size}; }
+  char* Data() { return Buffer ? Buffer.get() : Inline; }
+  std::string_view Bytes() const { return {Buffer ? Buffer.get() : Inline, Size}; }
 };
 // Copies the statement's current row, one stored column per result column (Row has as
 // many as the statement's columns).

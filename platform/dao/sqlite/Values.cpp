@@ -170,7 +170,7 @@ void StoreBytes(const void* p, int n, TStoredColumn& out) {
     out.Buffer = std::make_unique_for_overwrite<char[]>(capacity);
     out.Capacity = capacity;
   }
-  if (size > 0) std::memcpy(out.Buffer.get(), p, size);
+  if (size > 0) std::memcpy(out.Data(), p, size);
   out.Size = size;
 }
 
