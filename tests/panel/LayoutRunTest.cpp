@@ -282,7 +282,9 @@ TEST_F(LayoutRun, DestroyingTheQueryLetsGoOfItsFieldsInOneLayout) {
     SCOPED_TRACE(i);
     const db::TField* field = quick.panel->QuaerixFields()->Items(i)->Field();
     EXPECT_EQ(field != nullptr, i == count - 1);
-    if (field != nullptr) EXPECT_EQ(field->FieldName(), "Kept");
+    if (field != nullptr) {
+      EXPECT_EQ(field->FieldName(), "Kept");
+    }
   }
   EXPECT_FALSE(quick.panel->Active());
   EXPECT_EQ(quick.panel->Query(), nullptr);

@@ -131,7 +131,9 @@ TEST(PgLazyRows, AnotherStatementWhileANextBatchIsOnItsWay) {
   std::int64_t rows = 0;
   while (all->Step()) {
     ASSERT_EQ(all->Value(0, TFieldType::ftInteger).ToInt64(), ++rows);
-    if (rows % 1000 == 0) EXPECT_EQ(pg.Column0(*count), std::vector<std::string>{"5000"});
+    if (rows % 1000 == 0) {
+      EXPECT_EQ(pg.Column0(*count), std::vector<std::string>{"5000"});
+    }
   }
   EXPECT_EQ(rows, 5000);
   all->Start(true);
