@@ -307,6 +307,24 @@ void TPgConnection::SendDeferredEnd() {
   if (kept_.Pending) SendEndNow();
 }
 
+void TakePipelineResults(PGconn* Conn, std::vector<TPgResult>& Results) {
+  int nulls = 0;
+  // One NULL ends each statement's results; two in a row: the session broke off.
+  while (nulls < 2) {
+    PGresult* r = PQgetResult(Conn);
+    if (r == nullptr) {
+      ++nulls;
+      continue;
+    }
+    nulls = 0;
+    if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+      PQclear(r);
+      return;
+    }
+    Results.emplace_back(r);
+  }
+}
+
 TPgResult TPgConnection::TakeSettled() {
   TPgResult failed;
   int nulls = 0;

@@ -21,6 +21,11 @@ struct TResultDeleter {
 };
 using TPgResult = std::unique_ptr<PGresult, TResultDeleter>;
 
+// The answers of a pipeline sent with its sync, in order, appended to Results up to the
+// sync; the sync's own answer is not kept. A session that broke off first ends the list
+// early (two NULLs in a row).
+void TakePipelineResults(PGconn* Conn, std::vector<TPgResult>& Results);
+
 // The transaction every open result of a session reads in.
 inline constexpr const char* kBeginRead = "BEGIN ISOLATION LEVEL READ COMMITTED READ ONLY";
 

@@ -343,21 +343,7 @@ void TPgStatement::PrepareCursor() {
   sent = sent && PQpipelineSync(c) == 1;
   if (sent) conn_.Flushed();
   std::vector<TPgResult> results;
-  int nulls = 0;
-  // One NULL ends each statement's results; two in a row: the session broke off.
-  while (sent && nulls < 2) {
-    PGresult* r = PQgetResult(c);
-    if (r == nullptr) {
-      ++nulls;
-      continue;
-    }
-    nulls = 0;
-    if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
-      PQclear(r);
-      break;
-    }
-    results.emplace_back(r);
-  }
+  if (sent) TakePipelineResults(c, results);
   PQexitPipelineMode(c);
   // The results answer the items in order; the server takes what comes before a failure.
   const PGresult* failed = nullptr;
@@ -422,21 +408,7 @@ void TPgStatement::OpenReader() {
   const std::size_t expected = (ended ? 1 : 0) + (begin ? 1 : 0) + 2;  // DECLARE, FETCH
   std::vector<TPgResult> results;
   results.reserve(expected);
-  int nulls = 0;
-  // One NULL ends each statement's results; two in a row: the session broke off.
-  while (sent && nulls < 2) {
-    PGresult* r = PQgetResult(c);
-    if (r == nullptr) {
-      ++nulls;
-      continue;
-    }
-    nulls = 0;
-    if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
-      PQclear(r);
-      break;
-    }
-    results.emplace_back(r);
-  }
+  if (sent) TakePipelineResults(c, results);
   PQexitPipelineMode(c);
   const PGresult* failed = closeFailed.get();
   for (const TPgResult& r : results) {
