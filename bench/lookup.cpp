@@ -22,27 +22,7 @@ void Activate_Quaerix(benchmark::State& state) {
 
 void Activate_Plain(benchmark::State& state) {
   TPlainDb db(LargeDatabasePath());
-  vcl::TForm form(nullptr);
-  form.SetBounds(0, 0, 640, 480);
-  form.Show();
-  int items = 0;
-  for (auto _ : state) {
-    auto* box = new vcl::TComboBox(&form);
-    box->SetParent(&form);
-    box->SetStyle(vcl::TComboBoxStyle::csDropDownList);
-    {
-      TMeasured measured(state);
-      // The keys stay with the program (a choice is found by index); the names go to the
-      // list as they are.
-      TVendorList vendors = ScanVendors(db);
-      box->Items().SetStrings(std::move(vendors.Names));
-    }
-    items = box->Items().Count();
-    delete box;
-  }
-  if (items != kLargeDatabaseVendors)
-    state.SkipWithError("the drop-down list does not hold every vendor");
-  state.counters["items"] = items;
+  FillPlainLookup(state, [&db] { return ScanVendors(db).Names; });
 }
 
 }  // namespace

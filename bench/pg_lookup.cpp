@@ -25,40 +25,21 @@ void Activate_Quaerix(benchmark::State& state) {
 void Activate_Plain(benchmark::State& state) {
   TPlainPg db(BenchServer());
   db.Prepare("vendors", "SELECT \"VendorNo\", \"VendorName\" FROM vendors");
-  vcl::TForm form(nullptr);
-  form.SetBounds(0, 0, 640, 480);
-  form.Show();
-  int items = 0;
-  TClientCpu cpu;
-  for (auto _ : state) {
-    auto* box = new vcl::TComboBox(&form);
-    box->SetParent(&form);
-    box->SetStyle(vcl::TComboBoxStyle::csDropDownList);
-    {
-      TMeasured measured(state, &cpu);
-      // The keys stay with the program (a choice is found by index); the names go to the
-      // list as they are.
-      PGresult* r = db.Run("vendors", {});
-      const int n = PQntuples(r);
-      std::vector<double> keys;
-      std::vector<std::string> names;
-      keys.reserve(static_cast<std::size_t>(n));
-      names.reserve(static_cast<std::size_t>(n));
-      for (int row = 0; row < n; ++row) {
-        keys.push_back(std::strtod(PQgetvalue(r, row, 0), nullptr));
-        names.emplace_back(PQgetvalue(r, row, 1), static_cast<std::size_t>(PQgetlength(r, row, 1)));
-      }
-      PQclear(r);
-      box->Items().SetStrings(std::move(names));
-      benchmark::DoNotOptimize(keys.data());
+  FillPlainLookup(state, [&db] {
+    PGresult* r = db.Run("vendors", {});
+    const int n = PQntuples(r);
+    std::vector<double> keys;
+    std::vector<std::string> names;
+    keys.reserve(static_cast<std::size_t>(n));
+    names.reserve(static_cast<std::size_t>(n));
+    for (int row = 0; row < n; ++row) {
+      keys.push_back(std::strtod(PQgetvalue(r, row, 0), nullptr));
+      names.emplace_back(PQgetvalue(r, row, 1), static_cast<std::size_t>(PQgetlength(r, row, 1)));
     }
-    items = box->Items().Count();
-    delete box;
-  }
-  if (items != kLargeDatabaseVendors)
-    state.SkipWithError("the drop-down list does not hold every vendor");
-  state.counters["items"] = items;
-  state.counters["client_cpu_ms"] = cpu.PerIteration(state);
+    PQclear(r);
+    benchmark::DoNotOptimize(keys.data());
+    return names;
+  });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "DemoWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QApplication>
@@ -27,6 +28,18 @@
 #include "vcl/SysUtils.h"
 
 namespace demo::test {
+
+std::vector<double> Sorted(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+std::vector<double> GridPartNos(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<double> nos;
+  for (const auto& row : rows)
+    if (!row.empty() && !row[0].empty()) nos.push_back(std::stod(row[0]));
+  return Sorted(nos);
+}
 
 namespace {
 

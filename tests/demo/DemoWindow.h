@@ -25,6 +25,10 @@ class TQuaerixField;
 
 namespace demo::test {
 
+std::vector<double> Sorted(std::vector<double> v);
+// The part numbers of grid rows (their first column), sorted as SQLite would give them back.
+std::vector<double> GridPartNos(const std::vector<std::vector<std::string>>& rows);
+
 class DemoServices : public vcl::qt::TQtServices {
  public:
   struct Box {

@@ -14,18 +14,6 @@
 namespace demo::test {
 namespace {
 
-std::vector<double> Sorted(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v;
-}
-
-std::vector<double> GridPartNos(const std::vector<std::vector<std::string>>& rows) {
-  std::vector<double> nos;
-  for (const auto& row : rows)
-    if (!row.empty() && !row[0].empty()) nos.push_back(std::stod(row[0]));
-  return Sorted(nos);
-}
-
 class DemoPrefixSearchTest : public DemoWindowTest {};
 
 TEST_F(DemoPrefixSearchTest, TheFirstLettersReadTheIndexAndALeadingStarScans) {

@@ -52,19 +52,6 @@ std::string Number(double v) {
   return buf;
 }
 
-std::vector<double> Sorted(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v;
-}
-
-// The part numbers the grid shows, in the order SQLite would give them back sorted.
-std::vector<double> GridPartNos(const std::vector<std::vector<std::string>>& rows) {
-  std::vector<double> nos;
-  for (const auto& row : rows)
-    if (!row.empty() && !row[0].empty()) nos.push_back(std::stod(row[0]));
-  return Sorted(nos);
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   QString all = QString::fromStdString(text);

@@ -19,6 +19,7 @@
 #include "db/Field.h"
 #include "filter/QuaerixFields.h"
 #include "persistence/FilterText.h"
+#include "support/db/TestDb.h"
 #include "support/panel/PanelRig.h"
 #include "vcl/SysUtils.h"
 
@@ -29,18 +30,8 @@ namespace fs = std::filesystem;
 using test::LoadText;
 using test::PanelRig;
 using test::SaveText;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using testdb::ReadFile;
+using testdb::WriteFile;
 
 std::vector<std::string> Entries(const fs::path& folder) {
   std::vector<std::string> names;

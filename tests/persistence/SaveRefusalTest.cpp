@@ -26,11 +26,6 @@ using test::LoadText;
 using test::PanelRig;
 using test::SaveText;
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 // Runs the body in a child process as another, unprivileged user and returns its exit code.
 int AsOtherUser(uid_t uid, const std::function<int()>& body) {
   const pid_t pid = fork();
@@ -54,7 +49,7 @@ class SaveRefusal : public ::testing::Test {
     rig.Bind();
     rig.AddDemoFields();
     fs::create_directories(folder);
-    WriteBytes(file, old);
+    testdb::WriteFile(file, old);
   }
   std::string SaveError(const std::string& target) {
     try {
@@ -185,7 +180,7 @@ TEST_F(SaveRefusal, AReplacedFileKeepsItsOwnerOrIsNotReplaced) {
 
   // Another user, who may write the file and its folder, may not give a new file to its
   // owner: the save is refused and the file stays as it was.
-  WriteBytes(file, old);
+  testdb::WriteFile(file, old);
   ASSERT_EQ(chmod(file.c_str(), 0666), 0);
   ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
   fs::permissions(rig.dir.Path(), fs::perms::others_exec, fs::perm_options::add);

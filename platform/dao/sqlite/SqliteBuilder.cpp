@@ -50,6 +50,19 @@ std::string SqliteType(const TBuildColumn& c) {
   }
 }
 
+// Steps a statement to its end and resets it for the next values; an error is the
+// connection's message.
+void RunToEnd(sqlite3_stmt* stmt) {
+  int rc = SQLITE_ROW;
+  while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE) {
+    const std::string message = sqlite3_errmsg(sqlite3_db_handle(stmt));
+    sqlite3_reset(stmt);
+    throw db::EDatabaseError(message);
+  }
+  sqlite3_reset(stmt);
+}
+
 class TSqliteRows : public TRowWriter {
  public:
   TSqliteRows(sqlite3* db, const std::string& sql) {
@@ -61,16 +74,7 @@ class TSqliteRows : public TRowWriter {
   void Bind(int index, const vcl::Variant& value, db::TFieldType type) override {
     engine::BindValue(stmt_, index, value, type);
   }
-  void Run() override {
-    int rc = SQLITE_ROW;
-    while (rc == SQLITE_ROW) rc = sqlite3_step(stmt_);
-    if (rc != SQLITE_DONE) {
-      const std::string message = sqlite3_errmsg(sqlite3_db_handle(stmt_));
-      sqlite3_reset(stmt_);
-      throw db::EDatabaseError(message);
-    }
-    sqlite3_reset(stmt_);
-  }
+  void Run() override { RunToEnd(stmt_); }
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
@@ -189,14 +193,7 @@ void TDatabaseBuilder::TStatement::Bind(int Index, const vcl::Variant& Value, db
 }
 
 void TDatabaseBuilder::TStatement::Run() {
-  int rc = SQLITE_ROW;
-  while (rc == SQLITE_ROW) rc = sqlite3_step(stmt_);
-  if (rc != SQLITE_DONE) {
-    const std::string message = sqlite3_errmsg(sqlite3_db_handle(stmt_));
-    sqlite3_reset(stmt_);
-    throw db::EDatabaseError(message);
-  }
-  sqlite3_reset(stmt_);
+  RunToEnd(stmt_);
 }
 
 void TDatabaseBuilder::UseWriteAheadLog() {

@@ -46,9 +46,13 @@ std::string MakeDatabase(const TTempDir& Dir, const std::vector<std::string>& St
 
 std::string WriteFile(const TTempDir& Dir, const std::string& Name, const std::string& Bytes) {
   const std::string path = Dir.File(Name);
-  std::ofstream out(path, std::ios::binary);
-  out << Bytes;
+  WriteFile(path, Bytes);
   return path;
+}
+
+void WriteFile(const std::string& Path, const std::string& Bytes) {
+  std::ofstream out(Path, std::ios::binary | std::ios::trunc);
+  out << Bytes;
 }
 
 std::string ReadFile(const std::string& Path) {

@@ -30,6 +30,8 @@ std::string MakeDatabase(const TTempDir& Dir, const std::vector<std::string>& St
                          const std::string& Name = "test.db");
 // Writes bytes to a file of the folder; returns its path.
 std::string WriteFile(const TTempDir& Dir, const std::string& Name, const std::string& Bytes);
+// Writes bytes to the file at Path, replacing what it held.
+void WriteFile(const std::string& Path, const std::string& Bytes);
 std::string ReadFile(const std::string& Path);
 
 }  // namespace testdb
