@@ -1,6 +1,7 @@
 #include "dao/JetLike.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -155,7 +156,26 @@ TLikePattern::TLikePattern(std::string_view pattern, char32_t escape)
   }
 }
 
+// The work of a match is at most about one step per pattern element and text byte; below
+// this many a match ends within a few milliseconds and is never asked to stop.
+constexpr std::size_t kUnguardedWork = std::size_t{1} << 22;
+// Steps between two questions to the guard: a fraction of a millisecond.
+constexpr std::uint32_t kStepsPerQuestion = 1u << 16;
+
 bool TLikePattern::Matches(std::string_view text) const {
+  bool stopped = false;
+  return Match<false>(text, nullptr, stopped);
+}
+
+bool TLikePattern::Matches(std::string_view text, TMatchGuard& guard, bool& stopped) const {
+  stopped = false;
+  if (text.size() < kUnguardedWork / (elements_.size() + 1))
+    return Match<false>(text, nullptr, stopped);
+  return Match<true>(text, &guard, stopped);
+}
+
+template <bool Guarded>
+bool TLikePattern::Match(std::string_view text, TMatchGuard* guard, bool& stopped) const {
   // Greedy matching that goes back only to the last star: the run after a star either
   // matches at the current place or the star swallows one more character. Text positions
   // are byte offsets; nothing is allocated.
@@ -175,7 +195,17 @@ bool TLikePattern::Matches(std::string_view text) const {
     starT = ti = k;
     return true;
   };
+  [[maybe_unused]] std::uint32_t untilQuestion = kStepsPerQuestion;
   while (ti < text.size()) {
+    if constexpr (Guarded) {
+      if (--untilQuestion == 0) {
+        untilQuestion = kStepsPerQuestion;
+        if (guard->StopNow()) {
+          stopped = true;
+          return false;
+        }
+      }
+    }
     if (pi < n) {
       const TElement& e = p[pi];
       if (e.kind == TElement::Any) {

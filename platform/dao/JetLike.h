@@ -14,11 +14,24 @@ inline constexpr char32_t kNoEscape = 0xFFFFFFFF;
 
 bool LikeMatch(std::string_view pattern, std::string_view text, char32_t escape = kNoEscape);
 
+// Asked now and then while one match goes on for long (a pattern over a text of many
+// megabytes can take minutes): true ends the match at once, unfinished.
+class TMatchGuard {
+ public:
+  virtual bool StopNow() = 0;
+
+ protected:
+  ~TMatchGuard() = default;
+};
+
 // A pattern read once, to match many texts with (the SQL function keeps one per statement).
 class TLikePattern {
  public:
   explicit TLikePattern(std::string_view pattern, char32_t escape = kNoEscape);
   bool Matches(std::string_view text) const;
+  // The same, asking Guard now and then when the work can be long; false also when the
+  // guard ended it (Stopped then says so).
+  bool Matches(std::string_view text, TMatchGuard& Guard, bool& Stopped) const;
   // What it was read from.
   bool Is(std::string_view pattern, char32_t escape) const {
     return escape == escape_ && pattern == source_;
@@ -30,6 +43,9 @@ class TLikePattern {
     enum Kind { Literal, Any, One } kind;
     char32_t c;  // a literal's letter-case-folded code point
   };
+  template <bool Guarded>
+  bool Match(std::string_view text, TMatchGuard* guard, bool& stopped) const;
+
   std::vector<TElement> elements_;  // a run of stars as one
   std::string source_;
   char32_t escape_;

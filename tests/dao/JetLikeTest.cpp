@@ -86,3 +86,37 @@ INSTANTIATE_TEST_SUITE_P(Patterns, JetLikeInEngine,
                          });
 
 }  // namespace
+
+// A guard that counts the questions and ends the match at the Nth.
+class TCountingGuard final : public dao::jet::TMatchGuard {
+ public:
+  explicit TCountingGuard(int stopAt) : stopAt_(stopAt) {}
+  bool StopNow() override { return ++asked == stopAt_; }
+  int asked = 0;
+
+ private:
+  int stopAt_;
+};
+
+TEST(JetLikeGuard, ALongMatchAsksAndEndsWhenTold) {
+  const std::string text(4'000'000, 'a');
+  const dao::jet::TLikePattern nearly("*" + std::string(50, 'a') + "b*");
+  bool stopped = false;
+  TCountingGuard stopAtThird(3);
+  EXPECT_FALSE(nearly.Matches(text, stopAtThird, stopped));
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(stopAtThird.asked, 3);
+  // Never told to stop, it answers as the unguarded match does.
+  TCountingGuard never(-1);
+  const dao::jet::TLikePattern found("*" + std::string(50, 'a') + "*");
+  EXPECT_TRUE(found.Matches(text + "b", never, stopped));
+  EXPECT_FALSE(stopped);
+  EXPECT_FALSE(nearly.Matches(text, never, stopped));
+  EXPECT_FALSE(stopped);
+  EXPECT_GT(never.asked, 3);
+  // A short text is done before any question.
+  TCountingGuard shortText(1);
+  EXPECT_TRUE(nearly.Matches(std::string(100, 'a') + "b", shortText, stopped));
+  EXPECT_FALSE(stopped);
+  EXPECT_EQ(shortText.asked, 0);
+}

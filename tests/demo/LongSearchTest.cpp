@@ -1,12 +1,15 @@
 // A search that would run for minutes, in the window as a person uses it: Escape pressed
 // while it runs ends it, and so does the query time limit, whether the statement is slow
-// at its open (the Search button) or at a later step (the grid reading on as it scrolls).
+// at its open (the Search button), at a later step (the grid reading on as it scrolls) or
+// inside one LIKE over a long text.
 // The window keeps painting meanwhile, the error box says what ended the statement, and
 // the next search works.
 #include <QApplication>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 #include "DemoWindow.h"
 #include "dao/DAODatabase.h"
@@ -38,7 +41,16 @@ class TPaintCounter : public QObject {
   }
 };
 
-enum class TSlowAt { Open, GridStep };
+// One LIKE over one long text: a row of 20 MB of "a" that a "containing" pattern of a
+// hundred letters, which it nearly matches everywhere, is compared with letter by letter.
+constexpr const char* kLongText =
+    "CREATE TABLE longtext(body TEXT);"
+    "INSERT INTO longtext VALUES (replace(hex(zeroblob(10000000)), '0', 'a'));";
+std::string LongLike() {
+  return "EXISTS (SELECT 1 FROM longtext WHERE body LIKE '*" + std::string(100, 'a') + "b*')";
+}
+
+enum class TSlowAt { Open, GridStep, LongLike };
 enum class TEndedBy { Escape, TimeLimit };
 
 struct TLongCase {
@@ -70,11 +82,21 @@ class LongSearchTest : public DemoWindowTest, public ::testing::WithParamInterfa
 TEST_P(LongSearchTest, EndsWithAnErrorSayingWhyAndTheNextSearchWorks) {
   const TLongCase& c = GetParam();
   W().DAODatabase1->SetQueryTimeout(c.EndedBy == TEndedBy::TimeLimit ? 0.5 : 30);
-  const std::string where =
-      c.SlowAt == TSlowAt::Open
-          ? std::string("PartNo = ") + kEndless
-          : std::string("CASE WHEN ifnull(PartNo, 0) < 1100 THEN 1 ELSE PartNo = ") + kEndless +
-                " END";
+  std::string where;
+  switch (c.SlowAt) {
+    case TSlowAt::Open:
+      where = std::string("PartNo = ") + kEndless;
+      break;
+    case TSlowAt::GridStep:
+      where = std::string("CASE WHEN ifnull(PartNo, 0) < 1100 THEN 1 ELSE PartNo = ") + kEndless +
+              " END";
+      break;
+    case TSlowAt::LongLike:
+      ASSERT_EQ(sqlite3_exec(W().DAODatabase1->Handle(), kLongText, nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      where = LongLike();
+      break;
+  }
   W().Quaerix1->SetSQLWhere(where);
 
   testdb::TLastResort lastResort(W().DAODatabase1->Handle());
@@ -88,7 +110,7 @@ TEST_P(LongSearchTest, EndsWithAnErrorSayingWhyAndTheNextSearchWorks) {
   {
     TPaintCounter counter;
     if (c.EndedBy == TEndedBy::Escape) PressEscapeWhileItRuns();
-    if (c.SlowAt == TSlowAt::Open) {
+    if (c.SlowAt != TSlowAt::GridStep) {
       Click(Native(W().tbSearch));
     } else {
       // Ctrl+End in the grid scrolls to its last row, and the grid reads on.
@@ -125,7 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TLongCase{"EscapeAtOpen", TSlowAt::Open, TEndedBy::Escape},
                       TLongCase{"TimeLimitAtOpen", TSlowAt::Open, TEndedBy::TimeLimit},
                       TLongCase{"EscapeInGridStep", TSlowAt::GridStep, TEndedBy::Escape},
-                      TLongCase{"TimeLimitInGridStep", TSlowAt::GridStep, TEndedBy::TimeLimit}),
+                      TLongCase{"TimeLimitInGridStep", TSlowAt::GridStep, TEndedBy::TimeLimit},
+                      TLongCase{"EscapeInLongLike", TSlowAt::LongLike, TEndedBy::Escape},
+                      TLongCase{"TimeLimitInLongLike", TSlowAt::LongLike, TEndedBy::TimeLimit}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "dao/JetLike.h"
 #include "dao/sqlite/SqliteEngine.h"
+#include "dao/sqlite/StatementWatch.h"
 #include "db/DBError.h"
 #include "vcl/SysUtils.h"
 
@@ -29,6 +30,32 @@ std::string_view TextArg(sqlite3_value* v) {
   const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
   return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v)))
            : std::string_view();
+}
+
+// A long match asks the connection's watch whether the run may go on.
+class TWatchGuard final : public jet::TMatchGuard {
+ public:
+  explicit TWatchGuard(TStatementWatch& watch) : watch_(watch) {}
+  bool StopNow() override { return watch_.MustStopWithinCall(); }
+
+ private:
+  TStatementWatch& watch_;
+};
+
+// The match of one row; an interrupted statement when the watch stopped it.
+void MatchInto(sqlite3_context* ctx, const jet::TLikePattern& pattern, std::string_view text) {
+  auto* watch = static_cast<TStatementWatch*>(sqlite3_user_data(ctx));
+  if (watch == nullptr) {
+    sqlite3_result_int(ctx, pattern.Matches(text) ? 1 : 0);
+    return;
+  }
+  TWatchGuard guard(*watch);
+  bool stopped = false;
+  const bool matched = pattern.Matches(text, guard, stopped);
+  if (stopped)
+    sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
+  else
+    sqlite3_result_int(ctx, matched ? 1 : 0);
 }
 
 void JetLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -58,11 +85,11 @@ void JetLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   try {
     auto* kept = static_cast<const jet::TLikePattern*>(sqlite3_get_auxdata(ctx, 0));
     if (kept != nullptr && kept->Escape() == escape) {
-      sqlite3_result_int(ctx, kept->Matches(text) ? 1 : 0);
+      MatchInto(ctx, *kept, text);
       return;
     }
     auto fresh = std::make_unique<jet::TLikePattern>(TextArg(argv[0]), escape);
-    sqlite3_result_int(ctx, fresh->Matches(text) ? 1 : 0);
+    MatchInto(ctx, *fresh, text);
     // From here SQLite owns it, and may free it at once.
     sqlite3_set_auxdata(ctx, 0, fresh.release(),
                         [](void* p) { delete static_cast<jet::TLikePattern*>(p); });
@@ -88,10 +115,10 @@ constexpr int kNoFileNamed = -1;
 
 }  // namespace
 
-void RegisterJetFunctions(sqlite3* db) {
+void RegisterJetFunctions(sqlite3* db, TStatementWatch* watch) {
   const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
   for (int argc : {2, 3}) {
-    if (sqlite3_create_function_v2(db, "like", argc, flags, nullptr, JetLike, nullptr, nullptr,
+    if (sqlite3_create_function_v2(db, "like", argc, flags, watch, JetLike, nullptr, nullptr,
                                    nullptr) != SQLITE_OK)
       Fail(db);
   }

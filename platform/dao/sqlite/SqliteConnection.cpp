@@ -13,6 +13,7 @@ TSqliteConnection::TSqliteConnection(const std::string& Path, int BusyTimeoutMs,
     : db_(engine::OpenConnection(Path, BusyTimeoutMs, JournalMode)) {
   try {
     watch_ = std::make_unique<engine::TStatementWatch>(db_);
+    engine::RegisterJetFunctions(db_, watch_.get());
   } catch (...) {
     engine::CloseConnection(db_);
     throw;

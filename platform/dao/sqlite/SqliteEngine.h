@@ -42,8 +42,10 @@ bool SameDatabaseFile(const TFileIdentity& Opened, const TFileIdentity& Now);
 sqlite3* CreateConnection(const std::string& Path);
 void CloseConnection(sqlite3* Db);
 
-// Replaces like() on the connection with Jet's matcher (two and three arguments).
-void RegisterJetFunctions(sqlite3* Db);
+class TStatementWatch;
+// Replaces like() on the connection with Jet's matcher (two and three arguments). With a
+// watch, a long match is held to the limits of the run it belongs to.
+void RegisterJetFunctions(sqlite3* Db, TStatementWatch* Watch = nullptr);
 
 // Throws EDatabaseError with the connection's last message, after Context when given.
 [[noreturn]] void Fail(sqlite3* Db, std::string_view Context = {});

@@ -43,6 +43,11 @@ class TStatementWatch {
   // Why the last step was stopped here; empty when it was not.
   const std::string& StopReason() const { return stopReason_; }
 
+  // For a function SQLite calls that works long on one value (Jet's LIKE over a text of
+  // many megabytes), during which SQLite cannot call back: the same checks, asked for by
+  // the function now and then. True: the run must stop, and StopReason says why.
+  bool MustStopWithinCall() { return Progress(this) != 0; }
+
   // Around one sqlite3_step of a run. A step that ends with SQLITE_INTERRUPT was stopped
   // here when StopReason is not empty.
   class TStep {
