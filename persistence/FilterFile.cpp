@@ -84,6 +84,28 @@ std::uint16_t StyleSize(const std::string& text) {
   return v > 0xFFFF ? 0 : static_cast<std::uint16_t>(v);
 }
 
+// Whether a name is one of the files SQLite keeps beside a database file while it is
+// open (its write-ahead log and the log's index, or its rollback journal), there now or
+// not: SQLite would delete a filter written there, or read it as the database's log.
+// They are named after the database file, a link to it followed.
+bool IsCompanionFile(const std::string& name, const std::string& database) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path target = fs::weakly_canonical(name, error);
+  if (error) return false;
+  std::vector<fs::path> databases = {fs::weakly_canonical(database, error)};
+  if (error) databases.clear();
+  if (fs::path resolved = fs::canonical(database, error); !error) databases.push_back(resolved);
+  for (const fs::path& d : databases) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+      const fs::path companion = d.string() + suffix;
+      if (target == companion || (fs::equivalent(target, companion, error) && !error))
+        return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 // ---- Writing ------------------------------------------------------------------------------
@@ -144,11 +166,19 @@ void TQuaerix::SaveToFile(const std::string& FileName) const {
   if (!error && type != std::filesystem::file_type::regular &&
       type != std::filesystem::file_type::not_found)
     throw vcl::EFCreateError(vcl::FormatMessage(vcl::msg::FCreateError, {FileName}));
-  // Nor is the panel's own database, by whatever name or link it is reached.
-  if (query_ && query_->Database() && !query_->Database()->DatabaseName().empty() &&
-      std::filesystem::equivalent(FileName, query_->Database()->DatabaseName(), error) && !error)
-    throw vcl::EFCreateError(vcl::FormatMessage(
-        "Cannot save the filter onto %s: it is the panel's database", {FileName}));
+  // Nor is the panel's own database, by whatever name or link it is reached, nor a file
+  // SQLite keeps beside it.
+  if (query_ && query_->Database() && !query_->Database()->DatabaseName().empty()) {
+    const std::string& database = query_->Database()->DatabaseName();
+    if (std::filesystem::equivalent(FileName, database, error) && !error)
+      throw vcl::EFCreateError(vcl::FormatMessage(
+          "Cannot save the filter onto %s: it is the panel's database", {FileName}));
+    if (IsCompanionFile(FileName, database))
+      throw vcl::EFCreateError(vcl::FormatMessage(
+          "Cannot save the filter onto %s: it is a file that the panel's database keeps beside "
+          "it (its journal or write-ahead log)",
+          {FileName}));
+  }
   vcl::TStringStream text;
   SaveToStream(text);
   // The new file replaces the old one only once it is completely written.

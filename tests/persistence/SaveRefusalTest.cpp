@@ -139,6 +139,31 @@ TEST_F(SaveRefusal, ThePanelsDatabaseIsRefused) {
   EXPECT_FALSE(rig.ResultRows().empty());
 }
 
+// Nor are the files SQLite keeps beside the open database: its write-ahead log and the
+// log's index (there while it is open) and its rollback journal (there during a write).
+TEST_F(SaveRefusal, TheDatabasesLogAndJournalAreRefused) {
+  rig.query->Database()->SetConnected(false);
+  test::ExecSql(rig.dbPath, "PRAGMA journal_mode=WAL");
+  rig.panel->Open();
+  ASSERT_TRUE(fs::exists(rig.dbPath + "-wal"));
+  const std::string log = testdb::ReadFile(rig.dbPath + "-wal");
+  for (const std::string& target : {rig.dbPath + "-wal", rig.dbPath + "-shm",
+                                    rig.dbPath + "-journal",
+                                    (folder / ".." / "PROVA.MDB-journal").string()}) {
+    SCOPED_TRACE(target);
+    EXPECT_EQ(SaveError(target), "Cannot save the filter onto " + target +
+                                     ": it is a file that the panel's database keeps beside it "
+                                     "(its journal or write-ahead log)");
+  }
+  EXPECT_EQ(testdb::ReadFile(rig.dbPath + "-wal"), log);
+  EXPECT_FALSE(fs::exists(rig.dbPath + "-journal"));
+  rig.panel->Search();
+  EXPECT_FALSE(rig.ResultRows().empty());
+  // A name that only begins like them is a file like any other.
+  rig.panel->SaveToFile(rig.dbPath + "-wal.txt");
+  EXPECT_EQ(testdb::ReadFile(rig.dbPath + "-wal.txt"), SaveText(*rig.panel));
+}
+
 // A link that leads nowhere yet is followed as a live one is: the file is made where it
 // points, and the link stays a link.
 TEST_F(SaveRefusal, ADanglingLinkIsFollowedLikeALiveOne) {
