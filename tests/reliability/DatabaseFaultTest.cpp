@@ -216,7 +216,17 @@ struct TFileChange {
   void (*Change)(const test::PanelRig& rig);
   const char* NextError;  // the search after: its error, or none when it finds rows
   std::size_t NextRows;
+  bool WriteAheadLog = false;  // the database is in WAL mode, as the sample databases are
 };
+
+// Another database of eight parts, in WAL mode.
+std::string OtherDatabase(const test::PanelRig& rig) {
+  const std::string other = rig.dir.File("other.db");
+  test::CreateSampleTables(other);
+  test::ExecSql(other, "INSERT INTO parts VALUES (8, 'Gear', 10, NULL, 0)");
+  test::ExecSql(other, "PRAGMA journal_mode=WAL");
+  return other;
+}
 
 const TFileChange kFileChanges[] = {
     {"Deleted", [](const test::PanelRig& rig) { fs::remove(rig.dbPath); },
@@ -231,6 +241,11 @@ const TFileChange kFileChanges[] = {
      nullptr, 8},
     {"Emptied", [](const test::PanelRig& rig) { fs::resize_file(rig.dbPath, 0); },
      "file is not a database", 0},
+    // Its bytes copied into the open file (the same file, written over), while the log
+    // and its index are those of the old contents.
+    {"CopiedOverInWalMode",
+     [](const test::PanelRig& rig) { WriteBytes(rig.dbPath, ReadBytes(OtherDatabase(rig))); },
+     nullptr, 8, true},
 };
 
 class ChangedDatabaseFileTest : public ::testing::TestWithParam<TFileChange> {};
@@ -238,6 +253,7 @@ class ChangedDatabaseFileTest : public ::testing::TestWithParam<TFileChange> {};
 TEST_P(ChangedDatabaseFileTest, TheNextSearchSaysSo) {
   const TFileChange& c = GetParam();
   test::PanelRig rig;
+  if (c.WriteAheadLog) test::ExecSql(rig.dbPath, "PRAGMA journal_mode=WAL");
   rig.Bind();
   rig.AddDemoFields();
   rig.panel->Open();
@@ -269,6 +285,30 @@ TEST_P(ChangedDatabaseFileTest, TheNextSearchSaysSo) {
     }
   }
   EXPECT_TRUE(rig.panel->Active());
+}
+
+// In WAL mode the database file is written by checkpoints, of other connections too:
+// that is no copy over it, and every search answers from what was committed.
+TEST(WalDatabaseWrittenElsewhere, EverySearchFindsTheCommittedRows) {
+  test::PanelRig rig;
+  test::ExecSql(rig.dbPath, "PRAGMA journal_mode=WAL");
+  rig.Bind();
+  rig.AddDemoFields();
+  rig.panel->Open();
+  rig.panel->Search();
+  ASSERT_EQ(rig.ResultRows().size(), 7u);
+  const char* checkpoints[] = {"PRAGMA wal_checkpoint(PASSIVE)", "PRAGMA wal_checkpoint(FULL)",
+                               "PRAGMA wal_checkpoint(RESTART)", "PRAGMA wal_checkpoint(TRUNCATE)",
+                               ""};
+  std::size_t rows = 7;
+  for (const char* checkpoint : checkpoints) {
+    SCOPED_TRACE(checkpoint);
+    test::ExecSql(rig.dbPath, "INSERT INTO parts VALUES (" + std::to_string(100 + rows) +
+                                  ", 'Gear', 10, NULL, 0)");
+    if (*checkpoint != '\0') test::ExecSql(rig.dbPath, checkpoint);
+    ASSERT_NO_THROW(rig.panel->Search());
+    EXPECT_EQ(rig.ResultRows().size(), ++rows);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ChangedDatabaseFileTest, ::testing::ValuesIn(kFileChanges),

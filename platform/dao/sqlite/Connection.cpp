@@ -197,25 +197,6 @@ sqlite3* CreateConnection(const std::string& path) {
   return db;
 }
 
-TFileIdentity FileIdentityOf(sqlite3* db) {
-  TFileIdentity id;
-  const char* name = sqlite3_db_filename(db, "main");
-  struct stat st {};
-  if (name == nullptr || *name == '\0' || stat(name, &st) != 0) return id;
-  id.Device = static_cast<std::uint64_t>(st.st_dev);
-  id.Inode = static_cast<std::uint64_t>(st.st_ino);
-  id.Size = static_cast<std::int64_t>(st.st_size);
-  id.Exists = true;
-  return id;
-}
-
-bool SameDatabaseFile(const TFileIdentity& opened, const TFileIdentity& now) {
-  // Every database file begins with a header of 100 bytes; a file cut below it was emptied.
-  constexpr std::int64_t kHeaderSize = 100;
-  return now.Exists && now.Device == opened.Device && now.Inode == opened.Inode &&
-         now.Size >= kHeaderSize;
-}
-
 void CloseConnection(sqlite3* db) {
   Close(db);
 }

@@ -14,11 +14,12 @@ TSqliteConnection::TSqliteConnection(const std::string& Path, int BusyTimeoutMs,
   try {
     watch_ = std::make_unique<engine::TStatementWatch>(db_);
     engine::RegisterJetFunctions(db_, watch_.get());
+    file_ = std::make_unique<engine::TFileWatch>(db_);
   } catch (...) {
+    watch_.reset();
     engine::CloseConnection(db_);
     throw;
   }
-  file_ = engine::FileIdentityOf(db_);
 }
 
 TSqliteConnection::~TSqliteConnection() {
@@ -42,7 +43,7 @@ void TSqliteConnection::SetLimits(const engine::TRunLimits& Limits) {
 }
 
 bool TSqliteConnection::StillConnectedToSame() {
-  return engine::SameDatabaseFile(file_, engine::FileIdentityOf(db_));
+  return file_->StillSame();
 }
 
 void TSqliteConnection::CheckSchema() {

@@ -13,6 +13,7 @@
 
 #include "dao/DAOOptions.h"
 #include "dao/DatabaseEngine.h"
+#include "dao/sqlite/FileWatch.h"
 #include "dao/sqlite/SqliteEngine.h"
 #include "dao/sqlite/StatementWatch.h"
 #include "vcl/SysUtils.h"
@@ -61,7 +62,7 @@ class TSqliteConnection final : public engine::TEngineConnection {
   sqlite3* db_;
   std::unique_ptr<engine::TStatementWatch> watch_;
   engine::TRunLimits limits_;
-  engine::TFileIdentity file_;  // the file as it was when connected
+  std::unique_ptr<engine::TFileWatch> file_;  // the file as it was when connected
   unsigned int dataVersion_ = 0;
   // Names hashed and compared without regard to letter case: a look-up needs no lower-case
   // copy of the name.

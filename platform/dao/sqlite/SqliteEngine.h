@@ -25,19 +25,6 @@ namespace dao::engine {
 // message.
 sqlite3* OpenConnection(const std::string& Path, int BusyTimeoutMs,
                         TJournalMode JournalMode = TJournalMode::jmKeep);
-// Which file a connection has open, as the file system knows it when it is asked.
-struct TFileIdentity {
-  std::uint64_t Device = 0;
-  std::uint64_t Inode = 0;
-  std::int64_t Size = 0;
-  bool Exists = false;
-};
-// The identity of the file under the connection's (absolute) name now.
-TFileIdentity FileIdentityOf(sqlite3* Db);
-// Whether Now is still the file that was Opened: there, the same file (not another one
-// renamed or copied into its place under a new inode) and not emptied.
-bool SameDatabaseFile(const TFileIdentity& Opened, const TFileIdentity& Now);
-
 // Opens (creating) a file for building a database: no defensive mode, Jet's LIKE.
 sqlite3* CreateConnection(const std::string& Path);
 void CloseConnection(sqlite3* Db);
