@@ -121,6 +121,8 @@ class TQuaerixField : public vcl::TCollectionItem {
   void ChangedSetting();  // notify the collection and clear the panel's Prepared
   vcl::Variant ReadEditor(vcl::TWinControl* Editor) const;
   void WriteEditor(vcl::TWinControl* Editor, const vcl::Variant& V);
+  // EConvertError for a value given to a searchable field that has no editor to hold it.
+  void RefuseValueWithoutEditor(const vcl::Variant& V) const;
   // Keeps a remembered value in step with what its editor now holds.
   void NoteValue(vcl::Variant& Last, const vcl::Variant& Now);
   void ConnectEditor(vcl::TWinControl* Editor);

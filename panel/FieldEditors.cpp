@@ -1,5 +1,8 @@
 // The controls of a filter field: caption, condition button, the editors that fit the data
 // type and the null-test label; reading and writing condition values through the editors.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <string>
 #include <typeinfo>
 
@@ -37,6 +40,12 @@ TEditorKind EditorKindOf(TFieldType t) {
     case TFieldType::ftBCD:
     case TFieldType::ftBytes:
     case TFieldType::ftAutoInc:
+    // The engines describe these too (BIGINT, UUID, fixed and wide texts): without an
+    // editor a searchable field on them could never restrict.
+    case TFieldType::ftLargeint:
+    case TFieldType::ftGuid:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftWideString:
       return TEditorKind::Edit;
     case TFieldType::ftBoolean:
       return TEditorKind::Check;
@@ -48,6 +57,65 @@ TEditorKind EditorKindOf(TFieldType t) {
     default:
       return TEditorKind::None;
   }
+}
+
+// The most characters an edit box of the field takes: every value of the type, the sign
+// of the lowest number included ("-2147483648" is eleven), and a text as long as its
+// column holds, however few of them the box shows.
+int ValueLengthOf(const db::TField& field) {
+  const int shown = field.DisplayWidth();
+  int longest = shown;
+  switch (field.DataType()) {
+    case TFieldType::ftSmallint:
+      longest = 6;  // -32768
+      break;
+    case TFieldType::ftWord:
+      longest = 5;  // 65535
+      break;
+    case TFieldType::ftInteger:
+    case TFieldType::ftAutoInc:
+      longest = 11;  // -2147483648
+      break;
+    case TFieldType::ftLargeint:
+      longest = 20;  // -9223372036854775808
+      break;
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD:
+      longest = 32;  // -1.7976931348623157E+308, or as many decimals
+      break;
+    case TFieldType::ftGuid:
+      longest = 38;  // {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}
+      break;
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftWideString:
+      longest = field.Size();
+      break;
+    default:
+      break;
+  }
+  return std::max(shown, longest);
+}
+
+// A value as an edit box shows it. A number that its usual text (15 digits) would round,
+// such as 0.30000000000000004, gets the shortest text that reads back as the same number:
+// a search for it finds that number, not its neighbour.
+std::string EditText(const Variant& v) {
+  if (v.IsArray()) return "(array)";
+  std::string text = v.ToString();
+  if (v.VarType() != vcl::TVarType::varDouble) return text;
+  const double d = v.ToDouble();
+  double back = 0;
+  if (!std::isfinite(d) || (vcl::TryStrToFloat(text, back) && back == d)) return text;
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, d);
+  text.assign(buffer, r.ptr);
+  for (char& c : text) {
+    if (c == '.') c = vcl::FormatSettings().DecimalSeparator;
+    if (c == 'e') c = 'E';
+  }
+  return text;
 }
 
 vcl::TEditCharCase CharCaseFor(bool caseSensitive) {
@@ -156,7 +224,7 @@ void TQuaerixField::CreateEditor1() {
         auto* edit = NewRowControl<vcl::TMaskEdit>(panel_, *this);
         edit->SetCharCase(CharCaseFor(caseSensitive_));
         edit->SetWidth(WidthFor(*edit, GetEditorWidth()));
-        edit->SetMaxLength(field_->DisplayWidth());
+        edit->SetMaxLength(ValueLengthOf(*field_));
         editor1_ = edit;
         break;
       }
@@ -370,10 +438,18 @@ void TQuaerixField::WriteEditor(vcl::TWinControl* Editor, const Variant& V) {
   if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(Editor)) {
     if (V.IsNullOrEmpty()) {
       edit->SetText("");
-    } else {
-      const int width = field_ ? field_->DisplayWidth() : 0;
-      edit->SetText(Utf8Prefix(V.ToString(), width));
+      return;
     }
+    // The value goes in whole or not at all: a part of it would search for another value.
+    std::string text = EditText(V);
+    if (field_) {
+      const int limit = ValueLengthOf(*field_);
+      if (Utf8Prefix(text, limit).size() != text.size())
+        throw vcl::EConvertError(FieldValueErrorText(
+            *this, vcl::FormatMessage("the value is longer than the %s characters its editor takes",
+                                      {vcl::IntToStr(limit)})));
+    }
+    edit->SetText(std::move(text));
     return;
   }
   if (auto* combo = dynamic_cast<vcl::TComboBox*>(Editor)) {
@@ -438,12 +514,25 @@ void TQuaerixField::NoteValue(vcl::Variant& Last, const Variant& Now) {
   Last = Now;
 }
 
+void TQuaerixField::RefuseValueWithoutEditor(const Variant& V) const {
+  // A searchable field whose type has no editor (a memo, a blob) is searched only by its
+  // null tests: a value given to it would be dropped without a word.
+  if (V.IsNullOrEmpty() || !searcheable_ || !field_ || field_->Lookup()) return;
+  throw vcl::EConvertError(FieldValueErrorText(
+      *this, vcl::FormatMessage(
+                 "a field of type %s has no editor for a value; only \"%s\" and \"%s\" search it",
+                 {db::FieldTypeNames()[static_cast<std::size_t>(field_->DataType())],
+                  std::string(res::IsNull), std::string(res::NotIsNull)})));
+}
+
 void TQuaerixField::SetValue1(const Variant& V) {
+  if (!editor1_) RefuseValueWithoutEditor(V);
   const std::shared_ptr<const bool> alive = alive_;
   WriteEditor(editor1_, V);
   if (*alive) NoteValue(lastValue1_, GetValue1());
 }
 void TQuaerixField::SetValue2(const Variant& V) {
+  if (!editor1_ && !editor2_) RefuseValueWithoutEditor(V);
   const std::shared_ptr<const bool> alive = alive_;
   WriteEditor(editor2_, V);
   if (*alive) NoteValue(lastValue2_, GetValue2());

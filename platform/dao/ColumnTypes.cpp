@@ -62,6 +62,8 @@ constexpr TName kNames[] = {
     {"IMAGE", TFieldType::ftBlob},
     {"OLEOBJECT", TFieldType::ftBlob},
     {"GUID", TFieldType::ftGuid},
+    {"UUID", TFieldType::ftGuid},
+    {"UNIQUEIDENTIFIER", TFieldType::ftGuid},
 };
 
 }  // namespace

@@ -13,8 +13,8 @@ struct TColumnType {
 
 // TEXT(n)/VARCHAR(n)/CHAR(n) -> ftString of size n (TEXT without a size: 255), INTEGER ->
 // ftInteger, REAL/FLOAT/DOUBLE -> ftFloat, BOOLEAN/BIT/YESNO -> ftBoolean, DATE/TIME/DATETIME
-// -> ftDate/ftTime/ftDateTime, MEMO/LONGTEXT -> ftMemo, BLOB -> ftBlob, and a few more of
-// Jet's names. Other names follow SQLite's affinity rules. An empty declaration gives
+// -> ftDate/ftTime/ftDateTime, MEMO/LONGTEXT -> ftMemo, BLOB -> ftBlob, GUID/UUID -> ftGuid,
+// and a few more of Jet's names. Other names follow SQLite's affinity rules. An empty declaration gives
 // ftUnknown: the value decides.
 TColumnType MapDeclaredType(std::string_view declared);
 

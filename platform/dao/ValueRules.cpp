@@ -18,6 +18,18 @@ void BindError(const Variant& Value, TFieldType Type) {
                         db::EValueError::TReason::NotConvertible);
 }
 
+std::optional<std::int64_t> TextToInteger(const Variant& Value) {
+  std::int64_t n = 0;
+  const std::string s = vcl::Trim(Value.ToString());
+  // Decimal digits after an optional sign: the general reader would also take "$1E" as
+  // hexadecimal.
+  const std::size_t digits = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  if (digits == s.size() || s.find_first_not_of("0123456789", digits) != std::string::npos ||
+      !vcl::TryStrToInt64(s, n))
+    return std::nullopt;
+  return n;
+}
+
 double TextToNumber(const Variant& Value, TFieldType Type) {
   double d = 0;
   const std::string text = Value.ToString();

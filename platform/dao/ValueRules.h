@@ -1,6 +1,9 @@
 #pragma once
 // What a value must be to go into a parameter, the same on every engine, so that a search
 // takes the same texts and dates and finds the same rows on a file and on a server.
+#include <cstdint>
+#include <optional>
+
 #include "db/FieldTypes.h"
 #include "vcl/SysUtils.h"
 #include "vcl/Variant.h"
@@ -10,6 +13,9 @@ namespace dao::values {
 // The value cannot be taken as the parameter's type (db::EValueError, NotConvertible).
 [[noreturn]] void BindError(const vcl::Variant& Value, db::TFieldType Type);
 
+// A text that reads as a whole number within 64 bits, exactly (beyond 2^53 a double
+// would round it); none for any other text.
+std::optional<std::int64_t> TextToInteger(const vcl::Variant& Value);
 // A text read as a number: the format settings' form first, then the plain C form. Only a
 // finite number is one: the C form also reads "nan", "inf" and "1e999" (infinite), which
 // no column holds and which would find nothing without a word.

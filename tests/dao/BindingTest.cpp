@@ -147,3 +147,45 @@ TEST_P(WholeDay, TextThatIsNoNumberIsRefused) {
 QUAERIX_ON_EVERY_ENGINE(WholeDay);
 
 }  // namespace
+
+namespace {
+
+// Columns beyond the common types: a BIGINT past 2^53, where a double holds only every
+// second number, and a UUID. Both engines describe them as ftLargeint and ftGuid, and a
+// value typed as text finds exactly its row.
+class WideColumnTypes : public ::testing::TestWithParam<enginetest::TEngine> {};
+
+std::vector<std::int64_t> IdsWhere(enginetest::TEngineTables& t, const std::string& condition,
+                                   TFieldType type, const std::string& text) {
+  auto q = t.Query("SELECT Id FROM wide WHERE " + condition + " ORDER BY Id");
+  q->ParamByName("v1")->SetDataType(type);
+  q->ParamByName("v1")->SetValue(Variant(text));
+  q->Open();
+  std::vector<std::int64_t> ids;
+  for (q->First(); !q->Eof(); q->Next()) ids.push_back(q->FieldByName("Id")->AsInteger());
+  return ids;
+}
+
+TEST_P(WideColumnTypes, AreDescribedAndFoundExactly) {
+  enginetest::TEngineTables t(
+      GetParam(),
+      std::vector<std::string>{
+          "CREATE TABLE wide (Id INTEGER, Big BIGINT, Code UUID)",
+          "INSERT INTO wide VALUES (1, 9007199254740992, 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11')",
+          "INSERT INTO wide VALUES (2, 9007199254740993, 'b0eebc99-9c0b-4ef8-bb6d-6bb9bd380a12')",
+          "INSERT INTO wide VALUES (3, -9223372036854775807, NULL)"});
+  auto all = t.Query("SELECT * FROM wide");
+  all->Open();
+  EXPECT_EQ(all->FieldByName("Big")->DataType(), TFieldType::ftLargeint);
+  EXPECT_EQ(all->FieldByName("Code")->DataType(), TFieldType::ftGuid);
+  using Ids = std::vector<std::int64_t>;
+  EXPECT_EQ(IdsWhere(t, "Big = v1", TFieldType::ftLargeint, "9007199254740993"), Ids{2});
+  EXPECT_EQ(IdsWhere(t, "Big = v1", TFieldType::ftLargeint, " 9007199254740992 "), Ids{1});
+  EXPECT_EQ(IdsWhere(t, "Big < v1", TFieldType::ftLargeint, "-9223372036854775806"), Ids{3});
+  EXPECT_EQ(IdsWhere(t, "Code = v1", TFieldType::ftGuid, "b0eebc99-9c0b-4ef8-bb6d-6bb9bd380a12"),
+            Ids{2});
+}
+
+QUAERIX_ON_EVERY_ENGINE(WideColumnTypes);
+
+}  // namespace

@@ -39,6 +39,10 @@ Kind ExpectedKind(TFieldType t) {
     case TFieldType::ftBCD:
     case TFieldType::ftBytes:
     case TFieldType::ftAutoInc:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftGuid:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftWideString:
       return Kind::Edit;
     case TFieldType::ftBoolean:
       return Kind::Check;
@@ -125,7 +129,7 @@ TEST_F(EditorKindTest, EditBoxesAreSevenPixelsPerDisplayCharacter) {
   ASSERT_NE(e2, nullptr);
   EXPECT_EQ(e1->Width(), 70);
   EXPECT_EQ(e2->Width(), 70);
-  EXPECT_EQ(e1->MaxLength(), 10);
+  EXPECT_EQ(e1->MaxLength(), 30);  // the column's size: the box shows 10 of them
   EXPECT_EQ(e2->MaxLength(), 0);
   EXPECT_EQ(e1->CharCase(), vcl::TEditCharCase::ecUpperCase);
   EXPECT_EQ(e2->CharCase(), vcl::TEditCharCase::ecUpperCase);

@@ -1,5 +1,6 @@
 // Reading condition values out of the editors and writing them back, for every editor
 // kind, and the key value a lookup field compares with each key column.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -69,11 +70,11 @@ const ValueCase valueCases[] = {
     {"EditText", "edit", 1, Variant("Bolt"), Variant("Bolt")},
     {"EditNull", "edit", 1, Variant::Null(), Variant::Null()},
     {"EditBlanks", "edit", 1, Variant("   "), Variant("   ")},
-    {"EditCutToDisplayWidth", "edit", 1, Variant("ABCDEFGHIJKL"), Variant("ABCDEFGHIJ")},
+    {"EditLongerThanItShows", "edit", 1, Variant("ABCDEFGHIJKL"), Variant("ABCDEFGHIJKL")},
     {"EditNumberAsText", "edit", 1, Variant(42), Variant("42")},
     {"Edit2Text", "edit", 2, Variant("Zeta"), Variant("Zeta")},
     {"Edit2Null", "edit", 2, Variant::Null(), Variant::Null()},
-    {"Edit2Cut", "edit", 2, Variant("ABCDEFGHIJKL"), Variant("ABCDEFGHIJ")},
+    {"Edit2LongerThanItShows", "edit", 2, Variant("ABCDEFGHIJKL"), Variant("ABCDEFGHIJKL")},
     {"ListKey", "list", 1, Variant(20), Variant(20.0)},
     {"ListUnknownKey", "list", 1, Variant(99), Variant::Null()},
     {"ListNull", "list", 1, Variant::Null(), Variant::Null()},
@@ -83,11 +84,85 @@ const ValueCase valueCases[] = {
     {"CheckNull", "check", 1, Variant::Null(), Variant::Null()},
     {"CheckNumber", "check", 1, Variant(1), Variant(true)},
     {"CheckSecondAbsent", "check", 2, Variant(true), Variant::Null()},
-    {"MemoAbsent", "memo", 1, Variant("x"), Variant::Null()},
-    {"MemoSecondAbsent", "memo", 2, Variant("x"), Variant::Null()},
+    {"MemoAbsent", "memo", 1, Variant::Null(), Variant::Null()},
+    {"MemoSecondAbsent", "memo", 2, Variant::Null(), Variant::Null()},
 };
 INSTANTIATE_TEST_SUITE_P(Kinds, ValueTest, ::testing::ValuesIn(valueCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A value is never changed on its way into an edit box: one longer than the box takes is
+// refused, naming the field, and the box keeps what it held. So is a value for a field
+// whose type has no editor to hold it.
+TEST_F(EditorValueTest, AValueThatDoesNotFitIsRefusedNotCut) {
+  TQuaerixField& edit = MakeKind("edit");
+  edit.SetValue1(Variant("Bolt"));
+  for (int editor : {1, 2}) {
+    SCOPED_TRACE(editor);
+    EXPECT_EQ(ErrorOf([&] {
+                editor == 1 ? edit.SetValue1(Variant(std::string(31, 'A')))
+                            : edit.SetValue2(Variant(std::string(31, 'A')));
+              }),
+              "Description: the value is longer than the 30 characters its editor takes");
+  }
+  EXPECT_TRUE(edit.GetValue1().Identical(Variant("Bolt")));
+  EXPECT_TRUE(edit.GetValue2().IsNull());
+  TQuaerixField& memo = MakeKind("memo");
+  for (int editor : {1, 2}) {
+    SCOPED_TRACE(editor);
+    EXPECT_EQ(ErrorOf([&] {
+                editor == 1 ? memo.SetValue1(Variant("x")) : memo.SetValue2(Variant("x"));
+              }),
+              "Notes: a field of type ftMemo has no editor for a value; only \"Non contiene "
+              "valore\" and \"Contiene valore\" search it");
+  }
+}
+
+// Every value of a number type can be typed whole, the lowest with its sign, and so can a
+// text as long as its column, beyond the letters its box shows; a value of the type set
+// from code reads back exactly.
+struct TRangeCase {
+  const char* Name;
+  TFieldType Type;
+  int Size;
+  std::string Longest;  // a value of the type with the most characters
+  Variant FromCode;
+  const char* Read;  // what the editor then holds
+};
+
+class WholeRangeTest : public EditorValueTest, public ::testing::WithParamInterface<TRangeCase> {
+};
+
+TEST_P(WholeRangeTest, TheEditorTakesTheTypesLongestValue) {
+  const TRangeCase& c = GetParam();
+  TQuaerixField* f = Fields().AddField(db::TFieldKind::fkData, "C", c.Type, c.Size, false);
+  f->Field()->SetDisplayWidth(5);
+  f->SetSearcheable(true);
+  vcl::TCustomEdit* e = Edit1(*f);
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(vcl::headless::Type(*e, c.Longest + "9"));
+  EXPECT_EQ(e->Text(), c.Longest);  // and not one character more
+  f->SetValue1(Variant::Null());
+  f->SetValue1(c.FromCode);
+  EXPECT_TRUE(f->GetValue1().Identical(Variant(std::string(c.Read))))
+      << f->GetValue1().ToString();
+}
+
+const TRangeCase rangeCases[] = {
+    {"Smallint", TFieldType::ftSmallint, 0, "-32768", Variant(-32768), "-32768"},
+    {"Integer", TFieldType::ftInteger, 0, "-2147483648", Variant(std::int64_t{-2147483648}),
+     "-2147483648"},
+    {"AutoInc", TFieldType::ftAutoInc, 0, "-2147483648", Variant(2147483647), "2147483647"},
+    {"Largeint", TFieldType::ftLargeint, 0, "-9223372036854775808",
+     Variant(std::int64_t{9007199254740993}), "9007199254740993"},
+    {"Float", TFieldType::ftFloat, 0, "-1.7976931348623157E+308" + std::string(8, '0'),
+     Variant(0.30000000000000004), "0.30000000000000004"},
+    {"Guid", TFieldType::ftGuid, 38, "{a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11}",
+     Variant("a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11"), "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11"},
+    {"Text", TFieldType::ftString, 30, std::string(30, 'x'), Variant(std::string(30, 'y')),
+     "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy"},
+};
+INSTANTIATE_TEST_SUITE_P(Types, WholeRangeTest, ::testing::ValuesIn(rangeCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Pickers ------------------------------------------------------------------------------
 
@@ -179,7 +254,9 @@ const TypingCase typingCases[] = {
     {"UpperWhenNotCaseSensitive", false, 1, "abc", "ABC"},
     {"AsTypedWhenCaseSensitive", true, 1, "abc", "abc"},
     {"SecondEditorUpperToo", false, 2, "abc", "ABC"},
-    {"FirstEditorStopsAtTheDisplayWidth", true, 1, "abcdefghijkl", "abcdefghij"},
+    {"FirstEditorShowsMoreThanItsDisplayWidth", true, 1, "abcdefghijkl", "abcdefghijkl"},
+    {"FirstEditorStopsAtTheColumnsSize", true, 1, "abcdefghijklmnopqrstuvwxyz012345",
+     "abcdefghijklmnopqrstuvwxyz0123"},
     {"SecondEditorHasNoLimit", true, 2, "abcdefghijkl", "abcdefghijkl"},
 };
 INSTANTIATE_TEST_SUITE_P(Edits, TypingTest, ::testing::ValuesIn(typingCases),

@@ -272,6 +272,8 @@ std::optional<std::string> BindText(const Variant& value, TFieldType fieldType, 
     case oid::Int8:
     case oid::Oid: {
       if (value.VarType() == TVarType::varInteger) return std::to_string(value.ToInt64());
+      if (value.VarType() == TVarType::varString)
+        if (const auto exact = values::TextToInteger(value)) return std::to_string(*exact);
       const double d = ToNumber(value, TFieldType::ftInteger);
       if (std::nearbyint(d) == d && std::fabs(d) < 9.2e18)
         return std::to_string(static_cast<std::int64_t>(d));

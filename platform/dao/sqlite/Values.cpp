@@ -143,6 +143,10 @@ void BindValue(sqlite3_stmt* stmt, int index, const Variant& value, TFieldType t
         Check(stmt, sqlite3_bind_int64(stmt, index, value.ToInt64()));
         return;
       case TVarType::varString:
+        if (const auto exact = integer ? values::TextToInteger(value) : std::nullopt) {
+          Check(stmt, sqlite3_bind_int64(stmt, index, *exact));
+          return;
+        }
         BindNumber(stmt, index, TextToNumber(value, type), integer);
         return;
       default:

@@ -136,8 +136,9 @@ TEST_F(PanelQtTest, TypingShowsUpperCaseAndClearsPreparedOnlyAtTheFirstCharacter
   EXPECT_TRUE(rig.panel->Prepared());
   EXPECT_EQ(edit->text(), QStringLiteral("BOLT"));
   EXPECT_TRUE(f.GetValue1().Identical(Variant("BOLT")));
-  QTest::keyClicks(edit, "abcdefghij");  // stops at the display width
-  EXPECT_EQ(edit->text().size(), 10);
+  // Goes past the display width (10) and stops at the column's size (30).
+  QTest::keyClicks(edit, "abcdefghijklmnopqrstuvwxyz0123456789");
+  EXPECT_EQ(edit->text().size(), 30);
 }
 
 TEST_F(PanelQtTest, F1SearchesWithOrWithoutShiftAndF2DoesNot) {
