@@ -56,6 +56,10 @@ TKind ExpectedEditor1(const db::TField* field) {
     case TFieldType::ftBCD:
     case TFieldType::ftBytes:
     case TFieldType::ftAutoInc:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftGuid:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftWideString:
       return TKind::Edit;
     case TFieldType::ftBoolean:
       return TKind::Check;
