@@ -41,7 +41,9 @@ TEST_P(JetLikeReuseInEngine, ANewValueOfTheBoundPatternIsUsedAtTheNextOpen) {
     q.Open();
     EXPECT_EQ(Found(q), expected) << pattern;
   }
-  EXPECT_EQ(q.PrepareCount(), 1);
+  // Compiled once for all the values: on the server, where the column takes the range of
+  // a prefix, once with the range ("b*") and once without.
+  EXPECT_EQ(q.PrepareCount(), t.OnSQLite() ? 1 : 2);
 }
 
 TEST_P(JetLikeReuseInEngine, APatternTakenFromEachRowIsReadForThatRow) {

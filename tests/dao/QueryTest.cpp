@@ -59,9 +59,9 @@ TEST_P(Query, PatternsWithAndWithoutALiteralPrefixEachFindTheirRows) {
     EXPECT_EQ(enginetest::CountRows(*q), CountMatching(s, pattern)) << pattern;
     if (prepares == 0) prepares = q->PrepareCount();
   }
-  // SQLite reads the description's index for a literal prefix: a second form of the
-  // statement, prepared once. The server keeps one.
-  EXPECT_EQ(q->PrepareCount(), prepares + (GetParam() == TEngine::SQLite ? 1 : 0));
+  // Either engine reads the description's index for a literal prefix: a second form of
+  // the statement, prepared once.
+  EXPECT_EQ(q->PrepareCount(), prepares + 1);
   EXPECT_EQ(q->RepreparedCount(), 0);
   EXPECT_GT(CountMatching(s, "Hex*"), 0);
 }

@@ -69,13 +69,13 @@ TEST_P(WorkedStatement, RunsWithLookupAndCalculatedFieldsAndReusesTheStatement) 
   };
   // Every (vendor, flag) pair together finds every part whose description is not Null and
   // whose other columns are not Null either.
-  // On SQLite a prefix reads the description's index and an empty one does not: each of
-  // the two forms of the statement is prepared once, and then kept. The server keeps one.
+  // A prefix reads the description's index and an empty one does not: each of the two
+  // forms of the statement is prepared once, and then kept, on either engine.
   const int before = q.PrepareCount();
   int total = search("Hex", 1, true);
   search("", 1, true);
   const int prepares = q.PrepareCount();
-  EXPECT_EQ(prepares - before, s.OnSQLite() ? 2 : 1);
+  EXPECT_EQ(prepares - before, 2);
   total = 0;
   for (int v = 1; v <= 40; ++v)
     for (bool flag : {false, true}) total += search("", v, flag);

@@ -6,6 +6,7 @@
 #include "dao/EngineError.h"
 #include "dao/postgres/PgConnection.h"
 #include "dao/postgres/PgEngine.h"
+#include "dao/postgres/PgPrefixRange.h"
 #include "dao/postgres/PgValues.h"
 #include "vcl/SysUtils.h"
 
@@ -126,14 +127,22 @@ class TPgBuildTarget : public TBuildTarget {
     const std::vector<TBuildColumn>& known = tables_[vcl::LowerCase(table)];
     std::string sql = std::string(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
                       Quoted(name) + " ON " + schema_ + Quoted(table) + " (";
+    bool firstNoCase = false;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       bool noCase = false;
       for (const TBuildColumn& c : known)
         noCase = noCase || (vcl::SameText(c.Name, columns[i]) && c.NoCase);
+      if (i == 0) firstNoCase = noCase;
       sql +=
           (i > 0 ? ", " : "") + (noCase ? "lower(" + Quoted(columns[i]) + ")" : Quoted(columns[i]));
     }
     conn_.Run(sql + ")");
+    // A search by the first letters of such a column reads a range of its lowered texts in
+    // byte order (PgPrefixRange.h): an index of its own, as the one above keeps the
+    // database's collation for =, < and BETWEEN. (On SQLite one NOCASE index serves both.)
+    if (firstNoCase && !unique)
+      conn_.Run("CREATE INDEX " + Quoted(name + "_prefix") + " ON " + schema_ + Quoted(table) +
+                " (" + PrefixIndexExpression(Quoted(columns[0])) + ")");
   }
 
   std::unique_ptr<TRowWriter> Insert(const std::string& table,

@@ -410,6 +410,7 @@ void TPgConnection::CheckSchema() {
   tablesRead_ = false;
   tables_.clear();
   columns_.clear();
+  ranged_.clear();
   notNull_.clear();
 }
 
@@ -445,9 +446,12 @@ std::vector<std::string> TPgConnection::ColumnsOf(const std::string& table) {
   if (auto it = columns_.find(key); it != columns_.end()) return it->second;
   std::vector<std::string> out;
   if (const auto t = tables.find(key); t != tables.end()) {
+    // Besides the name: whether the column takes the range of a prefix search (a text of
+    // the database's own collation, see PgPrefixRange.h).
     const std::string sql =
         std::string(
-            "SELECT a.attname FROM pg_catalog.pg_attribute a WHERE a.attrelid = ("
+            "SELECT a.attname, a.attcollation = 100 AND a.atttypid IN (25, 1043, 1042) "
+            "FROM pg_catalog.pg_attribute a WHERE a.attrelid = ("
             "SELECT c.oid FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
             "ON n.oid = c.relnamespace WHERE c.relname = $1 AND ") +
         kRelations +
@@ -458,9 +462,36 @@ std::vector<std::string> TPgConnection::ColumnsOf(const std::string& table) {
     Flushed();
     TPgResult r =
         Check(PQexecParams(c, sql.c_str(), 1, nullptr, values, nullptr, nullptr, 0));
-    for (int i = 0; i < PQntuples(r.get()); ++i) out.emplace_back(PQgetvalue(r.get(), i, 0));
+    std::vector<std::string>& ranged = ranged_[key];
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+      out.emplace_back(PQgetvalue(r.get(), i, 0));
+      if (PQgetvalue(r.get(), i, 1)[0] == 't') ranged.push_back(vcl::LowerCase(out.back()));
+    }
   }
   columns_.emplace(key, out);
+  return out;
+}
+
+std::vector<std::string> TPgConnection::RangedColumnsFor(const std::vector<std::string>& tables) {
+  std::vector<std::string> out;
+  // The range's bound is lowered and compared as UTF-8 (PgPrefixRange.h).
+  const char* encoding = PQparameterStatus(conn_, "server_encoding");
+  if (encoding == nullptr || std::string_view(encoding) != "UTF8") return out;
+  for (const std::string& t : tables) {
+    ColumnsOf(t);
+    const auto it = ranged_.find(vcl::LowerCase(t));
+    if (it != ranged_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+  }
+  // A name that is another kind of column in one of the tables takes no range.
+  for (const std::string& t : tables) {
+    const auto ranged = ranged_.find(vcl::LowerCase(t));
+    for (const std::string& c : ColumnsOf(t)) {
+      const std::string lower = vcl::LowerCase(c);
+      if (ranged == ranged_.end() ||
+          std::find(ranged->second.begin(), ranged->second.end(), lower) == ranged->second.end())
+        out.erase(std::remove(out.begin(), out.end(), lower), out.end());
+    }
+  }
   return out;
 }
 

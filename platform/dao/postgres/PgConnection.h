@@ -138,6 +138,10 @@ class TPgConnection final : public engine::TEngineConnection {
   void SchemaChanged() { ++schemaVersion_; }
   // The catalogue's spelling of the tables of the search path and the columns of Tables.
   std::vector<std::string> NamesFor(const std::vector<std::string>& Tables);
+  // The lower-case names of the columns of Tables whose LIKE takes the range of its
+  // pattern's prefix (PgPrefixRange.h): texts of the database's own collation, in a UTF-8
+  // database; a name that is another column of one of the tables is left out.
+  std::vector<std::string> RangedColumnsFor(const std::vector<std::string>& Tables);
   // Whether column Column of the table with object id Table is NOT NULL.
   bool NotNull(unsigned int Table, int Column);
   unsigned int CitextType() const { return citext_; }
@@ -176,6 +180,7 @@ class TPgConnection final : public engine::TEngineConnection {
   bool tablesRead_ = false;
   std::map<std::string, std::string> tables_;
   std::map<std::string, std::vector<std::string>> columns_;  // by lower-case table name
+  std::map<std::string, std::vector<std::string>> ranged_;   // of those, RangedColumnsFor's
   std::map<std::uint64_t, bool> notNull_;                    // by table << 16 | column
 };
 

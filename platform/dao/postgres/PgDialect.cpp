@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 
+#include "dao/postgres/PgPrefixRange.h"
 #include "db/DBError.h"
 #include "vcl/SysUtils.h"
 
@@ -258,8 +259,8 @@ bool EndsOperand(const TItem& item) {
 class TTranslator {
  public:
   TTranslator(const jet::TStatement& parsed, const std::vector<std::string>& names,
-              const std::vector<bool>* fold)
-      : parsed_(parsed), tokens_(jet::Tokenize(parsed.Text)), fold_(fold) {
+              const std::vector<bool>* fold, const TPgRanges* ranges)
+      : parsed_(parsed), tokens_(jet::Tokenize(parsed.Text)), fold_(fold), ranges_(ranges) {
     for (const std::string& n : names) names_.emplace(vcl::LowerCase(n), n);
     prefix_.resize(tokens_.size());
     suffix_.resize(tokens_.size());
@@ -273,6 +274,7 @@ class TTranslator {
     for (std::size_t k = 0; k < items_.size(); ++k) Visit(k);
     TPgText out;
     out.Slots = std::move(slots_);
+    out.RangeSites = std::move(rangeSites_);
     out.FoldCandidates = std::move(candidates_);
     std::sort(out.FoldCandidates.begin(), out.FoldCandidates.end());
     out.FoldCandidates.erase(std::unique(out.FoldCandidates.begin(), out.FoldCandidates.end()),
@@ -558,12 +560,13 @@ class TTranslator {
     // Jet and SQLite match a number or a date by its text; the server's ILIKE takes text
     // only, and a text column is text already.
     const std::size_t op = k > 0 && IsWord(items_[k - 1], "NOT") ? k - 1 : k;
-    if (op > 0) {
-      const std::size_t start = OperandBackward(op - 1);
-      if (start != kNone) {
-        prefix_[items_[start].First].insert(0, "CAST(");
-        suffix_[items_[op - 1].Last] += " AS text)";
-      }
+    std::size_t start = kNone;
+    if (op > 0) start = OperandBackward(op - 1);
+    // The column as the text now writes it, for its range.
+    const std::string column = start != kNone && op == k ? RangedColumn(start, op - 1) : "";
+    if (start != kNone) {
+      prefix_[items_[start].First].insert(0, "CAST(");
+      suffix_[items_[op - 1].Last] += " AS text)";
     }
     if (k + 1 >= items_.size()) return;
     const std::size_t first = k + 1;
@@ -576,11 +579,77 @@ class TTranslator {
       suffix_[items_[last].Last] += kPatternClose;
     }
     suffix_[items_[last].Last] += " ESCAPE '\\'";
+    if (!column.empty() && EndsAfter(last)) AddRange(column, start, first, last);
+  }
+
+  // The operand from item First to item Last as written, when it is a column (a name or a
+  // qualified one, nothing more) that takes a range; empty otherwise.
+  std::string RangedColumn(std::size_t first, std::size_t last) const {
+    if (ranges_ == nullptr || ranges_->Columns == nullptr) return {};
+    for (std::size_t j = first; j <= last; ++j) {
+      const bool name = (j - first) % 2 == 0;
+      if (name ? !(items_[j].Kind == TTokenKind::Quoted ||
+                   (items_[j].Kind == TTokenKind::Word && IsName(items_[j])))
+               : !IsSymbol(items_[j], '.'))
+        return {};
+    }
+    std::string_view word = items_[last].Text;
+    if (items_[last].Kind == TTokenKind::Quoted && word.size() >= 2)
+      word = word.substr(1, word.size() - 2);
+    const std::vector<std::string>& columns = *ranges_->Columns;
+    if (std::find(columns.begin(), columns.end(), vcl::LowerCase(word)) == columns.end())
+      return {};
+    std::string out;
+    for (std::size_t t = items_[first].First; t <= items_[last].Last; ++t) {
+      out += prefix_[t];
+      if (replaced_[t])
+        out += replace_[t];
+      else
+        out.append(tokens_[t].Text);
+      out += suffix_[t];
+    }
+    return out;
+  }
+
+  // "(CAST(col AS text) ILIKE p ESCAPE '\' AND <the range of p's prefix>)": the range is
+  // implied by the ILIKE, so the rows are the ILIKE's own.
+  void AddRange(const std::string& column, std::size_t start, std::size_t first,
+                std::size_t last) {
+    std::string bound;
+    if (items_[first].Placeholder > 0) {
+      const std::size_t site = rangeSites_.size();
+      const TPgSlot& pattern = slots_[static_cast<std::size_t>(items_[first].Placeholder - 1)];
+      rangeSites_.push_back(pattern.Param);
+      if (site >= kMostRangeSites || (ranges_->Mask & (std::uint32_t{1} << site)) == 0) return;
+      slots_.push_back({pattern.Param, false, true});
+      bound = "$" + std::to_string(slots_.size());
+    } else {
+      std::string literal;
+      if (first != last || !Unquote(items_[first].Text, literal)) return;
+      const std::optional<std::string> prefix = LikePrefix(literal);
+      if (!prefix) return;
+      bound = QuoteLiteral(*prefix);
+    }
+    prefix_[items_[start].First].insert(0, "(");
+    suffix_[items_[last].Last] += " AND " + PrefixRangeCondition(column, bound) + ")";
+  }
+
+  // A single-quoted literal, its doubled quotes made single.
+  static bool Unquote(std::string_view token, std::string& out) {
+    if (token.size() < 2 || token.front() != '\'' || token.back() != '\'') return false;
+    out.clear();
+    for (std::size_t i = 1; i + 1 < token.size(); ++i) {
+      out += token[i];
+      if (token[i] == '\'') ++i;
+    }
+    return true;
   }
 
   const jet::TStatement& parsed_;
   std::vector<jet::TToken> tokens_;
   const std::vector<bool>* fold_;
+  const TPgRanges* ranges_;
+  std::vector<int> rangeSites_;
   std::map<std::string, std::string> names_;  // by lower-case name
   std::vector<TItem> items_;
   std::vector<TPgSlot> slots_;
@@ -592,8 +661,8 @@ class TTranslator {
 }  // namespace
 
 TPgText TranslateJet(const jet::TStatement& parsed, const std::vector<std::string>& names,
-                     const std::vector<bool>* foldSlots) {
-  return TTranslator(parsed, names, foldSlots).Run();
+                     const std::vector<bool>* foldSlots, const TPgRanges* ranges) {
+  return TTranslator(parsed, names, foldSlots, ranges).Run();
 }
 
 std::string JetPatternToIlike(std::string_view pattern) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "dao/EngineError.h"
+#include "dao/postgres/PgPrefixRange.h"
 #include "vcl/SysUtils.h"
 
 namespace dao::postgres {
@@ -49,7 +50,23 @@ TPgStatement::TPgStatement(TPgConnection& connection, const jet::TStatement& par
   paramTypes_.resize(parsed_.Params.size(), db::TFieldType::ftUnknown);
   values_.resize(parsed_.Params.size());
   valueTypes_.resize(parsed_.Params.size(), db::TFieldType::ftUnknown);
+  // A statement whose LIKEs can take a range waits for the values of its first run, which
+  // choose the form to prepare (ChooseForm, Start); any other is prepared now.
+  conn_.EnsureSession();
+  rangedColumns_ = conn_.RangedColumnsFor(parsed_.Tables);
+  if (!rangedColumns_.empty()) {
+    const TPgRanges ranges{&rangedColumns_, 0};
+    text_ = TranslateJet(parsed_, conn_.NamesFor(parsed_.Tables), nullptr, &ranges);
+    deferred_ = !text_.RangeSites.empty();
+  }
+  if (!deferred_) PrepareAll();
+}
+
+void TPgStatement::PrepareDeferred() {
+  if (!deferred_) return;
+  mask_ = RangeMask();
   PrepareAll();
+  deferred_ = false;
 }
 
 TPgStatement::~TPgStatement() {
@@ -87,6 +104,7 @@ void TPgStatement::ForgetNames() {
 void TPgStatement::Renew() {
   conn_.EnsureSession();
   ForgetNames();
+  otherForms_.clear();  // their names went with the old session
   open_ = false;
   sentAhead_ = false;
   ahead_.reset();
@@ -99,8 +117,10 @@ void TPgStatement::Renew() {
 void TPgStatement::PrepareOnSession() {
   session_ = conn_.Session();
   names_ = conn_.NamesFor(parsed_.Tables);
+  rangedColumns_ = conn_.RangedColumnsFor(parsed_.Tables);
   const std::vector<std::string>& names = names_;
-  text_ = TranslateJet(parsed_, names);
+  const TPgRanges ranges{&rangedColumns_, mask_};
+  text_ = TranslateJet(parsed_, names, nullptr, &ranges);
   slotTypes_.assign(text_.Slots.size(), 0);
   slotTexts_.assign(text_.Slots.size(), std::nullopt);
   textsStale_ = true;
@@ -116,7 +136,7 @@ void TPgStatement::PrepareOnSession() {
   }
   if (!any) return;
   Deallocate();
-  text_ = TranslateJet(parsed_, names, &fold);
+  text_ = TranslateJet(parsed_, names, &fold, &ranges);
   name_ = conn_.NewName("qx_s");
   PrepareNamed(name_, text_.Sql);
 }
@@ -195,10 +215,14 @@ std::string TPgStatement::ColumnName(std::string name) const {
 }
 
 void TPgStatement::Deallocate() {
-  // All of the statement's names in one round trip.
+  // All of the statement's names in one round trip, those of its other forms too.
   std::string sql;
   for (const std::string* name : {&name_, &cursorStmt_, &fetchStmt_, &closeStmt_})
     if (!name->empty()) sql += "DEALLOCATE " + *name + ";";
+  for (const TForm& form : otherForms_)
+    for (const std::string* name : {&form.Name, &form.CursorStmt, &form.FetchStmt, &form.CloseStmt})
+      if (!name->empty()) sql += "DEALLOCATE " + *name + ";";
+  otherForms_.clear();
   ForgetNames();
   if (sql.empty() || session_ != conn_.Session()) return;
   PGconn* c = conn_.Handle();
@@ -218,13 +242,102 @@ std::optional<std::string> TPgStatement::SlotText(std::size_t slot, const vcl::V
                                                   db::TFieldType type) const {
   std::optional<std::string> text = BindText(value, type, slotTypes_[slot]);
   if (text && text_.Slots[slot].Pattern) text = JetPatternToIlike(*text);
+  if (text && text_.Slots[slot].Prefix) text = LikePrefix(*text);
   return text;
+}
+
+std::uint32_t TPgStatement::RangeMask() const {
+  constexpr TOid kText = 25;
+  std::uint32_t mask = 0;
+  for (std::size_t i = 0; i < text_.RangeSites.size() && i < kMostRangeSites; ++i) {
+    const auto p = static_cast<std::size_t>(text_.RangeSites[i]);
+    if (p >= values_.size()) continue;
+    const std::optional<std::string> pattern = BindText(values_[p], valueTypes_[p], kText);
+    if (pattern && LikePrefix(*pattern)) mask |= std::uint32_t{1} << i;
+  }
+  return mask;
+}
+
+void TPgStatement::UseForm(std::uint32_t mask) {
+  if (mask == mask_) return;
+  TForm inUse{mask_, std::move(text_), name_, cursorStmt_, fetchStmt_, closeStmt_, cursor_,
+              std::move(slotTypes_)};
+  textsStale_ = true;
+  auto restore = [this](TForm& form) {
+    mask_ = form.Mask;
+    text_ = std::move(form.Text);
+    name_ = std::move(form.Name);
+    cursorStmt_ = std::move(form.CursorStmt);
+    fetchStmt_ = std::move(form.FetchStmt);
+    closeStmt_ = std::move(form.CloseStmt);
+    cursor_ = std::move(form.Cursor);
+    slotTypes_ = std::move(form.SlotTypes);
+    slotTexts_.assign(text_.Slots.size(), std::nullopt);
+  };
+  const auto kept = std::find_if(otherForms_.begin(), otherForms_.end(),
+                                 [mask](const TForm& f) { return f.Mask == mask; });
+  if (kept != otherForms_.end()) {
+    TForm form = std::move(*kept);
+    otherForms_.erase(kept);
+    otherForms_.push_back(std::move(inUse));
+    restore(form);
+    return;
+  }
+  const std::uint64_t session = session_;
+  mask_ = mask;
+  ForgetNames();
+  try {
+    PrepareAll();
+  } catch (...) {
+    // The form in use stays what it was.
+    restore(inUse);
+    throw;
+  }
+  ++forms_;
+  if (session_ == session) {
+    otherForms_.push_back(std::move(inUse));
+  } else {
+    otherForms_.clear();  // prepared on a new session: the old one's names went with it
+    ++reprepared_;
+  }
+}
+
+void TPgStatement::ChooseForm(const std::vector<engine::TRunValue>& values) {
+  for (std::size_t i = 0; i < values_.size(); ++i) {
+    const bool has = i < values.size() && values[i].Value != nullptr;
+    values_[i] = has ? *values[i].Value : vcl::Variant::Null();
+    valueTypes_[i] = has ? values[i].Type : db::TFieldType::ftUnknown;
+  }
+  textsStale_ = true;
+  if (deferred_) return PrepareDeferred();
+  // A session found lost is the next Start's to replace.
+  if (!conn_.Lost() && session_ == conn_.Session()) UseForm(RangeMask());
+}
+
+std::string TPgStatement::Plan() {
+  PrepareDeferred();
+  const std::vector<const char*>& values = SlotPointers();
+  std::string sql = "EXPLAIN EXECUTE " + name_;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    sql += (i == 0 ? "(" : ", ") + (values[i] != nullptr ? QuoteLiteral(values[i]) : "NULL");
+  if (!values.empty()) sql += ")";
+  TPgResult r = conn_.Run(sql);
+  std::string out;
+  for (int i = 0; i < PQntuples(r.get()); ++i) out += std::string(PQgetvalue(r.get(), i, 0)) + "\n";
+  return out;
 }
 
 void TPgStatement::Bind(int index, const vcl::Variant& value, db::TFieldType type) {
   if (index < 1 || index > ParamCount())
     throw db::EDatabaseError(
         vcl::FormatMessage("Parameter number %s is out of range", {std::to_string(index)}));
+  if (deferred_) {
+    // Not prepared yet: the texts are made, and the value checked, at the run.
+    values_[static_cast<std::size_t>(index - 1)] = value;
+    valueTypes_[static_cast<std::size_t>(index - 1)] = type;
+    textsStale_ = true;
+    return;
+  }
   // A value the parameter cannot take is refused now, where the caller knows which
   // parameter it gave it to; the texts it is sent as are made here, once.
   try {
@@ -284,7 +397,11 @@ void TPgStatement::Start(bool forRows) {
   }
   for (int attempt = 0;; ++attempt) {
     try {
-      if (conn_.Lost() || session_ != conn_.Session()) Renew();
+      if (deferred_)
+        PrepareDeferred();
+      else if (conn_.Lost() || session_ != conn_.Session())
+        Renew();
+      UseForm(RangeMask());
       if (!forRows) {
         PGconn* target = conn_.Reading() ? conn_.Writer() : conn_.Handle();
         TPgResult r = RunPrepared(name_, target);

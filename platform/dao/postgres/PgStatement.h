@@ -3,7 +3,10 @@
 // run again with new values while it lives. Rows come through a cursor of a read-only
 // transaction, fetched in batches of the grid's size at first and larger ones after; the
 // cursor is closed, and the transaction ended with the last one, as soon as the rows are
-// all read or the run stops.
+// all read or the run stops. A statement whose LIKEs can read a B-tree (PgPrefixRange.h)
+// has a form for each set of them whose patterns have a literal prefix in a run: each
+// form is prepared the first time a run needs it and kept, so a pattern that changes
+// between "Zinc*" and "*inc*" prepares two forms once, not one per search.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +41,12 @@ class TPgStatement final : public engine::TEngineStatement {
   db::TFieldType TypeOfValue(int Column) const override;
   std::int64_t RowsAffected() const override { return rowsAffected_; }
   int RepreparedCount() const override { return reprepared_; }
+  // The values of the run to come choose the form (and are what Plan shows the plan for
+  // until they are bound).
+  void ChooseForm(const std::vector<engine::TRunValue>& Values) override;
+  int PrepareCount() const override { return forms_; }
+  // The server's plan of the form in use for the values bound (EXPLAIN EXECUTE).
+  std::string Plan() override;
 
   // The text the server runs.
   const std::string& ServerSQL() const { return text_.Sql; }
@@ -76,6 +85,13 @@ class TPgStatement final : public engine::TEngineStatement {
   void SendAhead();
   void CloseCursor(bool OpenFollows);
   std::string ColumnName(std::string Name) const;
+  // The LIKEs whose bound pattern has a literal prefix, as a form's mask.
+  std::uint32_t RangeMask() const;
+  // Puts the form of that mask in use: the one in use is kept for later runs, and the
+  // other is prepared when it is new.
+  void UseForm(std::uint32_t Mask);
+  // The first form, for the values of the first run, when the statement waited for them.
+  void PrepareDeferred();
   const char* Field(int Column) const;
 
   TPgConnection& conn_;
@@ -111,6 +127,19 @@ class TPgStatement final : public engine::TEngineStatement {
   std::uint64_t session_ = 0;  // the session the statement was prepared on
   std::int64_t rowsAffected_ = 0;
   int reprepared_ = 0;
+  // The form in use, by the LIKEs that get a range (TPgRanges::Mask), and the columns that
+  // can take one; the other forms prepared on the session, with their statements.
+  struct TForm {
+    std::uint32_t Mask = 0;
+    TPgText Text;
+    std::string Name, CursorStmt, FetchStmt, CloseStmt, Cursor;
+    std::vector<TOid> SlotTypes;
+  };
+  std::uint32_t mask_ = 0;
+  std::vector<std::string> rangedColumns_;
+  std::vector<TForm> otherForms_;
+  int forms_ = 1;          // prepared so far
+  bool deferred_ = false;  // the first form waits for the first run's values
 };
 
 }  // namespace dao::postgres

@@ -263,11 +263,15 @@ TEST(PgReuse, NewValuesRunTheStatementAgainWithoutANewPrepare) {
   pgtest::TPgSample pg;
   auto count = pg.Prepare("SELECT count(*) FROM pg_prepared_statements");
   auto q = pg.Prepare("SELECT Description FROM parts WHERE Description LIKE  Description1");
+  // A pattern with a prefix and one without: the statement's two forms (with the prefix's
+  // range and without), each prepared once.
   pg.Column0(*q, {Variant("vite*")});
+  pg.Column0(*q, {Variant("*vite*")});
   const std::vector<std::string> first = pg.Column0(*count);
   for (const char* p : {"hex*", "steel*", "*bolt*", "x*"}) pg.Column0(*q, {Variant(p)});
   EXPECT_EQ(pg.Column0(*count), first);
   EXPECT_EQ(q->RepreparedCount(), 0);
+  EXPECT_EQ(q->PrepareCount(), 2);
 }
 
 // A statement's cursor brings statements of its own to the session (its declaration, the
