@@ -10,6 +10,7 @@
 #include "dao/DAOQuery.h"
 #include "db/DBError.h"
 #include "db/Field.h"
+#include "db/Params.h"
 #include "filter/ParamNames.h"
 #include "filter/TextUtils.h"
 #include "panel/ErrorTexts.h"
@@ -44,6 +45,38 @@ bool Restricts(const TQuaerixField& f) {
     return false;
   if (IsNullTest(f.TypeSearch()) || !f.GetValue1().IsNullOrEmpty()) return true;
   return f.TypeSearch() == TTypeSearch::tsBetween && !f.GetValue2().IsNullOrEmpty();
+}
+
+// A name in the order that is no column of the table (an order left from the table the
+// panel searched before) is taken by the dialect for a parameter, which nobody sets: the
+// search would fail naming a parameter of its own. The fault is the order's, and the
+// message says so. Only names outside quotes and brackets can be such parameters.
+void CheckOrderNames(const std::string& order, dao::TDAOQuery& query) {
+  const auto nameChar = [](unsigned char c, bool first) {
+    return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80 ||
+           (!first && ((c >= '0' && c <= '9') || c == '.'));
+  };
+  for (std::size_t i = 0; i < order.size();) {
+    const char c = order[i];
+    if (c == '\'' || c == '"' || c == '[' || c == '`') {
+      const char close = c == '[' ? ']' : c;
+      const std::size_t end = order.find(close, i + 1);
+      i = end == std::string::npos ? order.size() : end + 1;
+      continue;
+    }
+    if (!nameChar(static_cast<unsigned char>(c), true)) {
+      ++i;
+      if (c >= '0' && c <= '9')  // a number's letters ("1e5") belong to it
+        while (i < order.size() && nameChar(static_cast<unsigned char>(order[i]), false)) ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < order.size() && nameChar(static_cast<unsigned char>(order[end]), false)) ++end;
+    const std::string name = order.substr(i, end - i);
+    if (const db::TParam* p = query.Params().FindParam(name); p != nullptr && !p->Bound())
+      throw db::EStatementError(vcl::FormatMessage(res::OrderNameNoColumn, {vcl::EchoText(name)}));
+    i = end;
+  }
 }
 
 // The fields whose conditions carry parameters.
@@ -228,6 +261,7 @@ void TQuaerix::Search() {
         f.AssignParams(N, f.ParamName(c, N), columnField->Size());
       }
     }
+    if (!sqlOrder_.empty()) CheckOrderNames(sqlOrder_, *query_);
     // Run again with the new values: on a server, the end of the last run goes with the
     // new one.
     if (query_->Active())

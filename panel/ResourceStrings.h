@@ -17,6 +17,8 @@ inline constexpr std::string_view NoCaption = "NO CAPTION";
 // field's caption, the panel's table, and what went wrong.
 inline constexpr std::string_view FieldValueError = "%s: %s";
 inline constexpr std::string_view StatementError = "The search in table %s cannot run: %s";
+inline constexpr std::string_view OrderNameNoColumn =
+    "the order (SQLOrder) names '%s', which is no column of the table";
 inline constexpr std::string_view LookupLoadError = "%s: the list of values cannot be read: %s";
 
 // Condition menu captions, in the order of the types of search.

@@ -96,6 +96,32 @@ TEST_F(ErrorMessageTest, ARefusedStatementNamesTheTableAndTheReason) {
   }
 }
 
+// An order left from the table searched before names a column the new table lacks: the
+// message names the order, not a parameter the dialect made of the name. A name it does
+// have, or one in quotes, orders as before.
+TEST_F(ErrorMessageTest, AnOrderNamingNoColumnOfTheTableSaysSo) {
+  Panel().Open();
+  Panel().SetSQLOrder("PartNo DESC");
+  ASSERT_EQ(SearchError(), "");
+  Panel().Close();
+  Panel().SetTableName("vendors");
+  Panel().Open();
+  for (const char* order : {"PartNo DESC", "VendorName, PartNo", "1, PartNo ASC"}) {
+    SCOPED_TRACE(order);
+    Panel().SetSQLOrder(order);
+    EXPECT_EQ(SearchError(),
+              "The search in table vendors cannot run: the order (SQLOrder) names 'PartNo', "
+              "which is no column of the table");
+    EXPECT_FALSE(rig.query->Active());
+  }
+  for (const char* order : {"VendorName DESC", "'PartNo'", "2, vendors.VendorNo"}) {
+    SCOPED_TRACE(order);
+    Panel().SetSQLOrder(order);
+    EXPECT_EQ(SearchError(), "");
+    EXPECT_TRUE(rig.query->Active());
+  }
+}
+
 TEST_F(ErrorMessageTest, AValueACheckBoxCannotTakeNamesTheField) {
   TQuaerixField& f = AddData("FieldTrueBool", TFieldType::ftBoolean);
   f.SetValue1(Variant(true));

@@ -599,6 +599,17 @@ std::optional<std::vector<TRow>> TRowOracle::ExpectedRows(const TQuaerix& Panel,
     for (std::size_t i = 0; i < conditions.size(); ++i)
       statement_ += (i == 0 ? " WHERE " : " AND ") + conditions[i];
 
+    // The order changes no row (they are compared sorted), but a name in it that is no
+    // column of the table fails the search; it is run without it first, so that such a
+    // failure is known to be the order's.
+    if (!Panel.SQLOrder().empty()) {
+      direct.Each(statement_ + " LIMIT 0", [](sqlite3_stmt*) {});
+      try {
+        direct.Each(statement_ + " ORDER BY " + Panel.SQLOrder() + " LIMIT 0", [](sqlite3_stmt*) {});
+      } catch (const std::runtime_error& e) {
+        throw std::runtime_error(std::string(kOrderFails) + e.what());
+      }
+    }
     std::vector<TRow> rows;
     direct.Each(statement_, [&](sqlite3_stmt* s) {
       TRow row;

@@ -30,6 +30,8 @@ std::vector<TRow> QueryRows(dao::TDAOQuery& Query);
 // that is no number for a number column, a column the query has no field for); a value it
 // cannot place (the search is then not checked); or a statement the database refuses too.
 enum class TVerdict { Rows, Refused, Unplaceable, Fails };
+// How Why begins for a statement the database refuses only for its order (SQLOrder).
+inline constexpr const char* kOrderFails = "the order fails: ";
 
 class TRowOracle {
  public:

@@ -738,9 +738,14 @@ class TSoak {
     if (!error.empty()) {
       ++errors_[Kind(error)];
       const bool valueRefused = error.find("' is not a number") != std::string::npos;
+      const bool orderFails = verdict == TVerdict::Fails && why.rfind(reliability::kOrderFails, 0) == 0;
       if (valueRefused && verdict == TVerdict::Rows && failure_.empty())
         failure_ = "the search refused a value the oracle takes: " + error +
                    "\n  oracle: " + oracle_.LastStatement();
+      else if (orderFails && error.find("(SQLOrder)") == std::string::npos && failure_.empty())
+        failure_ = "the search failed for its order without saying so: " + error + " (" + why + ")";
+      else if (orderFails)
+        ++checks_["search failed for its order as the oracle did"];
       else if (verdict == TVerdict::Refused || verdict == TVerdict::Fails)
         ++checks_["search failed as the oracle did"];
       else if (!IsExpectedError(error) && !(lock_.Held() && IsLockError(error)) && failure_.empty())
