@@ -16,6 +16,7 @@
 #include "persistence/FilterScanner.h"
 #include "persistence/LoadRollback.h"
 #include "persistence/PropText.h"
+#include "vcl/EchoText.h"
 #include "vcl/Streams.h"
 #include "vcl/SysUtils.h"
 
@@ -67,8 +68,8 @@ int EnumValue(const std::vector<std::string>& names, const std::string& text, st
               const std::string& style) {
   for (std::size_t i = 0; i < names.size(); ++i)
     if (vcl::SameText(names[i], text)) return static_cast<int>(i);
-  throw vcl::EConvertError(
-      vcl::FormatMessage("'%s' is not a valid %s in the Style text '%s'", {text, what, style}));
+  throw vcl::EConvertError(vcl::FormatMessage("'%s' is not a valid %s in the Style text '%s'",
+                                              {vcl::EchoText(text), what, vcl::EchoText(style)}));
 }
 
 // The size item: decimal digits only (the general number reader would also take "$1E" as
@@ -269,8 +270,8 @@ TQuaerixField* AddFromStyle(TQuaerixFields& fields,
   const std::string& name = item(1);
   const dao::TDAOQuery* query = fields.Panel()->Query();
   if (!AcceptableFieldName(query, columns, name))
-    throw vcl::EConvertError(
-        vcl::FormatMessage("'%s' is not a valid field name in the Style text '%s'", {name, style}));
+    throw vcl::EConvertError(vcl::FormatMessage("'%s' is not a valid field name in the Style text '%s'",
+                                                {vcl::EchoText(name), vcl::EchoText(style)}));
   const auto type =
       static_cast<db::TFieldType>(EnumValue(db::FieldTypeNames(), item(2), "data type", style));
   const std::uint16_t size = StyleSize(item(3));
@@ -333,7 +334,8 @@ void CheckDataColumns(const TQuaerixFields& fields) {
     if (!Listed(*columns, field->FieldName()))
       throw vcl::EConvertError(vcl::FormatMessage(
           "'%s' is not a column of the table %s (filter field %s)",
-          {field->FieldName(), fields.Panel()->TableName(), vcl::IntToStr(i + 1)}));
+          {vcl::EchoText(field->FieldName()), vcl::EchoText(fields.Panel()->TableName()),
+           vcl::IntToStr(i + 1)}));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "filter/QuaerixField.h"
 #include "panel/Quaerix.h"
+#include "vcl/EchoText.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 
@@ -71,7 +72,7 @@ const std::string& EnumName(const vcl::TPropInfo& p, std::int64_t ord) {
 
 vcl::EConvertError NoValueOf(const vcl::TPropInfo& p, const std::string& text) {
   return vcl::EConvertError(
-      vcl::FormatMessage("'%s' is not a valid value of property %s", {text, p.Name}));
+      vcl::FormatMessage("'%s' is not a valid value of property %s", {vcl::EchoText(text), p.Name}));
 }
 
 }  // namespace
@@ -172,11 +173,13 @@ void SetPropText(vcl::TObject& Instance, const vcl::TPropInfo* Property, const s
       // empty without a word.
       if (!found && !Text.empty() && !vcl::SameText(Text, "nil"))
         throw vcl::EConvertError(
-            vcl::FormatMessage("No component is named '%s' (property %s)", {Text, p.Name}));
+            vcl::FormatMessage("No component is named '%s' (property %s)",
+                               {vcl::EchoText(Text), p.Name}));
       if (found && p.PropClass && !found->InheritsFrom(*p.PropClass))
         throw vcl::EConvertError(
             vcl::FormatMessage("'%s' is a %s, not a %s (property %s)",
-                               {Text, found->ClassName(), p.PropClass->Name(), p.Name}));
+                               {vcl::EchoText(Text), found->ClassName(), p.PropClass->Name(),
+                                p.Name}));
       p.SetObject(Instance, found);
       return;
     }

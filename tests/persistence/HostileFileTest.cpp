@@ -328,6 +328,51 @@ TEST_F(FailedLoad, UnknownNamesStopTheLoad) {
   EXPECT_EQ(rig.panel->Query(), nullptr);
 }
 
+// A name or value the file gives is echoed in the message by the one rule for outside
+// text: cut to 40 characters, line breaks, escapes and reordering marks written out, so
+// that the message stays one readable line whatever the file holds.
+TEST_F(FailedLoad, TheFilesNamesAreEchoedSafely) {
+  struct Case {
+    const char* name;
+    std::string given;
+    std::string echoed;
+  };
+  const std::vector<Case> cases = {
+      {"fifty letters", std::string(50, 'N'), std::string(40, 'N') + "\u2026"},
+      {"ten megabytes", std::string(10 << 20, 'x'), std::string(40, 'x') + "\u2026"},
+      {"a line break", "Bad\nName", "Bad\\nName"},
+      {"an escape sequence", "\x1b[31mRed", "\\x1B[31mRed"},
+      {"a right-to-left override", "abc\u202Edef", "abc\\u202Edef"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LoadError(Header + "<Query>" + c.given + "</Query>\r\n"),
+              "No component is named '" + c.echoed + "' (property Query)");
+    EXPECT_EQ(LoadError(Panel("parts", "faRight",
+                              {Item("fkData,PartNo,ftFloat,0,False", c.given, "True", "1",
+                                    "tsEgualTo")})),
+              "'" + c.echoed + "' is not a valid value of property CaseSensitive");
+    ExpectAsBefore();
+    Remember();
+  }
+  // A field name: one the table lacks, and one that is no name at all.
+  EXPECT_EQ(LoadError(Panel("parts", "faRight",
+                            {Item("fkData," + std::string(50, 'N') + ",ftString,10,False", "True",
+                                  "True", "1", "tsEgualTo")})),
+            "'" + std::string(40, 'N') + "\u2026' is not a column of the table parts (filter field 1)");
+  EXPECT_EQ(LoadError(Panel("parts", "faRight",
+                            {Item("fkData,Bad\u202EName,ftString,10,False", "True", "True", "1",
+                                  "tsEgualTo")})),
+            "'Bad\\u202EName' is not a column of the table parts (filter field 1)");
+  EXPECT_EQ(LoadError(Panel("parts", "faRight",
+                            {Item("fkData,Bad;" + std::string(40, 'N') + ",ftString,10,False",
+                                  "True", "True", "1", "tsEgualTo")})),
+            "'Bad;" + std::string(36, 'N') +
+                "\u2026' is not a valid field name in the Style text 'fkData,Bad;" +
+                std::string(29, 'N') + "\u2026'");
+  ExpectAsBefore();
+}
+
 // A file that names another table for the fields the panel keeps is refused as well: they
 // would fail at the next search.
 TEST(FailedLoadOfATable, ThatTheKeptFieldsDoNotFit) {
