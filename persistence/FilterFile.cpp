@@ -184,8 +184,16 @@ void TQuaerix::SaveToFile(const std::string& FileName) const {
   SaveToStream(text);
   // The new file replaces the old one only once it is completely written.
   vcl::TAtomicFileStream stream(FileName);
-  stream.WriteString(text.DataString());
-  stream.Commit();
+  try {
+    stream.WriteString(text.DataString());
+    stream.Commit();
+  } catch (const vcl::EWriteError&) {
+    // "Stream write error" says nothing of which file, nor why.
+    const std::string why = stream.FailureText();
+    if (why.empty()) throw;
+    throw vcl::EWriteError(
+        vcl::FormatMessage("Cannot save the filter to %s: %s", {FileName, why}));
+  }
 }
 
 // ---- Reading ------------------------------------------------------------------------------

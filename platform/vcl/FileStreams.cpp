@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "vcl/Streams.h"
 #include "vcl/SysUtils.h"
@@ -199,7 +200,14 @@ std::int64_t TAtomicFileStream::Read(void* /*Buffer*/, std::int64_t /*Count*/) {
 
 std::int64_t TAtomicFileStream::Write(const void* Buffer, std::int64_t Count) {
   if (Count <= 0 || file_ == nullptr) return 0;
-  return static_cast<std::int64_t>(std::fwrite(Buffer, 1, static_cast<std::size_t>(Count), file_));
+  errno = 0;
+  const std::size_t written = std::fwrite(Buffer, 1, static_cast<std::size_t>(Count), file_);
+  if (written != static_cast<std::size_t>(Count) && failure_ == 0) failure_ = errno != 0 ? errno : EIO;
+  return static_cast<std::int64_t>(written);
+}
+
+std::string TAtomicFileStream::FailureText() const {
+  return failure_ == 0 ? std::string() : std::string(std::strerror(failure_));
 }
 
 std::int64_t TAtomicFileStream::Seek(std::int64_t Offset, TSeekOrigin Origin) {
@@ -210,8 +218,12 @@ void TAtomicFileStream::Commit() {
   if (committed_) return;
   if (file_ == nullptr) throw EWriteError(std::string(msg::WriteError));
   // Everything on disk before the name moves, so a crash leaves the old or the new file.
+  errno = 0;
   const bool written = std::fflush(file_) == 0 && !std::ferror(file_) && fsync(fileno(file_)) == 0;
+  if (!written && failure_ == 0) failure_ = errno != 0 ? errno : EIO;
+  errno = 0;
   const bool closed = std::fclose(file_) == 0;
+  if (!closed && failure_ == 0) failure_ = errno != 0 ? errno : EIO;
   file_ = nullptr;
   if (!written || !closed) {
     Discard();

@@ -70,9 +70,13 @@ class TAtomicFileStream : public TStream {
   std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
   void Commit();
   const std::string& FileName() const { return fileName_; }
+  // Why the last write or the commit failed, as the system says it ("No space left on
+  // device"); empty while nothing failed.
+  std::string FailureText() const;
 
  private:
   void Discard();  // closes and removes the new version
+  int failure_ = 0;  // the errno of the first write, flush or close that failed
 
   std::string fileName_;
   std::string targetName_;  // the file that is replaced (a link's target, not the link)

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -194,7 +195,9 @@ TEST_F(FilterFileIo, AFullDiskKeepsThePreviousFile) {
       FileSizeLimit limit(c.room);
       message = SaveError(path);
     }
-    EXPECT_EQ(message, "Stream write error");
+    // The file and the system's reason, wherever the write stopped (a size limit says
+    // "File too large" where a full disk says "No space left on device").
+    EXPECT_EQ(message, "Cannot save the filter to " + path + ": " + std::strerror(EFBIG));
     EXPECT_EQ(ReadFile(path), old);
     EXPECT_EQ(Files(), std::vector<std::string>{"pippo.txt"});
   }

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -111,14 +113,24 @@ TEST_F(SaveFaultTest, ReadOnlyFolderRefusesTheSaveAndKeepsTheFile) {
 }
 
 TEST_F(SaveFaultTest, FullDiskFailsTheSaveAndKeepsTheFile) {
-  // The disk fills up after 100 bytes of the new file.
+  // The disk fills up after 100 bytes of the new file; the message names the file and
+  // the system's reason (a file size limit says "File too large", a full disk "No space
+  // left on device").
+  const std::string expected = "Cannot save the filter to " + file + ": " + std::strerror(EFBIG);
   const int result = InChild(false, [&] {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{100, 100};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 96;
-    return SaveExpecting<vcl::EWriteError>(*rig.panel, file);
+    try {
+      rig.panel->SaveToFile(file);
+    } catch (const vcl::EWriteError& e) {
+      return e.Message() == expected ? 0 : 3;
+    } catch (...) {
+      return 2;
+    }
+    return 1;
   });
-  EXPECT_EQ(result, 0) << "1: the save reported success, 2: another error";
+  EXPECT_EQ(result, 0) << "1: the save reported success, 2: another error, 3: another message";
   ExpectPreviousFileUntouched();
 }
 
