@@ -349,6 +349,31 @@ const TBrokenFile kBrokenFiles[] = {
 
 class BrokenDatabaseFileTest : public ::testing::TestWithParam<TBrokenFile> {};
 
+// A schema whose text holds stray bytes (bytes that are no UTF-8): SQLite
+// repeats them in its reason, which the connection error shows written out, so that the
+// message reads as it is meant to.
+TEST(CorruptSchemaText, IsEchoedSafelyInTheConnectionError) {
+  test::TempDir dir;
+  const std::string path = dir.File("PROVA.MDB");
+  test::CreateSampleTables(path);
+  std::string bytes = ReadBytes(path);
+  const std::size_t at = bytes.find("CREATE TABLE parts");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at + 8, 2, "\xFF\xFE");  // CREATE T..LE parts: no UTF-8
+  WriteBytes(path, bytes);
+  dao::TDAODatabase database(nullptr);
+  database.SetDatabaseName(path);
+  try {
+    database.SetConnected(true);
+    ADD_FAILURE() << "connected to a broken file";
+  } catch (const db::EDatabaseError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot open database '" + path +
+                                         "': malformed database schema (parts) - near "
+                                         "\"T\\xFF\\xFELE\": syntax error");
+  }
+  EXPECT_FALSE(database.Connected());
+}
+
 TEST_P(BrokenDatabaseFileTest, GivesTheConnectionErrorAndNothingElse) {
   test::TempDir dir;
   const std::string samplePath = dir.File("sample.db");

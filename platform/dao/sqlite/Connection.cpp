@@ -10,6 +10,7 @@
 #include "dao/sqlite/SqliteEngine.h"
 #include "dao/sqlite/StatementWatch.h"
 #include "db/DBError.h"
+#include "vcl/EchoText.h"
 #include "vcl/SysUtils.h"
 
 namespace dao::engine {
@@ -105,10 +106,16 @@ void Close(sqlite3* db) {
 // OpenFailed's code for a name that names no file.
 constexpr int kNoFileNamed = -1;
 
+// SQLite's reason may repeat bytes of the file (a broken schema's text): it is echoed as
+// outside text, at the length of a reason.
+constexpr int kReasonMaxChars = 160;
+
 [[noreturn]] void OpenFailed(sqlite3* db, const std::string& path, int rc) {
-  const std::string reason = db != nullptr        ? sqlite3_errmsg(db)
-                             : rc == kNoFileNamed ? "no database file named"
-                                                  : sqlite3_errstr(rc);
+  const std::string reason =
+      vcl::EchoText(db != nullptr        ? sqlite3_errmsg(db)
+                    : rc == kNoFileNamed ? "no database file named"
+                                         : sqlite3_errstr(rc),
+                    kReasonMaxChars);
   Close(db);
   throw db::EDatabaseError(vcl::FormatMessage("Cannot open database '%s': %s", {path, reason}));
 }
