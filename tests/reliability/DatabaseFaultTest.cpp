@@ -2,12 +2,15 @@
 // missing or broken, and a lookup dataset that fails half way through its records.
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -348,6 +351,84 @@ const TBrokenFile kBrokenFiles[] = {
 };
 
 class BrokenDatabaseFileTest : public ::testing::TestWithParam<TBrokenFile> {};
+
+// A database in WAL mode needs its folder and room on the disk for its log and the log's
+// index: a folder it may not write (as a user other than root, who may write anywhere) and
+// a full disk (a file size limit) give the connection error in those terms, not SQLite's
+// bare "attempt to write a readonly database" or "disk I/O error". Each runs in a child
+// process, so that neither the user nor the limit reaches the test.
+struct TWalFolderFault {
+  const char* Name;
+  bool Unprivileged;
+  std::function<void(const fs::path& folder)> Make;
+  std::function<void()> InChild;
+  const char* Reason;
+};
+
+class WalFolderFaultTest : public ::testing::TestWithParam<TWalFolderFault> {};
+
+TEST_P(WalFolderFaultTest, TheConnectionErrorSaysWhatTheLogNeeds) {
+  const TWalFolderFault& c = GetParam();
+  test::TempDir dir;
+  const fs::path folder = dir.Path() / "data";
+  fs::create_directories(folder);
+  const std::string path = (folder / "PROVA.MDB").string();
+  test::CreateSampleTables(path);
+  test::ExecSql(path, "PRAGMA journal_mode=WAL");  // the log and its index go with the connection
+  ASSERT_EQ(Listing(folder), std::set<std::string>{"PROVA.MDB"});
+  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read |
+                                  fs::perms::others_exec);
+  fs::permissions(path, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+                                           fs::perms::others_exec));
+  c.Make(folder);
+  const std::string expected = "Cannot open database '" + path + "': " + c.Reason;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (c.Unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(98);
+    c.InChild();
+    dao::TDAODatabase database(nullptr);
+    database.SetDatabaseName(path);
+    try {
+      database.SetConnected(true);
+    } catch (const db::EDatabaseError& e) {
+      if (std::string(e.what()) == expected) _exit(0);
+      std::fprintf(stderr, "message: %s\n", e.what());
+      _exit(3);
+    }
+    _exit(1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: connected, 3: another message (on stderr)";
+  EXPECT_EQ(ReadBytes(path).substr(0, 16), std::string("SQLite format 3", 16));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WalFolderFaultTest,
+    ::testing::Values(
+        TWalFolderFault{"ReadOnlyFolder", true,
+                        [](const fs::path& folder) {
+                          fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec |
+                                                      fs::perms::group_read |
+                                                      fs::perms::group_exec |
+                                                      fs::perms::others_read |
+                                                      fs::perms::others_exec);
+                        },
+                        [] {},
+                        "its folder may not be written, and a database in WAL mode keeps its "
+                        "log (-wal) and the log's index (-shm) beside it"},
+        TWalFolderFault{"FullDisk", false, [](const fs::path&) {},
+                        [] {
+                          std::signal(SIGXFSZ, SIG_IGN);
+                          const rlimit limit{1024, 1024};
+                          if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(96);
+                        },
+                        "the log's index (-shm) beside it cannot be made: the disk may be "
+                        "full"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // A schema whose text holds stray bytes (bytes that are no UTF-8): SQLite
 // repeats them in its reason, which the connection error shows written out, so that the

@@ -112,7 +112,7 @@ constexpr int kReasonMaxChars = 160;
 
 [[noreturn]] void OpenFailed(sqlite3* db, const std::string& path, int rc) {
   const std::string reason =
-      vcl::EchoText(db != nullptr        ? sqlite3_errmsg(db)
+      vcl::EchoText(db != nullptr        ? Reason(db)
                     : rc == kNoFileNamed ? "no database file named"
                                          : sqlite3_errstr(rc),
                     kReasonMaxChars);
@@ -208,8 +208,28 @@ void CloseConnection(sqlite3* db) {
   Close(db);
 }
 
+std::string Reason(sqlite3* db) {
+  switch (sqlite3_extended_errcode(db)) {
+    case SQLITE_READONLY_DIRECTORY:
+      return "its folder may not be written, and a database in WAL mode keeps its log (-wal) "
+             "and the log's index (-shm) beside it";
+    case SQLITE_READONLY_CANTINIT:
+    case SQLITE_READONLY_CANTLOCK:
+    case SQLITE_READONLY_RECOVERY:
+      return "the log (-wal) or the log's index (-shm) beside it may not be written";
+    case SQLITE_IOERR_SHMOPEN:
+    case SQLITE_IOERR_SHMSIZE:
+    case SQLITE_IOERR_SHMMAP:
+      return "the log's index (-shm) beside it cannot be made: the disk may be full";
+    case SQLITE_FULL:
+      return "the disk is full";
+    default:
+      return sqlite3_errmsg(db);
+  }
+}
+
 void Fail(sqlite3* db, std::string_view context) {
-  std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+  std::string message = db != nullptr ? Reason(db) : "out of memory";
   if (!context.empty()) message = std::string(context) + ": " + message;
   throw db::EDatabaseError(message);
 }

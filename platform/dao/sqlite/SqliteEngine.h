@@ -34,6 +34,11 @@ class TStatementWatch;
 // watch, a long match is held to the limits of the run it belongs to.
 void RegisterJetFunctions(sqlite3* Db, TStatementWatch* Watch = nullptr);
 
+// The connection's last error in the terms of the files a person sees where SQLite's own
+// words name only a code ("disk I/O error", "attempt to write a readonly database"): a
+// database in WAL mode needs a folder it may write and room on the disk for its log
+// (-wal) and the log's index (-shm). Otherwise SQLite's message.
+std::string Reason(sqlite3* Db);
 // Throws EDatabaseError with the connection's last message, after Context when given.
 [[noreturn]] void Fail(sqlite3* Db, std::string_view Context = {});
 // Runs statements that return nothing (pragmas, transactions, DDL).

@@ -223,7 +223,7 @@ void TSqliteStatement::StepFailed(int Code, const std::string& StopReason) {
   // Apart from the step, which runs for every row: its error's text is made here.
   const std::string message = (Code & 0xFF) == SQLITE_INTERRUPT && !StopReason.empty()
                                   ? StopReason
-                                  : sqlite3_errmsg(conn_.Handle());
+                                  : engine::Reason(conn_.Handle());
   sqlite3_reset(stmt_);
   throw db::EDatabaseError(message);
 }
