@@ -38,6 +38,7 @@ struct TColumnTraits {
   bool Text = false;          // declared as text: comparing it ignores letter case
   bool TextAffinity = false;  // SQLite keeps its values as text (a number becomes text)
   bool NoCaseIndex = false;   // an index over all rows begins with it, in NOCASE order
+  bool HoldsNoBlobs = false;  // its declaration refuses blobs (a TEXT column of a STRICT table)
 };
 
 // What the words of a statement are in the database.

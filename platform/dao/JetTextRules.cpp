@@ -273,13 +273,16 @@ void AddTextRules(std::string_view sql, const std::vector<TSignificant>& sig, co
     site.Low = paramCount + 2 * static_cast<int>(likes.size()) + 1;
     site.High = site.Low + 1;
     // Blobs sort after every text, where no NOCASE range reaches: they are let through
-    // apart, as the LIKE reads a blob's bytes as a text.
+    // apart, as the LIKE reads a blob's bytes as a text, unless the column holds none.
     const std::string column(w.Text(ref.First, k));
+    const std::string range = column + " >= ?" + std::to_string(site.Low) +
+                              " COLLATE NOCASE AND " + column + " < ?" +
+                              std::to_string(site.High) + " COLLATE NOCASE";
     ranged.push_back({w.Begin(ref.First), 0, "("});
     ranged.push_back({w.End(k + 2), 0,
-                      " AND (" + column + " >= ?" + std::to_string(site.Low) +
-                          " COLLATE NOCASE AND " + column + " < ?" + std::to_string(site.High) +
-                          " COLLATE NOCASE OR " + column + " >= x'' COLLATE NOCASE))"});
+                      traits.HoldsNoBlobs
+                          ? " AND " + range + ")"
+                          : " AND (" + range + " OR " + column + " >= x'' COLLATE NOCASE))"});
     likes.push_back(std::move(site));
   }
 }

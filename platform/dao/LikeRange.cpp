@@ -24,9 +24,17 @@ std::string NoCaseBytes(char32_t c) {
 
 std::optional<TLikeRange> PrefixRange(std::string_view pattern) {
   std::string prefix;
+  prefix.reserve(pattern.size());
   for (std::size_t pos = 0; pos < pattern.size();) {
+    // An ASCII character: its case partners (a letter's other case, no code point beyond
+    // ASCII) are the same byte in NOCASE's folding.
+    if (const auto b = static_cast<unsigned char>(pattern[pos]); b < 0x80) {
+      if (b == '*' || b == '?') break;
+      prefix += FoldAscii(static_cast<char>(b));
+      ++pos;
+      continue;
+    }
     const char32_t c = NextCodePoint(pattern, pos);
-    if (c == '*' || c == '?') break;
     const std::vector<char32_t> variants = CaseVariants(c);
     std::string common = NoCaseBytes(variants.front());
     bool same = true;

@@ -274,6 +274,50 @@ INSTANTIATE_TEST_SUITE_P(Forms, IndexedLikeForms,
                            return testdb::CaseName(i.param.where, i.index);
                          });
 
+// A TEXT column of a STRICT table holds no blob: its range needs no second branch for
+// them, and the index is read as one range, for the same rows.
+TEST(IndexedLikeStrict, AColumnThatHoldsNoBlobsReadsOneRange) {
+  TIndexedDb d;
+  std::vector<std::string> sql = {
+      "CREATE TABLE st (id INTEGER PRIMARY KEY, s TEXT COLLATE NOCASE) STRICT",
+      "CREATE INDEX st_s ON st (s)"};
+  for (const char* row : kRows)
+    if (row[0] != 'x') sql.push_back("INSERT INTO st (s) VALUES (" + std::string(row) + ")");
+  testdb::TTempDir dir;
+  dao::TDAODatabase db(nullptr);
+  db.SetDatabaseName(testdb::MakeDatabase(dir, sql));
+  auto query = [&db](const std::string& pattern) {
+    auto q = std::make_unique<dao::TDAOQuery>(nullptr);
+    q->SetDatabase(&db);
+    q->SQL().SetText("SELECT id FROM st WHERE  s LIKE  P1");
+    q->ParamByName("P1")->SetAsString(pattern);
+    return q;
+  };
+  const std::string plan = query("Zinc*")->QueryPlan();
+  EXPECT_NE(plan.find("USING COVERING INDEX st_s (s>? AND s<?)"), std::string::npos) << plan;
+  EXPECT_EQ(plan.find("MULTI-INDEX OR"), std::string::npos) << plan;
+  // The column that may hold blobs reads two ranges.
+  auto mayHoldBlobs = d.Query("SELECT id FROM t WHERE  s LIKE  P1");
+  mayHoldBlobs->ParamByName("P1")->SetAsString("Zinc*");
+  const std::string both = mayHoldBlobs->QueryPlan();
+  EXPECT_NE(both.find("MULTI-INDEX OR"), std::string::npos) << both;
+  std::size_t found = 0;
+  for (const char* pattern : kPatterns) {
+    std::vector<int> expected;
+    auto all = query(pattern);
+    all->SQL().SetText("SELECT id, s FROM st");
+    for (all->Open(); !all->Eof(); all->Next())
+      if (!all->FieldByName("s")->IsNull() &&
+          dao::jet::LikeMatch(pattern, all->FieldByName("s")->AsString()))
+        expected.push_back(all->FieldByName("id")->AsInteger());
+    auto q = query(pattern);
+    q->Open();
+    EXPECT_EQ(Ids(*q), expected) << pattern;
+    found += expected.size();
+  }
+  EXPECT_GT(found, 50u);
+}
+
 // A column whose declaration gives it no TEXT affinity keeps numbers as numbers, which
 // sort before every text: a range would lose them, so such a column is read in full.
 TEST(IndexedLikeAffinity, AColumnThatKeepsNumbersIsReadInFull) {

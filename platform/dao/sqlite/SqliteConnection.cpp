@@ -103,6 +103,10 @@ jet::TColumnTraits TSqliteConnection::ColumnTraits(const std::string& Table,
   auto it = traits_.find(Table);
   if (it == traits_.end()) {
     TByName<jet::TColumnTraits> columns;
+    // A STRICT table's TEXT column refuses every value but a text (and NULL).
+    engine::TStmt strict(db_, "SELECT strict FROM pragma_table_list(?1) WHERE schema = 'main'");
+    strict.BindText(1, Table);
+    const bool strictTable = strict.Step() && strict.Text(0) == "1";
     engine::TStmt info(db_, "SELECT name, type FROM pragma_table_info(?1)");
     info.BindText(1, Table);
     while (info.Step()) {
@@ -110,6 +114,7 @@ jet::TColumnTraits TSqliteConnection::ColumnTraits(const std::string& Table,
       const std::string declared = info.Text(1);
       t.Text = IsTextType(MapDeclaredType(declared).DataType);
       t.TextAffinity = HasTextAffinity(declared);
+      t.HoldsNoBlobs = strictTable && vcl::SameText(declared, "TEXT");
     }
     // The first column of every index over all rows (not a partial one, not an expression).
     engine::TStmt indexes(db_,
