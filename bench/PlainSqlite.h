@@ -108,6 +108,14 @@ struct TVendorList {
 };
 inline TVendorList ScanVendors(const TPlainDb& db) {
   TVendorList out;
+  // The lists made as large as they will be first, as a careful program does.
+  sqlite3_stmt* count = db.Prepare("SELECT count(*) FROM vendors");
+  if (sqlite3_step(count) == SQLITE_ROW) {
+    const auto n = static_cast<std::size_t>(sqlite3_column_int64(count, 0));
+    out.Keys.reserve(n);
+    out.Names.reserve(n);
+  }
+  sqlite3_finalize(count);
   sqlite3_stmt* stmt = db.Prepare("SELECT VendorNo, VendorName FROM vendors");
   while (sqlite3_step(stmt) == SQLITE_ROW) {
     out.Keys.push_back(sqlite3_column_double(stmt, 0));

@@ -4,7 +4,8 @@
 usage: bench_report.py RESULTS_DIR
 
 Benchmarks named <case>/<side> are compared within their case: the "Quaerix" side against
-each other side (Plain, PlainStable, QtSqlModel; on a server PlainLibpq, QtPsqlModel). Two ratios are shown: of the times (the
+each other side (Plain, PlainStable, PlainRange, QtSqlModel; on a server PlainLibpq,
+PlainLibpqRange, QtPsqlModel). Two ratios are shown: of the times (the
 fastest repetition of each side) and of the instructions per iteration that callgrind
 counted (RESULTS_DIR/callgrind.json, from callgrind_counts.py). Targets are judged on the
 instructions, which the machine's load does not move; on the times where there is no
@@ -25,8 +26,10 @@ UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 RATIO_TARGETS = [
     (r"^SearchAgain/", "Plain", 1.05),
     (r"^FirstSearch/", "Plain", 1.15),
-    (r"^StartsWith/Selective$", "Plain", 1.5),
-    (r"^StartsWith/NoMatch/", "Plain", 1.5),
+    # A prefix against the careful program's own range on the NOCASE index (PlainRange);
+    # the LIKE rows beside it (Plain, PlainStable) show SQLite's own LIKE, with no target.
+    (r"^StartsWith/Selective$", "PlainRange", 1.2),
+    (r"^StartsWith/NoMatch/", "PlainRange", 1.5),
     (r"^Equal/Text$", "Plain", 1.10),
     (r"^LookupActivation$", "Plain", 1.3),
     (r"^LookupActivationQt$", "Plain", 1.5),

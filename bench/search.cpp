@@ -3,13 +3,18 @@
 //
 //   <case>/Quaerix:   the panel; its one filled field's value changes before every search,
 //                     so the statement stays (Prepared set, no new SQL text). The value is
-//                     put into the editor before the measured step, as a person types it
-//                     before pressing the search key; the plain program has no editor.
+//                     put into the editor inside the measured step, as the plain program's
+//                     binding of its value is (the first search puts it in before).
 //   <case>/Plain:     one statement prepared once; reset, rebind, step. SQLite's own LIKE
 //                     with "%" wildcards: a new pattern may make SQLite recompile the
 //                     statement (for the plan the pattern allows), which is counted.
 //   <case>/PlainStable: the same with those recompilations turned off, for the LIKE cases,
 //                     so that the engine's own cost of them shows.
+//   <case>/PlainRange: for the prefix cases, what a careful program writes for a prefix on
+//                     the column's NOCASE index: "Description >= ? AND Description < ?",
+//                     prepared once, bound with the prefix and the prefix with its last
+//                     byte raised (in NOCASE's lower case). The rows the targets are judged
+//                     against; the LIKE rows beside it show SQLite's own LIKE.
 //   FirstSearch/...:  the statement is built and prepared for every search: the panel
 //                     forgets it (its text emptied) and searches; the plain side prepares,
 //                     binds, steps and finalizes. Both sides time every step.
@@ -20,7 +25,9 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchRig.h"
@@ -94,6 +101,8 @@ struct TCase {
   const char* after;
   bool medium = false;  // the 100,000 parts instead of the million
   bool like() const { return std::string(plainCondition).find("LIKE") != std::string::npos; }
+  // A prefix search that a careful program writes as a range of the index.
+  bool prefix() const { return search == TTypeSearch::tsStartingWith && text != LeadingStar; }
   std::string Path() const { return medium ? MediumDatabasePath() : LargeDatabasePath(); }
 };
 
@@ -179,10 +188,26 @@ class TPanelSearch {
 
 // ---- The plain side ------------------------------------------------------------------------
 
+// The careful program's range for a typed prefix on a NOCASE index: the prefix in lower
+// case (NOCASE reads A to Z as a to z) and the same with its last byte raised.
+std::pair<std::string, std::string> PlainRange(const std::string& prefix) {
+  std::string low = prefix;
+  for (char& ch : low)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  std::string high = low;
+  high.back() = static_cast<char>(high.back() + 1);
+  return {low, high};
+}
+
 class TPlainSearch {
  public:
-  TPlainSearch(const TCase& c, TReprepare reprepare)
-      : db_(c.Path(), reprepare), case_(c), sql_(kSelect + c.plainCondition) {}
+  enum class TForm { Like, Range };
+  TPlainSearch(const TCase& c, TReprepare reprepare, TForm form = TForm::Like)
+      : db_(c.Path(), reprepare),
+        case_(c),
+        form_(form),
+        sql_(kSelect + (form == TForm::Range ? std::string("Description >= ? AND Description < ?")
+                                             : std::string(c.plainCondition))) {}
   ~TPlainSearch() { sqlite3_finalize(stmt_); }
 
   void Prepare() { stmt_ = db_.Prepare(sql_); }
@@ -214,7 +239,11 @@ class TPlainSearch {
 
  private:
   void Bind(sqlite3_stmt* stmt, std::size_t i) const {
-    if (case_.text != nullptr) {
+    if (form_ == TForm::Range) {
+      const auto [low, high] = PlainRange(case_.text(i));
+      sqlite3_bind_text(stmt, 1, low.c_str(), static_cast<int>(low.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(stmt, 2, high.c_str(), static_cast<int>(high.size()), SQLITE_TRANSIENT);
+    } else if (case_.text != nullptr) {
       const std::string value = PlainText(case_, i);
       sqlite3_bind_text(stmt, 1, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
     } else {
@@ -225,6 +254,7 @@ class TPlainSearch {
 
   TPlainDb db_;
   const TCase& case_;
+  TForm form_;
   std::string sql_;
   sqlite3_stmt* stmt_ = nullptr;
 };
@@ -236,9 +266,15 @@ bool SameRows(const TCase& c, benchmark::State& state) {
   TPanelSearch panel(c);
   TPlainSearch plain(c, TReprepare::Allowed);
   plain.Prepare();
+  std::unique_ptr<TPlainSearch> range;
+  if (c.prefix()) {
+    range = std::make_unique<TPlainSearch>(c, TReprepare::Allowed, TPlainSearch::TForm::Range);
+    range->Prepare();
+  }
   for (std::size_t i = 1; i <= kChecked; ++i) {
     panel.SetValue(i);
-    if (panel.PartNumbers() != plain.PartNumbers(i)) {
+    const std::vector<double> found = panel.PartNumbers();
+    if (found != plain.PartNumbers(i) || (range && found != range->PartNumbers(i))) {
       state.SkipWithError("the panel and the plain query found different rows");
       return false;
     }
@@ -262,8 +298,8 @@ void SearchAgain_Quaerix(benchmark::State& state, const TCase& c) {
   std::size_t i = 0;
   std::int64_t rows = 0;
   for (auto _ : state) {
-    s.SetValue(++i);
     TMeasured measured(state);
+    s.SetValue(++i);
     rows += s.SearchAndFetch();
   }
   state.counters["prepares"] =
@@ -274,9 +310,10 @@ void SearchAgain_Quaerix(benchmark::State& state, const TCase& c) {
       benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
 }
 
-void SearchAgain_Plain(benchmark::State& state, const TCase& c, TReprepare reprepare) {
+void SearchAgain_Plain(benchmark::State& state, const TCase& c, TReprepare reprepare,
+                       TPlainSearch::TForm form) {
   CountMatches(c, state);
-  TPlainSearch s(c, reprepare);
+  TPlainSearch s(c, reprepare, form);
   s.Prepare();
   std::size_t i = 0;
   std::int64_t rows = 0;
@@ -336,11 +373,15 @@ void Register() {
     Tuned(benchmark::RegisterBenchmark((again + "/Quaerix").c_str(), SearchAgain_Quaerix, c))
         ->Unit(benchmark::kMicrosecond);
     Tuned(benchmark::RegisterBenchmark((again + "/Plain").c_str(), SearchAgain_Plain, c,
-                                       TReprepare::Allowed))
+                                       TReprepare::Allowed, TPlainSearch::TForm::Like))
         ->Unit(benchmark::kMicrosecond);
     if (c.like())
       Tuned(benchmark::RegisterBenchmark((again + "/PlainStable").c_str(), SearchAgain_Plain, c,
-                                         TReprepare::Stable))
+                                         TReprepare::Stable, TPlainSearch::TForm::Like))
+          ->Unit(benchmark::kMicrosecond);
+    if (c.prefix())
+      Tuned(benchmark::RegisterBenchmark((again + "/PlainRange").c_str(), SearchAgain_Plain, c,
+                                         TReprepare::Allowed, TPlainSearch::TForm::Range))
           ->Unit(benchmark::kMicrosecond);
     if (!first) continue;
     Tuned(benchmark::RegisterBenchmark(("FirstSearch/" + c.name + "/Quaerix").c_str(),
