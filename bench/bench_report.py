@@ -37,6 +37,8 @@ RATIO_TARGETS = [
     # On a PostgreSQL server: plain libpq, and Qt's model over its QPSQL driver, which the
     # grid must beat twenty times over to the first screen.
     (r"^PgSearchAgain/", "PlainLibpq", 1.10),
+    (r"^PgStartsWith/Selective$", "PlainLibpqRange", 1.5),
+    (r"^PgStartsWith/NoMatch/", "PlainLibpqRange", 1.5),
     (r"^PgLookupActivation$", "PlainLibpq", 1.5),
     (r"^PgGridOpen/", "QtPsqlModel", 0.05),
 ]
@@ -47,6 +49,8 @@ LEADING_BEFORE = {"instructions": 6.14e6, "seconds": 499e-6}
 # The search for a prefix that matches nothing must not follow the table's size: from
 # 100,000 to 1,000,000 parts at most this growth (linear would be x10).
 NO_MATCH_GROWTH_LIMIT = 1.5
+# The same on a server, in time (the server's work is not counted): at most x1.1.
+PG_NO_MATCH_GROWTH_LIMIT = 1.1
 # Growth targets of the series: (benchmark, from size, to size, highest growth, judged on).
 # The activation's target is in time (its instructions grow x9.9: what it misses is the
 # memory's); the others are judged on the instructions, x10 being linear.
@@ -213,19 +217,19 @@ def leading_verdict(seconds, count):
     return ""
 
 
-def no_match_growth(runs, counts):
-    small = "StartsWith/NoMatch/rows:100000/Quaerix"
-    large = "StartsWith/NoMatch/rows:1000000/Quaerix"
+def no_match_growth(runs, counts, case="StartsWith/NoMatch", limit=NO_MATCH_GROWTH_LIMIT):
+    small = case + "/rows:100000/Quaerix"
+    large = case + "/rows:1000000/Quaerix"
     if small not in runs or large not in runs:
         return None
     time_growth = ratio(runs[large][0], runs[small][0])
     count_growth = ratio(counts.get(large), counts.get(small))
     verdict = ""
     if count_growth is not None:
-        verdict = judged(count_growth, NO_MATCH_GROWTH_LIMIT, "growth in instructions")
+        verdict = judged(count_growth, limit, "growth in instructions")
     elif time_growth is not None:
-        verdict = judged(time_growth, NO_MATCH_GROWTH_LIMIT, "growth in time")
-    return ("StartsWith/NoMatch", "100,000 / 1,000,000 parts",
+        verdict = judged(time_growth, limit, "growth in time")
+    return (case, "100,000 / 1,000,000 parts",
             f"{fmt_time(runs[small][0])} / {fmt_time(runs[large][0])}",
             "", "x" + fmt_ratio(time_growth),
             f"{fmt_count(counts.get(small))} / {fmt_count(counts.get(large))}", "",
@@ -304,9 +308,10 @@ def main():
     print()
     used = set()
     rows = comparisons(runs, counts, used)
-    growth = no_match_growth(runs, counts)
-    if growth:
-        rows.append(growth)
+    for growth in (no_match_growth(runs, counts),
+                   no_match_growth(runs, counts, "PgStartsWith/NoMatch", PG_NO_MATCH_GROWTH_LIMIT)):
+        if growth:
+            rows.append(growth)
     rows += series(runs, counts, used)
     for name in sorted(set(runs) - used):
         seconds, counters = runs[name]

@@ -7,10 +7,20 @@
 //                             about fifty parts; the bench server has the trigram index
 //                             docs/DEPLOYMENT.md recommends)
 //   PgSearchAgain/Between:    PartNo between two numbers 49 apart
+//   PgStartsWith/Selective:   Description starting with "hex bolt m1" (the sizes M1x of one
+//                             kind of one item, a few hundred parts), against a plain
+//                             program that binds its own range on the B-tree of
+//                             (lower("Description") COLLATE "C"), prepared once
+//                             (PlainLibpqRange): lower("Description") COLLATE "C" >= $1
+//                             AND ... < $2, the prefix and the prefix with its last byte
+//                             raised
+//   PgStartsWith/NoMatch/rows:N: a prefix no description has ("hex bolt x17"), on the million
+//                             parts and on 100,000 ($QUAERIX_BENCH_PG_MEDIUM)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -40,18 +50,55 @@ double RangeStart(std::size_t i) {
   return 1000.0 + static_cast<double>((i * 7919) % 990000);
 }
 
+// "hex bolt m1", "steel nut d2", ...: a few hundred parts each.
+std::string SelectivePrefix(std::size_t i) {
+  const std::size_t n = kKinds.size() * kItems.size();
+  return std::string(kKinds[i % kKinds.size()]) + " " +
+         kItems[(i / kKinds.size()) % kItems.size()] + " " + ((i / n) % 2 == 0 ? "m" : "d") +
+         std::to_string(1 + (i / (2 * n)) % 3);
+}
+// No size is written with an X.
+std::string MissingPrefix(std::size_t i) {
+  return std::string(kKinds[i % kKinds.size()]) + " " +
+         kItems[(i / kKinds.size()) % kItems.size()] + " x" + std::to_string(i % 100);
+}
+
+enum class TPlainForm { Values, Pattern, Range };
+
 struct TCase {
-  const char* name;
+  std::string name;
   const char* field;
   TTypeSearch search;
-  bool text;
+  std::string (*text)(std::size_t);  // null for the numbers
   const char* plainCondition;
+  TPlainForm plain;
+  const char* server = "QUAERIX_BENCH_PG";  // the variable naming the server and schema
+  const char* plainSide = "PlainLibpq";
 };
 
-const std::array<TCase, 2> kCases = {{
-    {"Containing", "Description", TTypeSearch::tsContaining, true, "\"Description\" ILIKE $1"},
-    {"Between", "PartNo", TTypeSearch::tsBetween, false, "\"PartNo\" BETWEEN $1 AND $2"},
-}};
+const char* const kRange =
+    "lower(\"Description\") COLLATE \"C\" >= $1 AND lower(\"Description\") COLLATE \"C\" < $2";
+
+const std::vector<TCase>& Cases() {
+  static const std::vector<TCase> cases = {
+      {"PgSearchAgain/Containing", "Description", TTypeSearch::tsContaining, Description,
+       "\"Description\" ILIKE $1", TPlainForm::Pattern},
+      {"PgSearchAgain/Between", "PartNo", TTypeSearch::tsBetween, nullptr,
+       "\"PartNo\" BETWEEN $1 AND $2", TPlainForm::Values},
+      {"PgStartsWith/Selective", "Description", TTypeSearch::tsStartingWith, SelectivePrefix,
+       kRange, TPlainForm::Range, "QUAERIX_BENCH_PG", "PlainLibpqRange"},
+      {"PgStartsWith/NoMatch/rows:1000000", "Description", TTypeSearch::tsStartingWith,
+       MissingPrefix, kRange, TPlainForm::Range, "QUAERIX_BENCH_PG", "PlainLibpqRange"},
+      {"PgStartsWith/NoMatch/rows:100000", "Description", TTypeSearch::tsStartingWith,
+       MissingPrefix, kRange, TPlainForm::Range, "QUAERIX_BENCH_PG_MEDIUM", "PlainLibpqRange"},
+  };
+  return cases;
+}
+
+std::string ServerOf(const TCase& c) {
+  const char* s = std::getenv(c.server);
+  return s != nullptr && *s != '\0' ? s : BenchServer();
+}
 
 const char* const kPlainSelect =
     "SELECT \"PartNo\", \"Description\", \"VendorNo\", \"FieldDate\", \"FieldTrueBool\" FROM "
@@ -59,14 +106,14 @@ const char* const kPlainSelect =
 
 class TPanelSearch {
  public:
-  explicit TPanelSearch(const TCase& c) : rig_(BenchServer()), case_(c) {
+  explicit TPanelSearch(const TCase& c) : rig_(ServerOf(c)), case_(c) {
     field_ = &rig_.Field(c.field);
     field_->SetTypeSearch(c.search);
     rig_.panel->Open();
   }
   void SetValue(std::size_t i) {
-    if (case_.text) {
-      field_->SetValue1(Variant(Description(i)));
+    if (case_.text != nullptr) {
+      field_->SetValue1(Variant(case_.text(i)));
     } else {
       field_->SetValue1(Variant(RangeStart(i)));
       field_->SetValue2(Variant(RangeStart(i) + kRows - 1));
@@ -95,13 +142,19 @@ class TPanelSearch {
 
 class TPlainSearch {
  public:
-  explicit TPlainSearch(const TCase& c) : db_(BenchServer()), case_(c) {
+  explicit TPlainSearch(const TCase& c) : db_(ServerOf(c)), case_(c) {
     db_.Prepare("s", std::string(kPlainSelect) + c.plainCondition);
   }
   std::vector<double> SearchAndRead(std::size_t i) {
     std::vector<std::string> values;
-    if (case_.text) {
-      values.push_back("%" + Description(i) + "%");
+    if (case_.plain == TPlainForm::Pattern) {
+      values.push_back("%" + case_.text(i) + "%");
+    } else if (case_.plain == TPlainForm::Range) {
+      // The typed prefix is in lower case already: the range of its texts in byte order.
+      std::string high = case_.text(i);
+      high.back() = static_cast<char>(high.back() + 1);
+      values.push_back(case_.text(i));
+      values.push_back(high);
     } else {
       values.push_back(std::to_string(RangeStart(i)));
       values.push_back(std::to_string(RangeStart(i) + kRows - 1));
@@ -137,7 +190,7 @@ bool SameRows(const TCase& c, benchmark::State& state) {
     std::vector<double> b = plain.SearchAndRead(i);
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
-    if (a != b || a.empty()) {
+    if (a != b || (a.empty() && c.text != MissingPrefix)) {
       state.SkipWithError("the panel and the plain program found different rows, or none");
       return false;
     }
@@ -154,8 +207,8 @@ void SearchAgain_Quaerix(benchmark::State& state, const TCase& c) {
   std::size_t i = 0;
   std::int64_t rows = 0;
   for (auto _ : state) {
-    s.SetValue(++i);
     TMeasured measured(state);
+    s.SetValue(++i);
     rows += static_cast<std::int64_t>(s.SearchAndRead().size());
   }
   state.counters["prepares"] =
@@ -182,11 +235,11 @@ void SearchAgain_Plain(benchmark::State& state, const TCase& c) {
 int main(int argc, char** argv) {
   using namespace quaerix::bench;
   benchmark::Initialize(&argc, argv);
-  for (const TCase& c : kCases) {
-    const std::string name = std::string("PgSearchAgain/") + c.name;
-    Tuned(benchmark::RegisterBenchmark((name + "/Quaerix").c_str(), SearchAgain_Quaerix, c))
+  for (const TCase& c : Cases()) {
+    Tuned(benchmark::RegisterBenchmark((c.name + "/Quaerix").c_str(), SearchAgain_Quaerix, c))
         ->Unit(benchmark::kMicrosecond);
-    Tuned(benchmark::RegisterBenchmark((name + "/PlainLibpq").c_str(), SearchAgain_Plain, c))
+    Tuned(benchmark::RegisterBenchmark((c.name + "/" + c.plainSide).c_str(), SearchAgain_Plain,
+                                       c))
         ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RunSpecifiedBenchmarks();

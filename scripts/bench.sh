@@ -72,7 +72,14 @@ pg_psql=(psql -X -q -v ON_ERROR_STOP=1 -h "$pg_dir" -U "$pg_user" -d quaerix)
 "${pg_psql[@]}" -c 'CREATE EXTENSION IF NOT EXISTS pg_trgm' \
   -c 'CREATE INDEX "parts_Description_trgm" ON parts USING gin ("Description" gin_trgm_ops)' \
   -c 'VACUUM ANALYZE'
+# A tenth of it in a schema of its own, for the prefix that matches nothing: its cost
+# must not follow the table's size.
+pg_medium="$pg_connection options='-c search_path=medium'"
+"${pg_psql[@]}" -c 'CREATE SCHEMA IF NOT EXISTS medium'
+"$builder" "$pg_medium" --large --parts 100000
+"${pg_psql[@]}" -c 'VACUUM ANALYZE medium.parts'
 export QUAERIX_BENCH_PG="$pg_connection"
+export QUAERIX_BENCH_PG_MEDIUM="$pg_medium"
 export QUAERIX_BENCH_DB="$PWD/$data/large.db"
 export QUAERIX_BENCH_MEDIUM_DB="$PWD/$data/medium.db"
 export QUAERIX_BENCH_TMP="$PWD/$data"
