@@ -579,7 +579,7 @@ class TTranslator {
       suffix_[items_[last].Last] += kPatternClose;
     }
     suffix_[items_[last].Last] += " ESCAPE '\\'";
-    if (!column.empty() && EndsAfter(last)) AddRange(column, start, first, last);
+    if (!column.empty() && EndsAfter(last)) AddRange(column, start, op, first, last);
   }
 
   // The operand from item First to item Last as written, when it is a column (a name or a
@@ -611,9 +611,9 @@ class TTranslator {
     return out;
   }
 
-  // "(CAST(col AS text) ILIKE p ESCAPE '\' AND <the range of p's prefix>)": the range is
-  // implied by the ILIKE, so the rows are the ILIKE's own.
-  void AddRange(const std::string& column, std::size_t start, std::size_t first,
+  // "((CAST(col AS text) || '') ILIKE p ESCAPE '\' AND <the range of p's prefix>)": the
+  // range is implied by the ILIKE, so the rows are the ILIKE's own.
+  void AddRange(const std::string& column, std::size_t start, std::size_t op, std::size_t first,
                 std::size_t last) {
     std::string bound;
     if (items_[first].Placeholder > 0) {
@@ -630,7 +630,12 @@ class TTranslator {
       if (!prefix) return;
       bound = QuoteLiteral(*prefix);
     }
-    prefix_[items_[start].First].insert(0, "(");
+    // The ILIKE's operand as an expression without statistics of its own: a cursor's
+    // query is planned at every DECLARE, and the planner would match the pattern against
+    // the column's statistics each time (some 40 to 60 microseconds a search); the range,
+    // on the index's expression, has statistics of its own for the estimate.
+    prefix_[items_[start].First].insert(0, "((");
+    suffix_[items_[op - 1].Last] += " || '')";
     suffix_[items_[last].Last] += " AND " + PrefixRangeCondition(column, bound) + ")";
   }
 
