@@ -141,7 +141,9 @@ Variant DayBound(const Variant& value, TDayBound bound) {
 
 void TQuaerixField::AssignParams(const std::string& N, const std::string& B, int S) const {
   auto& query = *panel_->Query();
-  const std::string column = ParamBaseName(N);  // what the key value is asked for
+  // What the key value is asked for: the column with "." as "_", as the key fields were
+  // always matched.
+  const std::string column = vcl::ReplaceChar(N, '.', '_');
   db::TField* columnField = query.FieldByName(ColumnFieldName(N));
   auto param = [&](const char* digit) -> db::TParam& {
     return *query.Params().ParamByName(B + digit);

@@ -1,6 +1,8 @@
 // Statement assembly and search: one SELECT over the panel's table whose WHERE part
 // restricts every filled field, rebuilt only when its shape changes.
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +81,45 @@ void CheckOrderNames(const std::string& order, dao::TDAOQuery& query) {
   }
 }
 
+// The statement's text of the table and of a column as a field names it ("col", or
+// "table.col" in an origin). A plain name is written as it stands; a part that is not,
+// and is the panel's table or one of its columns ("my col", "it's"), in brackets. Anything
+// else stays as it stands (an expression a host gave as an origin). The table's columns
+// are asked for only when a name is not plain.
+class TStatementNames {
+ public:
+  TStatementNames(dao::TDAODatabase* database, const std::string& table)
+      : database_(database), table_(table) {}
+
+  std::string Table() const { return BracketedName(table_); }
+
+  std::string Column(const std::string& n) {
+    if (std::all_of(n.begin(), n.end(), [](char c) { return IsNameChar(c) || c == '.'; }))
+      return n;
+    if (IsColumn(n)) return BracketedName(n);
+    const std::size_t dot = n.find('.');
+    if (dot == std::string::npos || !vcl::SameText(std::string_view(n).substr(0, dot), table_))
+      return n;
+    const std::string column = n.substr(dot + 1);
+    return Table() + "." + (IsColumn(column) ? BracketedName(column) : column);
+  }
+
+ private:
+  bool IsColumn(const std::string& name) {
+    if (!columns_) {
+      columns_.emplace();
+      if (database_ != nullptr && database_->Connected())
+        *columns_ = database_->ColumnsOf(table_);
+    }
+    return std::any_of(columns_->begin(), columns_->end(),
+                       [&](const std::string& c) { return vcl::SameText(c, name); });
+  }
+
+  dao::TDAODatabase* database_;
+  const std::string& table_;
+  std::optional<std::vector<std::string>> columns_;
+};
+
 // The fields whose conditions carry parameters.
 bool TakesParams(const TQuaerixField& f) {
   return Restricts(f) && !IsNullTest(f.TypeSearch());
@@ -137,7 +178,7 @@ class TWaitCursor {
 void TQuaerix::BuildSQL() {
   if (!query_ || !active_) return;
   if (query_->Active()) query_->Close();
-  const std::string& tablePart = tableName_;
+  TStatementNames statementNames(query_->Database(), tableName_);
 
   // The select list goes straight into the statement, which has room for a few fields.
   std::string sql = "SELECT ";
@@ -154,11 +195,11 @@ void TQuaerix::BuildSQL() {
     const std::string name = f->FieldName();
     const std::string origin = f->Origin();
     if (origin.empty() || origin == name || vcl::SameText(name, origin)) {
-      sql += name;
+      sql += statementNames.Column(name);
     } else {
-      sql += origin;
+      sql += statementNames.Column(origin);
       sql += " AS ";
-      sql += name;
+      sql += BracketedName(name);
     }
   }
   if (!listed) sql += "*";
@@ -174,12 +215,13 @@ void TQuaerix::BuildSQL() {
       db::TField* columnField = query_->FieldByName(ColumnFieldName(N));
       const db::TFieldType type = columnField->DataType();
       f.SetWholeDay(IsWholeDay(type, f.TypeSearch()));
-      std::string E = " " + N;
+      const std::string written = statementNames.Column(N);
+      std::string E = " " + written;
       if (!f.CaseSensitive() && !upperFunction_.empty() && IsTextType(type))
-        E = " " + upperFunction_ + "(" + N + ")";
+        E = " " + upperFunction_ + "(" + written + ")";
       bases.push_back(names.Name(ParamBaseName(N), f.ParamDigits()));
       if (!where.empty()) where += " AND";
-      f.AppendCondition(where, N, E, paramPrefix_, bases.back());
+      f.AppendCondition(where, written, E, paramPrefix_, bases.back());
     }
     f.SetParamNames(std::move(bases));
   }
@@ -189,7 +231,7 @@ void TQuaerix::BuildSQL() {
   // statement of its own making).
   if (!TableKnown()) return;
   sql += " FROM ";
-  sql += tablePart;
+  sql += statementNames.Table();
   // The host's condition joins the panel's as one condition, whatever operators it holds.
   if (where.empty()) {
     where = sqlWhere_;

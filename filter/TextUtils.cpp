@@ -2,6 +2,20 @@
 
 namespace quaerix {
 
+std::string ParamBaseName(std::string_view column) {
+  std::string base(column);
+  for (char& c : base)
+    if (!IsNameChar(c)) c = '_';
+  return base;
+}
+
+std::string BracketedName(std::string_view name) {
+  bool plain = !name.empty();
+  for (const char c : name) plain = plain && IsNameChar(c);
+  if (plain || name.find(']') != std::string_view::npos) return std::string(name);
+  return "[" + std::string(name) + "]";
+}
+
 std::string ColumnFieldName(std::string_view column) {
   const auto dot = column.find('.');
   return std::string(dot == std::string_view::npos ? column : column.substr(dot + 1));

@@ -146,21 +146,31 @@ class TResolver {
   const TSchema& schema_;
 };
 
-// The word at K as a column of a table of the statement.
+// A name as the statement writes it: a word, or one in brackets or backquotes ("[my col]",
+// a column whose name holds a blank or a quote).
+bool IsNameToken(const TToken& t) {
+  return t.Kind == TTokenKind::Word || t.Kind == TTokenKind::Quoted;
+}
+std::string_view NameOf(const TToken& t) {
+  if (t.Kind != TTokenKind::Quoted || t.Text.size() < 2) return t.Text;
+  return t.Text.substr(1, t.Text.size() - 2);
+}
+
+// The name at K as a column of a table of the statement.
 bool ColumnAt(const TWalk& w, const TResolver& r, std::size_t k, TColumnRef& ref) {
   const TSignificant& s = w[k];
-  if (s.Token.Kind != TTokenKind::Word || s.Keyword || s.Name || s.Param != 0) return false;
+  if (!IsNameToken(s.Token) || s.Keyword || s.Name || s.Param != 0) return false;
   if (w.Symbol(k + 1, '.') || w.Symbol(k + 1, '(')) return false;  // a qualifier, a function
   ref = {k, k, {}};
   if (k > 0 && w.Symbol(k - 1, '.')) {
     // qualifier.column; a longer chain (schema.table.column) is left alone.
-    if (k < 2 || w[k - 2].Token.Kind != TTokenKind::Word || w.Symbol(k - 3, '.')) return false;
+    if (k < 2 || !IsNameToken(w[k - 2].Token) || w.Symbol(k - 3, '.')) return false;
     ref.First = k - 2;
-    ref.Table = r.TableNamed(w[k - 2].Token.Text);
-    if (ref.Table.empty() || !r.Has(ref.Table, s.Token.Text)) return false;
+    ref.Table = r.TableNamed(NameOf(w[k - 2].Token));
+    if (ref.Table.empty() || !r.Has(ref.Table, NameOf(s.Token))) return false;
     return true;
   }
-  ref.Table = r.TableOf(s.Token.Text);
+  ref.Table = r.TableOf(NameOf(s.Token));
   return !ref.Table.empty();
 }
 
@@ -235,7 +245,7 @@ void AddTextRules(std::string_view sql, const std::vector<TSignificant>& sig, co
       setDepth = -1;
     // Where the word stands decides first; only a word compared or matched is looked up.
     const TSignificant& s = w[k];
-    if (s.Token.Kind != TTokenKind::Word || s.Keyword || s.Name || s.Param != 0) continue;
+    if (!IsNameToken(s.Token) || s.Keyword || s.Name || s.Param != 0) continue;
     const std::size_t first = k >= 2 && w.Symbol(k - 1, '.') ? k - 2 : k;
     // SET column = ...: a column being assigned, not compared.
     const bool assigned = setDepth >= 0 && w.Depth(k) == setDepth &&
@@ -249,7 +259,7 @@ void AddTextRules(std::string_view sql, const std::vector<TSignificant>& sig, co
     if (!compared && !w.Word(k + 1, TKeyWord::Like)) continue;
     TColumnRef ref;
     if (!ColumnAt(w, r, k, ref)) continue;
-    const TColumnTraits traits = r.Traits(ref.Table, s.Token.Text);
+    const TColumnTraits traits = r.Traits(ref.Table, NameOf(s.Token));
     if (!traits.Text) continue;
     if (compared) {
       edits.push_back({w.End(k), 0, " COLLATE NOCASE"});

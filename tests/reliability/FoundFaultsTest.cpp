@@ -78,3 +78,64 @@ TEST(FoundFaultsTest, FieldAddedAfterASearchGetsANewStatement) {
 
 }  // namespace
 }  // namespace quaerix
+
+namespace quaerix {
+namespace {
+
+// Columns named with a blank or a quote: the statement writes them in brackets and names
+// their parameters with "_" for what is no name's character, so each search finds its rows
+// on both engines; written as they stood, "my col = my col1" failed with "Parameter 'my
+// col1' not found".
+class OddColumnNames : public ::testing::TestWithParam<enginetest::TEngine> {};
+
+TEST_P(OddColumnNames, AreSearchedLikeAnyOther) {
+  test::PanelRig rig(GetParam());
+  rig.Exec("CREATE TABLE odd (\"my col\" VARCHAR(20), \"it's\" VARCHAR(20), \"my_col1\" VARCHAR(20))");
+  rig.Exec("INSERT INTO odd VALUES ('Bolt', 'nut', 'x')");
+  rig.Exec("INSERT INTO odd VALUES ('Gear', NULL, 'y')");
+  rig.Bind("odd");
+  for (const char* name : {"my col", "it's", "my_col1"}) {
+    TQuaerixField* f = rig.panel->QuaerixFields()->AddField(TFieldKind::fkData, name,
+                                                            TFieldType::ftString, 20, false);
+    f->SetSearcheable(true);
+  }
+  rig.panel->Open();
+  TQuaerixFields& fields = *rig.panel->QuaerixFields();
+  const auto emptyAll = [&] {
+    for (int i = 0; i < fields.Count(); ++i) {
+      fields.Items(i)->SetTypeSearch(TTypeSearch::tsEgualTo);
+      fields.Items(i)->SetValue1(vcl::Variant::Null());
+    }
+  };
+  struct Step {
+    int field;
+    TTypeSearch search;
+    const char* value;
+    std::size_t rows;
+  };
+  for (const Step& s : {Step{0, TTypeSearch::tsEgualTo, "bolt", 1},
+                        Step{0, TTypeSearch::tsContaining, "e", 1},
+                        Step{1, TTypeSearch::tsIsNull, nullptr, 1},
+                        Step{1, TTypeSearch::tsStartingWith, "N", 1},
+                        Step{2, TTypeSearch::tsDifferent, "x", 1}}) {
+    SCOPED_TRACE(fields.Items(s.field)->Field()->FieldName());
+    emptyAll();
+    fields.Items(s.field)->SetTypeSearch(s.search);
+    if (s.value != nullptr) fields.Items(s.field)->SetValue1(vcl::Variant(s.value));
+    ASSERT_NO_THROW(rig.panel->Search()) << rig.query->SQL().Text();
+    EXPECT_EQ(rig.ResultRows().size(), s.rows) << rig.query->SQL().Text();
+  }
+  // Both at once: two parameters, one per column.
+  emptyAll();
+  fields.Items(0)->SetTypeSearch(TTypeSearch::tsEgualTo);
+  fields.Items(0)->SetValue1(vcl::Variant("Bolt"));
+  fields.Items(2)->SetTypeSearch(TTypeSearch::tsEgualTo);
+  fields.Items(2)->SetValue1(vcl::Variant("x"));
+  ASSERT_NO_THROW(rig.panel->Search()) << rig.query->SQL().Text();
+  EXPECT_EQ(rig.ResultRows(), (std::vector<std::vector<std::string>>{{"Bolt", "nut", "x"}}));
+}
+
+QUAERIX_ON_EVERY_ENGINE(OddColumnNames);
+
+}  // namespace
+}  // namespace quaerix
