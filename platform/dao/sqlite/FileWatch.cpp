@@ -14,16 +14,14 @@ namespace {
 // Every database file begins with a header of 100 bytes; a file cut below it was emptied.
 constexpr std::int64_t kHeaderSize = 100;
 
-// The parts of the log's index (SQLite's WAL-index format) that a commit or a checkpoint
-// moves: the index header (the last frame, the page count, the log's salts and checksums,
-// a change counter) and the checkpoint's count of frames copied into the database file,
-// with its count of attempts. The readers' marks between them move on reads, and are left
-// out.
+// Where a checkpoint leaves its marks in the log's index (SQLite's WAL-index format):
+// the log's two salts in the index header, the count of frames copied into the database
+// file and the count of frames tried.
 struct TRange {
   int Offset;
   int Length;
 };
-constexpr std::array<TRange, 3> kLogStateRanges = {{{0, 48}, {96, 4}, {128, 4}}};
+constexpr std::array<TRange, 3> kCheckpointRanges = {{{32, 8}, {96, 4}, {128, 4}}};
 constexpr int kLogIndexRead = 132;
 
 }  // namespace
@@ -33,7 +31,7 @@ TFileWatch::TFileWatch(sqlite3* db) {
   if (name != nullptr) path_ = name;
   opened_ = last_ = LookAtFile();
   OpenLogIndex();
-  lastLogState_ = LogState();
+  checkpoints_ = Checkpoints();
 }
 
 TFileWatch::~TFileWatch() {
@@ -70,13 +68,16 @@ void TFileWatch::OpenLogIndex() {
   logIndexInode_ = static_cast<std::uint64_t>(st.st_ino);
 }
 
-std::string TFileWatch::LogState() const {
-  if (logIndex_ < 0) return {};
+TFileWatch::TCheckpoints TFileWatch::Checkpoints() const {
+  TCheckpoints marks{};
   char bytes[kLogIndexRead];
-  if (pread(logIndex_, bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return {};
-  std::string state;
-  for (const TRange& r : kLogStateRanges) state.append(bytes + r.Offset, r.Length);
-  return state;
+  if (logIndex_ < 0 ||
+      pread(logIndex_, bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
+    return marks;
+  std::size_t at = 0;
+  for (const TRange& r : kCheckpointRanges)
+    for (int i = 0; i < r.Length; ++i) marks[at++] = bytes[r.Offset + i];
+  return marks;
 }
 
 bool TFileWatch::LogIndexStillThere() const {
@@ -90,24 +91,20 @@ bool TFileWatch::StillSame() {
   if (!now.Exists || now.Device != opened_.Device || now.Inode != opened_.Inode ||
       now.Size < kHeaderSize)
     return false;
-  const std::string logState = LogState();
   const bool fileWritten = now.Size != last_.Size || now.ModifiedNs != last_.ModifiedNs;
   last_ = now;
-  if (fileWritten && logIndex_ >= 0) {
-    // In WAL mode only a checkpoint writes the database file, and a checkpoint moves the
-    // log's index. The file written while the index stayed as it was is a file written
-    // from outside SQLite: another database copied over this one.
-    if (!LogIndexStillThere()) {
-      // The database left WAL mode, or every connection closed it meanwhile: the index
-      // is another one now, or none.
-      OpenLogIndex();
-    } else if (logState == lastLogState_) {
-      return false;
-    }
-    lastLogState_ = LogState();
-    return true;
+  if (!fileWritten || logIndex_ < 0) return true;
+  // In WAL mode only a checkpoint writes the database file, and a checkpoint leaves its
+  // marks in the log's index (commits alone do not). The file written while those stayed
+  // as they were was written from outside SQLite: another database copied over this one.
+  if (!LogIndexStillThere()) {
+    // The database left WAL mode, or every connection closed it meanwhile: the index is
+    // another one now, or none.
+    OpenLogIndex();
+  } else if (Checkpoints() == checkpoints_) {
+    return false;
   }
-  lastLogState_ = logState;
+  checkpoints_ = Checkpoints();
   return true;
 }
 

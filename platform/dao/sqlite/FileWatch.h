@@ -5,6 +5,7 @@
 // none of these: in WAL mode it trusts its cached pages while the log's index says that
 // nothing was committed, so pages of the old contents and the new mix ("database disk
 // image is malformed", or the old rows).
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -20,8 +21,9 @@ class TFileWatch {
   TFileWatch(const TFileWatch&) = delete;
   TFileWatch& operator=(const TFileWatch&) = delete;
 
-  // Looks at the file (one stat, and for a database in WAL mode one read of the log's
-  // index); false when it is no longer the file that was opened.
+  // Looks at the file (one stat; for a database in WAL mode whose file was written since
+  // the last look, one read of the log's index); false when it is no longer the file that
+  // was opened.
   bool StillSame();
 
  private:
@@ -32,19 +34,21 @@ class TFileWatch {
     std::int64_t ModifiedNs = 0;
     bool Exists = false;
   };
+  // What every checkpoint changes in the log's index: the log's salts (new at each restart
+  // of the log) and the checkpoint's counts of frames copied and tried. All zero when
+  // there is no index to read.
+  using TCheckpoints = std::array<char, 16>;
   TLook LookAtFile() const;
   void OpenLogIndex();
-  // What every commit and every checkpoint change in the log's index: its header and the
-  // checkpoint's progress. Empty when there is no index to read.
-  std::string LogState() const;
+  TCheckpoints Checkpoints() const;
   bool LogIndexStillThere() const;
 
   std::string path_;
-  TLook opened_;      // when connected
-  TLook last_;        // at the last look
+  TLook opened_;       // when connected
+  TLook last_;         // at the last look
   int logIndex_ = -1;  // the "-shm" file, read only; -1: the database is not in WAL mode
   std::uint64_t logIndexInode_ = 0;
-  std::string lastLogState_;
+  TCheckpoints checkpoints_{};  // when the file was last seen written (or connected)
 };
 
 }  // namespace dao::engine
