@@ -4,7 +4,7 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(QUAERIX_INSTALL_TARGETS vcl vcl_qt db dao quaerix)
+set(QUAERIX_INSTALL_TARGETS vcl vcl_qt db dao quaerix quaerix_widgets)
 if(TARGET db_qt)
   list(APPEND QUAERIX_INSTALL_TARGETS db_qt)
 endif()
@@ -20,7 +20,7 @@ foreach(layer vcl db dao)
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quaerix
     FILES_MATCHING PATTERN "*.h")
 endforeach()
-foreach(part filter panel persistence)
+foreach(part filter panel persistence widgets)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${part}
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quaerix
     FILES_MATCHING PATTERN "*.h")

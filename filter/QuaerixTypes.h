@@ -38,4 +38,8 @@ using TControlEvent = std::function<void(vcl::TObject* Sender, TQuaerixField* Qu
 using TPrepareEvent =
     std::function<void(vcl::TObject* Sender, const std::string& SQL, const std::string& SQLWhere)>;
 
+// After a search that opened the query: whether it ran the statement already in the query
+// (only new values bound) rather than a new one.
+using TAfterSearchEvent = std::function<void(vcl::TObject* Sender, bool StatementReused)>;
+
 }  // namespace quaerix

@@ -289,7 +289,19 @@ void TQuaerix::Search() {
   TWaitCursor wait;
   // The statement is reused only while it is still the one this panel put into the query:
   // a rebind, or another panel sharing the query, replaces it behind the flag's back.
-  if (!prepared_ || !HoldsText(query_->SQL(), preparedText_)) BuildSQL();
+  const bool reused = prepared_ && HoldsText(query_->SQL(), preparedText_);
+  if (!reused) {
+    // A field of a column the table lacks would be taken for a parameter of the new
+    // statement ("No value for parameter 'cty'"): refused by the column's name instead,
+    // the query closed as for a table that fails the check.
+    try {
+      CheckFieldColumns();
+    } catch (...) {
+      if (query_->Active()) query_->Close();
+      throw;
+    }
+    BuildSQL();
+  }
 
   try {
     for (int i = 0; i < fields_->Count(); ++i) {
@@ -319,6 +331,7 @@ void TQuaerix::Search() {
     e.SetMessage(StatementErrorText(tableName_, e.Message()));
     throw;
   }
+  if (OnAfterSearch) OnAfterSearch(this, reused);
 }
 
 }  // namespace quaerix

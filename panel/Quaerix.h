@@ -56,6 +56,10 @@ class TQuaerix : public vcl::TScrollBox {
   TControlEvent OnControlEnter;
   TControlEvent OnControlExit;
   vcl::TKeyEvent OnControlKeyDown;
+  // Runs after every search that opened the query, whether it built a new statement or
+  // reused the one in the query; an error of the search ends it before this event. Not a
+  // published property: filter files and property lists are as they were.
+  TAfterSearchEvent OnAfterSearch;
 
   // ---- Public operations --------------------------------------------------------------
   void Open();
@@ -64,6 +68,12 @@ class TQuaerix : public vcl::TScrollBox {
   void Reset();
   void Search();
   std::string GetDescription() const;
+  // One filter field for each column of the table, as the database describes it (type,
+  // size, NOT NULL), with a caption made from its name ("PartNo": "Part No"), searchable
+  // unless it holds binary data; the query gets the dataset fields. Columns the query has a
+  // field of already, and names that are no plain identifiers, are left out. Returns how
+  // many fields it added. The table must be one of the database's.
+  int AddFieldsFromTable();
   void SaveToFile(const std::string& FileName) const;
   void LoadFromFile(const std::string& FileName);
   void SaveToStream(vcl::TStream& Stream) const;
@@ -161,6 +171,9 @@ class TQuaerix : public vcl::TScrollBox {
   void BindTable();
   void ReadTableNames();
   void CheckTable();
+  // Every data field of the query must read a column of the table (when the database can
+  // tell): one that does not is refused by its name when a search builds its statement.
+  void CheckFieldColumns() const;
   // Whether TableName is one of the database's tables: only such a name goes into FROM.
   bool TableKnown() const;
   void FreeOwnFields();

@@ -11,6 +11,8 @@ inline constexpr std::string_view DatabaseOpen =
 inline constexpr std::string_view QuaerixOpen =
     "Non è possibile eseguire questa operazione su un Quaerix aperto";
 inline constexpr std::string_view TableNotFound = "Tabella %s inesistente";
+inline constexpr std::string_view NoSuchColumn =
+    "'%s' is not a column of the table %s (query field %s)";
 inline constexpr std::string_view NoCaption = "NO CAPTION";
 
 // Errors of a search or of loading the lookup lists, in the terms of the window: the

@@ -12,6 +12,7 @@
 #include "db/Field.h"
 #include "filter/QuaerixFields.h"
 #include "panel/Quaerix.h"
+#include "panel/TableColumns.h"
 #include "panel/ResourceStrings.h"
 #include "persistence/FilterScanner.h"
 #include "persistence/LoadRollback.h"
@@ -209,35 +210,6 @@ bool IsIdentifier(std::string_view name) {
   for (std::size_t i = 0; i < name.size(); ++i)
     if (!identifierChar(static_cast<unsigned char>(name[i]), i == 0)) return false;
   return true;
-}
-
-// The columns of the panel's table, as the database has them (the query's field
-// definitions describe its last statement, which after a search is the select list). A
-// database that is not connected is connected for the question and left as it was.
-// Nothing is known without a database, when it cannot be connected, or when it has no
-// such table (the binding has said so already): the search will tell then.
-std::optional<std::vector<std::string>> TableColumns(const TQuaerix& panel) {
-  const dao::TDAOQuery* query = panel.Query();
-  dao::TDAODatabase* database = query != nullptr ? query->Database() : nullptr;
-  if (database == nullptr) return std::nullopt;
-  std::vector<std::string> columns;
-  const bool wasConnected = database->Connected();
-  try {
-    if (!wasConnected) database->SetConnected(true);
-    columns = database->ColumnsOf(panel.TableName());
-    if (!wasConnected) database->SetConnected(false);
-  } catch (const vcl::Exception&) {
-    if (!wasConnected && database->Connected()) database->SetConnected(false);
-    return std::nullopt;
-  }
-  if (columns.empty()) return std::nullopt;
-  return columns;
-}
-
-bool Listed(const std::vector<std::string>& names, std::string_view name) {
-  for (const std::string& n : names)
-    if (vcl::SameText(n, name)) return true;
-  return false;
 }
 
 // A field name from a file becomes SQL text (the field's Origin, in the select list and the

@@ -119,4 +119,40 @@ bool Dispatch(const std::function<void()>& handler) noexcept {
   return false;
 }
 
+bool Dispatch(const std::function<void()>& handler,
+              const std::function<TCustomForm*()>& FormOf) noexcept {
+  if (Busy()) return false;
+  bool ok = false;
+  auto handle = [&FormOf](const std::exception& e) {
+    try {
+      TCustomForm* form = FormOf ? FormOf() : nullptr;
+      if (form != nullptr && form->OnException)
+        form->OnException(form, e);
+      else
+        Application().HandleException(nullptr, e);
+    } catch (...) {
+      std::fputs("error while showing an error\n", stderr);
+    }
+  };
+  try {
+    handler();
+    ok = true;
+  } catch (const std::exception& e) {
+    handle(e);
+  } catch (...) {
+    handle(Exception("Unknown error"));
+  }
+  try {
+    TCustomForm* form = FormOf ? FormOf() : nullptr;
+    if (form != nullptr && form->OnUserAction) form->OnUserAction(form);
+  } catch (const std::exception& e) {
+    handle(e);
+    ok = false;
+  } catch (...) {
+    handle(Exception("Unknown error"));
+    ok = false;
+  }
+  return ok;
+}
+
 }  // namespace vcl

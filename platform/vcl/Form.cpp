@@ -69,7 +69,27 @@ void TCustomForm::DoCreate() {
 
 void TCustomForm::Show() {
   SetVisible(true);
-  Screen().SetActiveForm(this);
+  // A part of another window becomes the active form when the focus goes into it.
+  if (parentWindow_ == nullptr) Screen().SetActiveForm(this);
+}
+
+void TCustomForm::SetParentWindow(void* window) {
+  if (window == parentWindow_) return;
+  const bool hadPeers = HasPeer();
+  if (hadPeers) {
+    FocusControl(nullptr, false);
+    DestroyPeerTree();
+  }
+  parentWindow_ = window;
+  if (hadPeers) CreatePeerTree();
+}
+
+void TCustomForm::UserLeave() {
+  if (!entered_ || activeControl_ == nullptr) return;
+  TWinControl* left = activeControl_;
+  entered_ = false;
+  if (Screen().ActiveForm() == this) Screen().SetActiveForm(nullptr);
+  left->DoExit();
 }
 
 void TCustomForm::SetVisible(bool v) {
@@ -89,14 +109,24 @@ void TCustomForm::SetVisible(bool v) {
 void TCustomForm::VisibleChanged() {
   TScrollingWinControl::VisibleChanged();
   if (Visible()) {
-    Screen().SetActiveForm(this);
+    if (parentWindow_ == nullptr) Screen().SetActiveForm(this);
     if (OnShow) OnShow(this);
     if (!Visible()) return;  // the handler closed it again
+    // A part of another window takes no focus when it shows: the control that Tab or a
+    // click will enter waits as the active control.
+    auto focusOnShow = [this](TWinControl* c) {
+      if (parentWindow_ == nullptr) {
+        FocusControl(c, true);
+      } else {
+        activeControl_ = c;
+        entered_ = false;
+      }
+    };
     // The remembered control, or the first one in tab order that can take the focus.
     if (activeControl_ != nullptr && activeControl_->CanFocus()) {
       TWinControl* c = activeControl_;
       entered_ = false;
-      FocusControl(c, true);
+      focusOnShow(c);
       return;
     }
     if (entered_) return;
@@ -109,7 +139,7 @@ void TCustomForm::VisibleChanged() {
       }
       return nullptr;
     };
-    if (TWinControl* c = first(this)) FocusControl(c, true);
+    if (TWinControl* c = first(this)) focusOnShow(c);
   } else {
     if (OnHide) OnHide(this);
     if (Screen().ActiveForm() == this) Screen().SetActiveForm(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 // Scrolling controls, forms, data modules, the screen, the application object and the
 // dispatch point through which every native event reaches our handlers.
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -159,6 +160,7 @@ enum class TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnl
 const std::vector<std::string>& PositionNames();
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
 
 // A top-level window. Its Width and Height are the outer size; the client area is inside
 // the widget set's form frame. A form registers itself in Screen's form list for its life.
@@ -207,10 +209,33 @@ class TCustomForm : public TScrollingWinControl {
   TCloseEvent OnClose;
   TNotifyEvent OnActivate;
 
+  // The native window (a QWidget* on the Qt widget set) that the form's own window is made
+  // inside, or nullptr (the default) for a top-level window. A form with a parent window is
+  // a part of that window, as a plain widget of a program that knows nothing of forms: its
+  // window fills the parent window and follows its size, whatever resized it; showing it
+  // takes no focus (the first control in tab order waits as the active control); Tab past
+  // its last control and Shift+Tab before its first go on to the native widgets round it,
+  // and Tab from those into it reaches its first (last) control. Changing it remakes the
+  // form's native windows.
+  void* ParentWindow() const { return parentWindow_; }
+  void SetParentWindow(void* window);
+
+  // Errors of the handlers the widget set runs for this form's controls (a person's key,
+  // click, edit or menu choice) go here when it is assigned, instead of to the
+  // application's error handling (a host that shows them in its own way).
+  TExceptionEvent OnException;
+  // Runs after each handler the widget set ran for one of this form's controls, whether it
+  // ended well or with an error: what the person did has been handled.
+  TNotifyEvent OnUserAction;
+
   // The user closed the window by its frame (called by the widget set).
   void UserClose() { Close(); }
   // The window system made this form the active one.
   void UserActivate();
+  // The native focus went from a control of this form to a widget outside it in the same
+  // native window (a form with a parent window): the active control is left (OnExit) and
+  // kept, to be entered again when the focus comes back.
+  void UserLeave();
 
  protected:
   void VisibleChanged() override;
@@ -228,6 +253,7 @@ class TCustomForm : public TScrollingWinControl {
   std::unique_ptr<TBitmap> icon_;
   TWinControl* activeControl_ = nullptr;
   bool entered_ = false;  // OnEnter has run for activeControl_
+  void* parentWindow_ = nullptr;
   bool created_ = false;
   bool placed_ = false;
 };
@@ -284,8 +310,6 @@ class TScreen : public TComponent {
   TCustomForm* activeForm_ = nullptr;
   TCursor cursor_ = crDefault;
 };
-
-using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
 
 class TApplication : public TComponent {
   VCL_CLASS(TApplication)
@@ -349,5 +373,11 @@ void ShowMessage(const std::string& Text);
 // Returns false when the handler raised an error. While long work holds the busy state
 // (Busy.h) it runs no handler and returns false: nothing may re-enter that work.
 bool Dispatch(const std::function<void()>& handler) noexcept;
+// The same for a handler run for a control of a form: FormOf tells that form when the
+// handler has returned (nullptr when there is none, or it went meanwhile). An error goes to
+// the form's OnException when it has one, otherwise as above; then the form's OnUserAction
+// runs.
+bool Dispatch(const std::function<void()>& handler,
+              const std::function<TCustomForm*()>& FormOf) noexcept;
 
 }  // namespace vcl

@@ -4,11 +4,13 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QFocusEvent>
 
 #include "vcl/qt/QtGraphics.h"
 #include "vcl/qt/QtKeys.h"
 #include "vcl/qt/QtPeer.h"
 #include "vcl/qt/QtRegistration.h"
+#include "vcl/qt/QtWidgetSet.h"
 
 namespace vcl::qt {
 
@@ -145,13 +147,16 @@ void TQtControlPeer::ReleaseFocus() {
 
 void TQtControlPeer::ApplyPalette() {
   QPalette palette = widget_->palette();
-  const QColor text = ToQColor(control_.Font().Color());
+  // System colours come from the palette of the window round the form, as it is now: a
+  // palette changed later (a dark theme) is applied again (FollowLookOf).
+  const QPalette base = BasePaletteOf(control_);
+  const QColor text = ToQColor(control_.Font().Color(), base);
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
     palette.setColor(group, QPalette::WindowText, text);
     palette.setColor(group, QPalette::Text, text);
     palette.setColor(group, QPalette::ButtonText, text);
   }
-  PaintColor(palette, ToQColor(control_.Color()));
+  PaintColor(palette, ToQColor(control_.Color(), base));
   widget_->setPalette(palette);
   widget_->setAutoFillBackground(FillsBackground());
 }
@@ -182,7 +187,12 @@ std::optional<TPoint> TQtControlPeer::ClientToScreen(TPoint p) const {
 
 bool TQtControlPeer::Report(const std::function<void()>& call, bool* peerAlive) {
   QPointer<TQtControlPeer> self(this);
-  const bool ok = vcl::Dispatch(call);
+  // Errors and the end of the handling go to the control's form, while it is there (its
+  // peer goes before it does).
+  TCustomForm* form = GetParentForm(&control_);
+  QPointer<TQtControlPeer> formPeer(Of(form));
+  const bool ok = vcl::Dispatch(
+      call, [form, formPeer]() -> TCustomForm* { return formPeer.isNull() ? nullptr : form; });
   const bool alive = !self.isNull();
   if (peerAlive != nullptr) *peerAlive = alive;
   return ok && alive;
@@ -205,6 +215,10 @@ bool TQtControlPeer::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
       if (keyWidgets_.contains(QPointer<QWidget>(widget)))
         return FilterKey(widget, static_cast<QKeyEvent*>(event));
+      break;
+    case QEvent::FocusIn:
+      if (keyWidgets_.contains(QPointer<QWidget>(widget)))
+        FilterTabIn(widget, static_cast<QFocusEvent*>(event));
       break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -253,6 +267,20 @@ bool TQtControlPeer::FilterKey(QWidget* watched, QKeyEvent* event) {
   return true;
 }
 
+void TQtControlPeer::FilterTabIn(QWidget* watched, QFocusEvent* event) {
+  // Tab from a widget outside a form that is part of another window enters the form at its
+  // first control in tab order (Shift+Tab at its last), whatever order Qt's chain has.
+  const Qt::FocusReason reason = event->reason();
+  if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) return;
+  TCustomForm* form = GetParentForm(&control_);
+  if (form == nullptr || form->ParentWindow() == nullptr) return;
+  QWidget* formWindow = NativeWidget(form);
+  QWidget* before = PreviousFocusWidget();
+  if (formWindow == nullptr || (before != nullptr && formWindow->isAncestorOf(before))) return;
+  (void)watched;
+  SelectFirstControl(*form, reason == Qt::TabFocusReason);
+}
+
 bool TQtControlPeer::FilterClick(QWidget* watched, QEvent* event) {
   auto* mouse = static_cast<QMouseEvent*>(event);
   if (mouse->button() != Qt::LeftButton) return false;
@@ -264,6 +292,61 @@ bool TQtControlPeer::FilterClick(QWidget* watched, QEvent* event) {
   pressed_ = false;
   if (wasPressed && watched->rect().contains(mouse->position().toPoint())) {
     Report([this] { control_.UserClick(); });
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+bool TakesTabFocus(const TWinControl& candidate) {
+  if (!candidate.TabStop() || !candidate.CanFocus()) return false;
+  TQtControlPeer* peer = TQtControlPeer::Of(&candidate);
+  return peer != nullptr && peer->FocusWidget() != nullptr;
+}
+
+void FocusByTab(TWinControl& control, bool forward) {
+  TQtControlPeer::Of(&control)->FocusWidget()->setFocus(forward ? Qt::TabFocusReason
+                                                                : Qt::BacktabFocusReason);
+}
+
+// The next (previous) widget of the window's focus chain after the form's window that takes
+// the focus by Tab and is no part of the form, as Qt's own Tab would find it; nullptr when
+// the form is all the window has.
+QWidget* NextOutside(QWidget* formWindow, bool forward) {
+  QWidget* w = formWindow;
+  for (int guard = 0; guard < 100000; ++guard) {
+    w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+    if (w == nullptr || w == formWindow) return nullptr;
+    if (formWindow->isAncestorOf(w) || w->isAncestorOf(formWindow)) continue;
+    if ((w->focusPolicy() & Qt::TabFocus) == 0 || !w->isEnabled() || w->focusProxy() != nullptr)
+      continue;
+    if (!w->isVisibleTo(w->window())) continue;
+    return w;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QWidget* HostWindowOf(const TControl* control) {
+  const TCustomForm* form = GetParentForm(control);
+  return form != nullptr ? static_cast<QWidget*>(form->ParentWindow()) : nullptr;
+}
+
+QPalette BasePaletteOf(const TControl& control) {
+  if (QWidget* host = HostWindowOf(&control)) return host->palette();
+  return QApplication::palette();
+}
+
+bool SelectFirstControl(TCustomForm& form, bool forward) {
+  std::vector<TWinControl*> order;
+  CollectTabOrder(form, order);
+  const int count = static_cast<int>(order.size());
+  for (int step = 0; step < count; ++step) {
+    TWinControl* candidate = order[static_cast<size_t>(forward ? step : count - 1 - step)];
+    if (!TakesTabFocus(*candidate)) continue;
+    FocusByTab(*candidate, forward);
     return true;
   }
   return false;
@@ -283,13 +366,22 @@ bool SelectNextControl(TWinControl& from, bool forward) {
   for (int i = 0; i < count; ++i)
     if (order[static_cast<size_t>(i)] == &from) start = i;
   if (start < 0) start = forward ? -1 : count;
+  // A part of another window hands the focus on to that window past its last control
+  // (its first, backwards); a window of its own goes round.
+  QWidget* formWindow = form->ParentWindow() != nullptr ? NativeWidget(form) : nullptr;
   for (int step = 1; step <= count; ++step) {
-    const int i = ((start + (forward ? step : -step)) % count + count) % count;
+    const int at = start + (forward ? step : -step);
+    if (formWindow != nullptr && (at >= count || at < 0)) {
+      if (QWidget* outside = NextOutside(formWindow, forward)) {
+        outside->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+      }
+      formWindow = nullptr;  // nothing outside: go round after all
+    }
+    const int i = (at % count + count) % count;
     TWinControl* candidate = order[static_cast<size_t>(i)];
-    if (candidate == &from || !candidate->TabStop() || !candidate->CanFocus()) continue;
-    TQtControlPeer* peer = TQtControlPeer::Of(candidate);
-    if (peer == nullptr || peer->FocusWidget() == nullptr) continue;
-    peer->FocusWidget()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (candidate == &from || !TakesTabFocus(*candidate)) continue;
+    FocusByTab(*candidate, forward);
     return true;
   }
   return false;

@@ -73,6 +73,8 @@ class TQtScrollingPeer : public TQtControlPeer {
       MirrorBar(control_.HorzScrollBar(), *hbar_, client_->width());
       MirrorBar(control_.VertScrollBar(), *vbar_, client_->height());
     }
+    // The content's extent is what a layout round the widget may want to know.
+    if (what == TPeerChange::pcScroll) frame_->updateGeometry();
   }
   bool FillsBackground() const override { return true; }
 
@@ -140,7 +142,8 @@ class TQtScrollBoxPeer : public TQtScrollingPeer {
 // resizes made by the window system.
 class TQtFormWindow : public TQtScrollFrame {
  public:
-  TQtFormWindow() : TQtScrollFrame(nullptr) {}
+  // A form with a parent window is a plain child widget of it.
+  explicit TQtFormWindow(QWidget* parentWindow) : TQtScrollFrame(parentWindow) {}
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -151,23 +154,43 @@ class TQtFormWindow : public TQtScrollFrame {
 
 class TQtFormPeer : public TQtScrollingPeer {
  public:
-  explicit TQtFormPeer(TCustomForm& form) : TQtScrollingPeer(form, new TQtFormWindow), form_(form) {
+  explicit TQtFormPeer(TCustomForm& form)
+      : TQtScrollingPeer(form, new TQtFormWindow(static_cast<QWidget*>(form.ParentWindow()))),
+        form_(form),
+        host_(static_cast<QWidget*>(form.ParentWindow())) {
     Widget()->setAttribute(Qt::WA_DeleteOnClose, false);
     // Keys reach the window itself only while nothing inside it has the focus.
     WatchKeys(Widget());
+    // A top-level window hears of the application's palette, font and style from Qt; a
+    // part of another window follows that window's.
+    if (host_ != nullptr)
+      host_->installEventFilter(this);
+    else
+      Widget()->installEventFilter(this);
+  }
+  ~TQtFormPeer() override {
+    if (!host_.isNull()) host_->removeEventFilter(this);
   }
 
   TCustomForm& Form() const { return form_; }
+  bool Embedded() const { return host_ != nullptr; }
+  void FollowLook() { FollowLookOf(form_); }
 
   void UserClosed() {
     Report([this] { form_.UserClose(); });
   }
   void UserActivated() {
-    if (!Applying()) Report([this] { form_.UserActivate(); });
+    if (Applying()) return;
+    // A part of another window is active while the focus is inside it.
+    if (Embedded()) {
+      QWidget* focus = QApplication::focusWidget();
+      if (focus == nullptr || !Widget()->isAncestorOf(focus)) return;
+    }
+    Report([this] { form_.UserActivate(); });
   }
   // The window system placed or sized the window.
   void WindowGeometryChanged() {
-    if (Applying()) return;
+    if (Applying() || Embedded()) return;
     const QRect frame = Widget()->frameGeometry();
     const QSize client = Widget()->size();
     const TRect border = WidgetSet().FormFrame();
@@ -179,18 +202,65 @@ class TQtFormPeer : public TQtScrollingPeer {
     Report([this, frame, w, h] { form_.UserSetBounds(frame.x(), frame.y(), w, h); });
   }
 
+  // The parent window has its new size (whoever resized it: a layout, a splitter, a dock,
+  // code): the form takes it.
+  void FollowHost() {
+    if (!Embedded()) return;
+    const QSize size = host_->size();
+    Widget()->setGeometry(0, 0, size.width(), size.height());
+    if (form_.Left() == 0 && form_.Top() == 0 && form_.Width() == size.width() &&
+        form_.Height() == size.height())
+      return;
+    Report([this, size] { form_.UserSetBounds(0, 0, size.width(), size.height()); });
+  }
+
  protected:
   void ApplyBounds() override {
+    if (Embedded()) {
+      // The form fills its parent window; bounds set in code give way to the window's size.
+      FollowHost();
+      return;
+    }
     Widget()->move(form_.Left(), form_.Top());
     Widget()->resize(std::max(0, form_.ClientWidth()), std::max(0, form_.ClientHeight()));
   }
   void ApplyVisible() override {
     if (form_.Visible()) {
       Widget()->show();
-      Widget()->activateWindow();
+      if (!Embedded()) Widget()->activateWindow();
     } else {
       Widget()->hide();
     }
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == host_ && host_ != nullptr) {
+      switch (event->type()) {
+        case QEvent::Resize:
+          FollowHost();
+          break;
+        case QEvent::PaletteChange:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::ApplicationPaletteChange:
+        case QEvent::ApplicationFontChange:
+          FollowLook();
+          break;
+        default:
+          break;
+      }
+      return false;
+    }
+    if (watched == Widget() && !Embedded()) {
+      switch (event->type()) {
+        case QEvent::ApplicationPaletteChange:
+        case QEvent::ApplicationFontChange:
+          FollowLook();
+          break;
+        default:
+          break;
+      }
+    }
+    return TQtScrollingPeer::eventFilter(watched, event);
   }
   void Apply(TPeerChange what) override {
     if (what == TPeerChange::pcAll || what == TPeerChange::pcText)
@@ -202,6 +272,7 @@ class TQtFormPeer : public TQtScrollingPeer {
 
  private:
   TCustomForm& form_;
+  QPointer<QWidget> host_;
 };
 
 TQtFormPeer* FormPeerOf(QWidget* window) {
@@ -235,6 +306,13 @@ void TQtFormWindow::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace
+
+void FollowLookOf(TControl& control) {
+  if (TQtControlPeer* peer = TQtControlPeer::Of(&control))
+    peer->Changed(TPeerChange::pcFont);  // the font, and the palette with it
+  if (auto* win = dynamic_cast<TWinControl*>(&control))
+    for (int i = 0; i < win->ControlCount(); ++i) FollowLookOf(*win->Controls(i));
+}
 
 void RegisterFormsPeers(IWidgetSet& set) {
   set.RegisterPeer(TScrollingWinControl::StaticClass(), [](TControl& c) {

@@ -58,8 +58,13 @@ QFont ToQFont(const TFont& font) {
 }
 
 QColor ToQColor(TColor color) {
-  if (IsSystemColor(color) && QCoreApplication::instance() != nullptr) {
-    const QPalette pal = QApplication::palette();
+  if (IsSystemColor(color) && QCoreApplication::instance() != nullptr)
+    return ToQColor(color, QApplication::palette());
+  return ToQColor(color, QPalette());
+}
+
+QColor ToQColor(TColor color, const QPalette& pal) {
+  if (IsSystemColor(color)) {
     switch (color) {
       case clBtnFace:
       case clMenu:

@@ -32,6 +32,9 @@ QFont ToQFont(const TFont& font);
 // System colours take their value from the application's palette, so the controls look
 // like the rest of the desktop; plain colours are taken as they are.
 QColor ToQColor(TColor color);
+// The same with the system colours taken from the given palette (the palette of the window
+// a form is part of).
+QColor ToQColor(TColor color, const QPalette& palette);
 
 // The picture with its transparent colour turned into alpha.
 QPixmap ToQPixmap(const TBitmap& bitmap);

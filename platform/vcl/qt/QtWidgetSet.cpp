@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 
 #include "vcl/Forms.h"
@@ -127,6 +128,33 @@ TStartState& State() {
   return state;
 }
 
+QPointer<QWidget>& LastFocus() {
+  static QPointer<QWidget> widget;
+  return widget;
+}
+
+// The form that a widget is part of, when that form is part of another window.
+TCustomForm* EmbeddedFormOf(QWidget* widget) {
+  TQtControlPeer* peer = widget != nullptr ? TQtControlPeer::OwnerOf(widget) : nullptr;
+  if (peer == nullptr) return nullptr;
+  TCustomForm* form = GetParentForm(&peer->Control());
+  return form != nullptr && form->ParentWindow() != nullptr ? form : nullptr;
+}
+
+// The focus left a form that is part of another window for a widget outside it: the form's
+// active control is left.
+void FocusLeft(QWidget* old, QWidget* now) {
+  TCustomForm* form = EmbeddedFormOf(old);
+  if (form == nullptr || form->IsDestroying() || EmbeddedFormOf(now) == form) return;
+  // The window lost the focus, or a pop-up menu or another window took it: the form keeps
+  // its control, as a window of its own does.
+  if (now == nullptr || old == nullptr || now->window() != old->window()) return;
+  TQtControlPeer* formPeer = TQtControlPeer::Of(form);
+  QPointer<TQtControlPeer> alive(formPeer);
+  Dispatch([form] { form->UserLeave(); },
+           [form, alive]() -> TCustomForm* { return alive.isNull() ? nullptr : form; });
+}
+
 // Qt moved the focus (a click, the Tab key, a window activated): the control that owns
 // the new focus widget hears of it, unless it already has the focus.
 void FocusMoved(QWidget* now) {
@@ -157,8 +185,12 @@ void StartQtWidgetSet(int& argc, char** argv) {
   // Closing a window is the form's decision; the application ends when the main form
   // closes, not when Qt sees no window left.
   QApplication::setQuitOnLastWindowClosed(false);
-  state.focusConnection = QObject::connect(qApp, &QApplication::focusChanged, qApp,
-                                           [](QWidget* /*old*/, QWidget* now) { FocusMoved(now); });
+  state.focusConnection =
+      QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
+        LastFocus() = now;
+        FocusLeft(old, now);
+        FocusMoved(now);
+      });
   SetWidgetSet(&TheWidgetSet());
   SetServices(&QtServices());
   state.started = true;
@@ -178,6 +210,10 @@ void StopQtWidgetSet() {
 
 bool QtWidgetSetStarted() {
   return State().started;
+}
+
+QWidget* PreviousFocusWidget() {
+  return LastFocus().data();
 }
 
 QWidget* NativeWidget(const TControl* control) {
