@@ -255,6 +255,11 @@ bool QuaerixWidget::clear() {
 
 namespace {
 
+// The room beside the rows, left and right together (the panel keeps 10 and 12 pixels).
+// The rows' own width is measured, not their place: right-aligned rows stand wherever the
+// width puts them.
+constexpr int RowMargins = 22;
+
 struct TContent {
   int left = INT_MAX;  // the rows' margins: the nearest a control comes to the edges
   int top = INT_MAX;
@@ -303,7 +308,7 @@ QSize QuaerixWidget::sizeHint() const {
   if (!c.any) return QSize(200, 60);  // room for rows to come
   const int frameW = panel.Width() - panel.ClientWidth();
   const int frameH = panel.Height() - panel.ClientHeight();
-  return QSize(c.right + c.left + frameW, c.bottom + c.top + frameH);
+  return QSize(c.right - c.left + RowMargins + frameW, c.bottom + c.top + frameH);
 }
 
 QSize QuaerixWidget::minimumSizeHint() const {
@@ -313,7 +318,7 @@ QSize QuaerixWidget::minimumSizeHint() const {
   const int frameW = panel.Width() - panel.ClientWidth();
   const int frameH = panel.Height() - panel.ClientHeight();
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-  return QSize(c.right + c.left + frameW + bar, c.firstRowBottom + c.top + frameH);
+  return QSize(c.right - c.left + RowMargins + frameW + bar, c.firstRowBottom + c.top + frameH);
 }
 
 // ---- Following the window ---------------------------------------------------------------
