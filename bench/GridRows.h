@@ -82,8 +82,11 @@ class TOpenMeter {
   std::optional<TMeasured> measured_;
 };
 
-inline std::string GridBenchmarkName(const std::string& path, const char* side) {
-  return "GridOpen/rows:" + std::to_string(CountParts(path)) + "/" + side;
+// "GridOpen" for the grids; "RowsModel" for a host's own view on a public model (the
+// widgets' rows model against Qt's QSqlQueryModel).
+inline std::string GridBenchmarkName(const std::string& path, const char* side,
+                                     const char* kind = "GridOpen") {
+  return std::string(kind) + "/rows:" + std::to_string(CountParts(path)) + "/" + side;
 }
 
 }  // namespace quaerix::bench

@@ -30,8 +30,11 @@ int main(int argc, char** argv) {
   char* qtArgv[] = {argv[0], nullptr};
   QApplication app(qtArgc, qtArgv);
   const std::string path = LargeDatabasePath();
-  Tuned(benchmark::RegisterBenchmark(GridBenchmarkName(path, "QtSqlModel").c_str(), GridOpen_Qt,
-                                     path))
+#ifndef QUAERIX_BENCH_KIND
+#define QUAERIX_BENCH_KIND "GridOpen"
+#endif
+  Tuned(benchmark::RegisterBenchmark(
+            GridBenchmarkName(path, "QtSqlModel", QUAERIX_BENCH_KIND).c_str(), GridOpen_Qt, path))
       ->Unit(benchmark::kMicrosecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

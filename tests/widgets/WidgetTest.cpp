@@ -1,4 +1,4 @@
-// A host's QMainWindow with the widget in a dock beside a QTableView on its rows model:
+// The example's QMainWindow with the widget in a dock beside a QTableView on its rows model:
 // the Tab key into and out of the panel, a dock resize, a search from the search key that
 // fills the model, a bad value that arrives as the error signal, and a dark palette
 // switched after the window was made.
@@ -14,9 +14,11 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 
+#include "FilterWindow.h"
 #include "dao/DatabaseBuilder.h"
 #include "db/Field.h"
 #include "filter/QuaerixFields.h"
@@ -43,24 +45,21 @@ void WriteCustomers(const std::string& path) {
 
 class WidgetTest : public ::testing::Test {
  protected:
-  WidgetTest() : scope_(services_) {
-    WriteCustomers(dir_.File("customers.db"));
-    table = new QTableView;
-    window.setCentralWidget(table);
-    dock = new QDockWidget(QStringLiteral("Filter"));
-    widget = new QuaerixWidget;
-    dock->setWidget(widget);
-    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
-    EXPECT_TRUE(widget->openDatabase(QString::fromStdString(dir_.File("customers.db"))));
-    EXPECT_TRUE(widget->setTableName(QStringLiteral("customers")));
-    EXPECT_TRUE(widget->addFieldsFromTable());
+  // The example program's window (examples/FilterWindow.*) on the file.
+  WidgetTest() : scope_(services_), window(Customers(dir_), QStringLiteral("customers")) {
+    table = window.table();
+    dock = window.dock();
+    widget = window.filter();
+    EXPECT_TRUE(widget->isActive()) << widget->lastError().toStdString();
     widget->panel()->SetSearchKey(vcl::VK_F1);
-    table->setModel(widget->rowsModel());
     window.resize(900, 500);
     window.show();
     QApplication::setActiveWindow(&window);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-    EXPECT_TRUE(widget->setActive(true));
+  }
+  static QString Customers(const test::TempDir& dir) {
+    WriteCustomers(dir.File("customers.db"));
+    return QString::fromStdString(dir.File("customers.db"));
   }
   ~WidgetTest() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -81,7 +80,7 @@ class WidgetTest : public ::testing::Test {
   vcl::qt::test::RecordingQtServices services_;
   vcl::TServicesScope scope_;
   test::TempDir dir_;
-  QMainWindow window;
+  FilterWindow window;
   QTableView* table = nullptr;
   QDockWidget* dock = nullptr;
   QuaerixWidget* widget = nullptr;
@@ -225,6 +224,22 @@ TEST_F(WidgetTest, ABadValueArrivesAsTheErrorSignalWithNoExceptionAndNoBox) {
   EXPECT_EQ(errors.count(), 3);
   ASSERT_EQ(services_.Boxes.size(), 1u);
   EXPECT_EQ(QString::fromStdString(services_.Boxes[0].Text), message);
+}
+
+TEST_F(WidgetTest, TheToolBarsSearchKeySearchesAndErrorsEndInTheStatusBar) {
+  QSignalSpy searched(widget, &QuaerixWidget::searched);
+  FocusOf(Field(1));
+  Type(QStringLiteral("Rome"));
+  Press(Qt::Key_F5);
+  ASSERT_EQ(searched.count(), 1);
+  EXPECT_TRUE(window.statusBar()->currentMessage().contains(QStringLiteral("ROME"),
+                                                             Qt::CaseInsensitive));
+  FocusOf(Field(0));
+  Type(QStringLiteral("abc"));
+  Press(Qt::Key_F5);
+  EXPECT_EQ(searched.count(), 1);
+  EXPECT_EQ(window.statusBar()->currentMessage(), widget->lastError());
+  EXPECT_TRUE(window.statusBar()->currentMessage().contains(QStringLiteral("abc")));
 }
 
 TEST_F(WidgetTest, ADarkPaletteSwitchedLaterReachesThePanelsControls) {
