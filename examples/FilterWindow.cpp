@@ -25,6 +25,7 @@ FilterWindow::FilterWindow(const QString& databaseName, const QString& tableName
   filter_->setActive(true);
 
   table_->setModel(filter_->rowsModel());
+  table_->setTabKeyNavigation(false);  // Tab and Shift+Tab go from the table to the panel
   setCentralWidget(table_);
   dock_->setWidget(filter_);
   addDockWidget(Qt::LeftDockWidgetArea, dock_);

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   Press(Qt::Key_Tab);
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Rome"));
   Press(Qt::Key_F5);
-  QuaerixRowsModel& model = *window.filter()->rowsModel();
+  quaerix::QuaerixRowsModel& model = *window.filter()->rowsModel();
   while (model.canFetchMore({})) model.fetchMore({});
   Check(model.rowCount() == 2, "a search by F5 fills the model with two rows");
   Press(Qt::Key_Tab);

@@ -65,10 +65,14 @@ TEST_P(TableFieldsTest, OneCallMakesEveryColumnAFieldAsTheEngineDescribesIt) {
     EXPECT_TRUE(vcl::SameText(f.FieldName(), expected[i].name));
     // The server folds a name the definition wrote unquoted ("custno"): the caption follows
     // the name as the engine spells it.
-    if (GetParam() == TEngine::SQLite) EXPECT_EQ(f.DisplayLabel(), expected[i].caption);
+    if (GetParam() == TEngine::SQLite) {
+      EXPECT_EQ(f.DisplayLabel(), expected[i].caption);
+    }
     EXPECT_EQ(f.DisplayLabel(), CaptionFromName(f.FieldName()));
     EXPECT_EQ(f.DataType(), expected[i].type);
-    if (expected[i].size > 0) EXPECT_EQ(f.Size(), expected[i].size);
+    if (expected[i].size > 0) {
+      EXPECT_EQ(f.Size(), expected[i].size);
+    }
     EXPECT_TRUE(fields.Items(i)->Searcheable());
     EXPECT_EQ(query->FindField(f.FieldName()), &f);
   }
