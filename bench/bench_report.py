@@ -34,6 +34,8 @@ RATIO_TARGETS = [
     (r"^LookupActivation$", "Plain", 1.3),
     (r"^LookupActivationQt$", "Plain", 1.5),
     (r"^GridOpen/", "QtSqlModel", 1.0),
+    # The widgets' rows model in a host's own view, against QSqlQueryModel in the same view.
+    (r"^RowsModel/", "QtSqlModel", 1.0),
     # On a PostgreSQL server: plain libpq, and Qt's model over its QPSQL driver, which the
     # grid must beat twenty times over to the first screen.
     (r"^PgSearchAgain/", "PlainLibpq", 1.10),
@@ -285,7 +287,7 @@ def notes(case, mine, theirs):
     if "client_cpu_ms" in mine and case.startswith("Pg"):
         out.append(f"client CPU {mine['client_cpu_ms']:.1f} ms vs "
                    f"{theirs.get('client_cpu_ms', 0):.1f} ms")
-    if case.startswith(("GridOpen/", "PgGridOpen/")):
+    if case.startswith(("GridOpen/", "PgGridOpen/", "RowsModel/")):
         kb = mine.get("rss_growth_kb")
         their_kb = theirs.get("rss_growth_kb")
         if kb is not None:

@@ -109,7 +109,8 @@ for program in build/default/bench/*; do
   run "$program" "$results/$(basename "$program").json"
 done
 # The grids once more on the small sample, to show their memory does not follow the table.
-for name in quaerix_bench_grid quaerix_bench_qt_model; do
+for name in quaerix_bench_grid quaerix_bench_qt_model quaerix_bench_rows_model \
+    quaerix_bench_rows_model_qt; do
   program="build/default/bench/$name"
   [ -x "$program" ] || continue
   QUAERIX_BENCH_DB="$PWD/$data/normal.db" run "$program" "$results/$name.normal.json"
