@@ -8,7 +8,7 @@
 #include "db/DBGrid.h"
 #include "db/DataSource.h"
 #include "vcl/Busy.h"
-#include "widgets/QtValues.h"
+#include "widgets/detail/QtValues.h"
 
 namespace quaerix {
 

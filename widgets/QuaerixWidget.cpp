@@ -14,7 +14,7 @@
 #include "panel/Quaerix.h"
 #include "vcl/Forms.h"
 #include "vcl/qt/QtWidgetSet.h"
-#include "widgets/QtValues.h"
+#include "widgets/detail/QtValues.h"
 #include "widgets/QuaerixRowsModel.h"
 
 namespace quaerix {

@@ -1,5 +1,5 @@
 #pragma once
-// The component library's values as Qt's: variants, texts.
+// The component library's values as Qt's: variants, texts. (Not installed: the widgets' own.)
 #include <string>
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "widgets/QtValues.h"
+#include "widgets/detail/QtValues.h"
 
 #include <QDateTime>
 #include <QVariantList>
