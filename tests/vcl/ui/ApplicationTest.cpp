@@ -60,6 +60,30 @@ TEST_F(ApplicationTest, OnExceptionReplacesTheErrorBox) {
   EXPECT_TRUE(services.MessageBoxes.empty());
 }
 
+// A handler run for a form's control: its error goes to the form's OnException when it has
+// one (the application's handling otherwise, or when the form went), then OnUserAction runs.
+TEST_F(ApplicationTest, AFormsOwnErrorRouteTakesTheErrorsOfItsControls) {
+  TForm own(nullptr);
+  std::vector<std::string> seen;
+  own.OnException = [&](TObject* sender, const std::exception& e) {
+    EXPECT_EQ(sender, &own);
+    seen.push_back(std::string("form:") + e.what());
+  };
+  own.OnUserAction = [&](TObject*) { seen.push_back("handled"); };
+  Application().OnException = [&](TObject*, const std::exception& e) {
+    seen.push_back(std::string("application:") + e.what());
+  };
+  const auto formOf = [&]() -> TCustomForm* { return &own; };
+  EXPECT_FALSE(Dispatch([] { throw Exception("boom"); }, formOf));
+  EXPECT_TRUE(Dispatch([] {}, formOf));
+  EXPECT_FALSE(Dispatch([] { throw Exception("gone"); }, [] { return nullptr; }));
+  own.OnException = nullptr;
+  EXPECT_FALSE(Dispatch([] { throw Exception("no route"); }, formOf));
+  EXPECT_EQ(seen, (std::vector<std::string>{"form:boom", "handled", "handled", "application:gone",
+                                            "application:no route", "handled"}));
+  EXPECT_TRUE(services.MessageBoxes.empty());
+}
+
 TEST_F(ApplicationTest, AnErrorWhileShowingTheErrorDoesNotEscape) {
   Application().OnException = [](TObject*, const std::exception&) { throw Exception("again"); };
   EXPECT_FALSE(Dispatch([] { throw Exception("boom"); }));

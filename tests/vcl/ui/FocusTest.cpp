@@ -37,6 +37,28 @@ TEST_F(FocusTest, ShowingTheFormFocusesTheFirstControlInTabOrder) {
   EXPECT_EQ(events, (std::vector<std::string>{"enter:B"}));
 }
 
+// A form that is part of another window (the native window is a stand-in here: the headless
+// set makes nothing of it) takes no focus when shown; the focus leaving it for a widget of
+// that window leaves its control, which the next entry enters again.
+TEST_F(FocusTest, APartOfAnotherWindowWaitsForTheFocusAndIsLeftWhenItGoes) {
+  int hostWindow = 0;
+  form->SetParentWindow(&hostWindow);
+  form->Show();
+  EXPECT_EQ(form->ActiveControl(), a);
+  EXPECT_FALSE(a->Focused());
+  EXPECT_TRUE(events.empty());
+  a->UserFocus();
+  EXPECT_TRUE(a->Focused());
+  form->UserLeave();
+  EXPECT_FALSE(a->Focused());
+  EXPECT_EQ(form->ActiveControl(), a);
+  a->UserFocus();
+  EXPECT_EQ(events, (std::vector<std::string>{"enter:A", "exit:A", "enter:A"}));
+  form->UserLeave();
+  form->UserLeave();  // nothing entered: nothing to leave
+  EXPECT_EQ(events.size(), 4u);
+}
+
 TEST_F(FocusTest, MovingTheFocusFiresExitThenEnter) {
   form->Show();
   events.clear();
