@@ -23,6 +23,7 @@ FilterWindow::FilterWindow(const QString& databaseName, const QString& tableName
   filter_->setTableName(tableName);
   filter_->addFieldsFromTable();
   filter_->setActive(true);
+  filter_->search();  // every row, until the person restricts them
 
   table_->setModel(filter_->rowsModel());
   table_->setTabKeyNavigation(false);  // Tab and Shift+Tab go from the table to the panel
