@@ -1,5 +1,6 @@
 #include "dao/LikeRange.h"
 
+#include <utility>
 #include <vector>
 
 #include "dao/JetLike.h"
@@ -49,7 +50,7 @@ std::optional<TLikeRange> PrefixRange(std::string_view pattern) {
     if (!same) break;
   }
   if (prefix.empty()) return std::nullopt;
-  TLikeRange range{prefix, prefix};
+  TLikeRange range{prefix, std::move(prefix)};  // braces: the copy is made first
   // The upper bound is the prefix with its last byte one higher; bytes that are already
   // the highest give way to the byte before them.
   std::string& high = *range.High;

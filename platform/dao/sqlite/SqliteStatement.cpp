@@ -108,9 +108,9 @@ void TSqliteStatement::BindRanges() {
     // No prefix: from the empty text up to the first blob, which is every text.
     const jet::TLikeRange all{std::string(), std::nullopt};
     const jet::TLikeRange& range = i < ranges_.size() && ranges_[i] ? *ranges_[i] : all;
-    engine::BindValue(stmt_, site.Low, vcl::Variant(range.Low), db::TFieldType::ftString);
+    engine::BindText(stmt_, site.Low, range.Low);
     if (range.High)
-      engine::BindValue(stmt_, site.High, vcl::Variant(*range.High), db::TFieldType::ftString);
+      engine::BindText(stmt_, site.High, *range.High);
     else
       engine::BindEmptyBlob(stmt_, site.High);
   }

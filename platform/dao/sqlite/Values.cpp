@@ -29,9 +29,6 @@ void Check(sqlite3_stmt* stmt, int rc) {
   if (rc != SQLITE_OK) Fail(sqlite3_db_handle(stmt));
 }
 
-void BindText(sqlite3_stmt* stmt, int index, const std::string& s) {
-  Check(stmt, sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
-}
 
 void BindNumber(sqlite3_stmt* stmt, int index, double d, bool preferInteger) {
   if (preferInteger && std::nearbyint(d) == d && std::fabs(d) < 9.2e18) {
@@ -99,6 +96,10 @@ std::string TextToBind(const Variant& value, TFieldType type) {
 }
 
 }  // namespace
+
+void BindText(sqlite3_stmt* stmt, int index, std::string_view s) {
+  Check(stmt, sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+}
 
 void BindEmptyBlob(sqlite3_stmt* stmt, int index) {
   Check(stmt, sqlite3_bind_zeroblob(stmt, index, 0));
