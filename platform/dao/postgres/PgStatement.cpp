@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 
 #include "dao/EngineError.h"
 #include "dao/postgres/PgPrefixRange.h"
@@ -252,7 +253,12 @@ std::uint32_t TPgStatement::RangeMask() const {
   for (std::size_t i = 0; i < text_.RangeSites.size() && i < kMostRangeSites; ++i) {
     const auto p = static_cast<std::size_t>(text_.RangeSites[i]);
     if (p >= values_.size()) continue;
-    const std::optional<std::string> pattern = BindText(values_[p], valueTypes_[p], kText);
+    std::optional<std::string> pattern;
+    try {
+      pattern = BindText(values_[p], valueTypes_[p], kText);
+    } catch (const std::exception&) {
+      continue;  // the binding refuses it, naming the parameter
+    }
     if (pattern && LikePrefix(*pattern)) mask |= std::uint32_t{1} << i;
   }
   return mask;
