@@ -101,6 +101,14 @@ std::string FloatToStr(double v) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
   if (v == 0) return "0";
+  // A whole number of at most 15 digits is written as its digits, which the general way
+  // below gives too, without the rounding to 15 digits (a part number typed into a
+  // search is one).
+  if (std::fabs(v) < 1e15 && std::trunc(v) == v) {
+    char whole[24];
+    const auto written = std::to_chars(whole, whole + sizeof whole, static_cast<std::int64_t>(v));
+    return std::string(whole, written.ptr);
+  }
 
   // 15 significant digits, correctly rounded: d.dddddddddddddde[+-]x
   char buf[64];

@@ -66,7 +66,15 @@ TEST_F(Numbers, FloatToStrUsesGeneralFormatWith15Digits) {
                         {0.00001, "1E-5"},
                         {1.5e-7, "1.5E-7"},
                         {2.5e300, "2.5E300"},
-                        {0.1 + 0.2, "0.3"}};
+                        {0.1 + 0.2, "0.3"},
+                        // Whole numbers, up to the fifteen digits and past them.
+                        {1000, "1000"},
+                        {-42, "-42"},
+                        {999999999999999.0, "999999999999999"},
+                        {-999999999999999.0, "-999999999999999"},
+                        {1e15 + 2, "1E15"},
+                        {-1e15, "-1E15"},
+                        {12345678901234.5, "12345678901234.5"}};
   for (const Case& c : cases) EXPECT_EQ(vcl::FloatToStr(c.value), c.text) << c.text;
 }
 
