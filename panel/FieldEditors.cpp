@@ -106,8 +106,10 @@ std::string EditText(const Variant& v) {
   std::string text = v.ToString();
   if (v.VarType() != vcl::TVarType::varDouble) return text;
   const double d = v.ToDouble();
+  // A whole number below 10^15 has at most 15 digits: its usual text is exact.
+  if (!std::isfinite(d) || (d == std::trunc(d) && std::fabs(d) < 1e15)) return text;
   double back = 0;
-  if (!std::isfinite(d) || (vcl::TryStrToFloat(text, back) && back == d)) return text;
+  if (vcl::TryStrToFloat(text, back) && back == d) return text;
   char buffer[32];
   const auto r = std::to_chars(buffer, buffer + sizeof buffer, d);
   text.assign(buffer, r.ptr);
@@ -444,7 +446,8 @@ void TQuaerixField::WriteEditor(vcl::TWinControl* Editor, const Variant& V) {
     std::string text = EditText(V);
     if (field_) {
       const int limit = ValueLengthOf(*field_);
-      if (Utf8Prefix(text, limit).size() != text.size())
+      if (text.size() > static_cast<std::size_t>(limit) &&
+          Utf8Prefix(text, limit).size() != text.size())
         throw vcl::EConvertError(FieldValueErrorText(
             *this, vcl::FormatMessage("the value is longer than the %s characters its editor takes",
                                       {vcl::IntToStr(limit)})));

@@ -136,6 +136,12 @@ std::size_t FindEither(std::string_view s, std::size_t from, char a, char b) {
 
 }  // namespace
 
+// The work of a match is at most about one step per pattern element and text byte; below
+// this many a match ends within a few milliseconds and is never asked to stop.
+constexpr std::size_t kUnguardedWork = std::size_t{1} << 22;
+// Steps between two questions to the guard: a fraction of a millisecond.
+constexpr std::uint32_t kStepsPerQuestion = 1u << 16;
+
 TLikePattern::TLikePattern(std::string_view pattern, char32_t escape)
     : source_(pattern), escape_(escape) {
   elements_.reserve(pattern.size());
@@ -154,28 +160,12 @@ TLikePattern::TLikePattern(std::string_view pattern, char32_t escape)
       continue;
     elements_.push_back(e);
   }
+  guardFrom_ = kUnguardedWork / (elements_.size() + 1);
 }
 
-// The work of a match is at most about one step per pattern element and text byte; below
-// this many a match ends within a few milliseconds and is never asked to stop.
-constexpr std::size_t kUnguardedWork = std::size_t{1} << 22;
-// Steps between two questions to the guard: a fraction of a millisecond.
-constexpr std::uint32_t kStepsPerQuestion = 1u << 16;
-
-bool TLikePattern::Matches(std::string_view text) const {
-  bool stopped = false;
-  return Match<false>(text, nullptr, stopped);
-}
-
-bool TLikePattern::Matches(std::string_view text, TMatchGuard& guard, bool& stopped) const {
-  stopped = false;
-  if (text.size() < kUnguardedWork / (elements_.size() + 1))
-    return Match<false>(text, nullptr, stopped);
-  return Match<true>(text, &guard, stopped);
-}
-
+// Inlined into both Matches: the unguarded one runs once per row of a scan.
 template <bool Guarded>
-bool TLikePattern::Match(std::string_view text, TMatchGuard* guard, bool& stopped) const {
+[[gnu::always_inline]] inline bool TLikePattern::Match(std::string_view text, TMatchGuard* guard, bool& stopped) const {
   // Greedy matching that goes back only to the last star: the run after a star either
   // matches at the current place or the star swallows one more character. Text positions
   // are byte offsets; nothing is allocated.
@@ -235,6 +225,16 @@ bool TLikePattern::Match(std::string_view text, TMatchGuard* guard, bool& stoppe
   }
   while (pi < n && p[pi].kind == TElement::Any) ++pi;
   return pi == n;
+}
+
+bool TLikePattern::Matches(std::string_view text) const {
+  bool stopped = false;
+  return Match<false>(text, nullptr, stopped);
+}
+
+bool TLikePattern::Matches(std::string_view text, TMatchGuard& guard, bool& stopped) const {
+  stopped = false;
+  return Match<true>(text, &guard, stopped);
 }
 
 bool LikeMatch(std::string_view pattern, std::string_view text, char32_t escape) {

@@ -29,8 +29,11 @@ class TLikePattern {
  public:
   explicit TLikePattern(std::string_view pattern, char32_t escape = kNoEscape);
   bool Matches(std::string_view text) const;
-  // The same, asking Guard now and then when the work can be long; false also when the
-  // guard ended it (Stopped then says so).
+  // Whether matching the text can take long enough to need a guard: the work is at most
+  // about one step per pattern element and text byte.
+  bool NeedsGuard(std::string_view text) const { return text.size() >= guardFrom_; }
+  // The same as Matches, asking Guard now and then; false also when the guard ended it
+  // (Stopped then says so).
   bool Matches(std::string_view text, TMatchGuard& Guard, bool& Stopped) const;
   // What it was read from.
   bool Is(std::string_view pattern, char32_t escape) const {
@@ -49,6 +52,7 @@ class TLikePattern {
   std::vector<TElement> elements_;  // a run of stars as one
   std::string source_;
   char32_t escape_;
+  std::size_t guardFrom_ = 0;  // the text length from which a match needs its guard
 };
 
 // Decodes one UTF-8 code point at pos and moves past it. A byte that starts no valid

@@ -114,7 +114,9 @@ TEST(JetLikeGuard, ALongMatchAsksAndEndsWhenTold) {
   EXPECT_FALSE(nearly.Matches(text, never, stopped));
   EXPECT_FALSE(stopped);
   EXPECT_GT(never.asked, 3);
-  // A short text is done before any question.
+  // A short text needs no guard: its match is done within a few milliseconds.
+  EXPECT_FALSE(nearly.NeedsGuard(std::string(100, 'a') + "b"));
+  EXPECT_TRUE(nearly.NeedsGuard(text));
   TCountingGuard shortText(1);
   EXPECT_TRUE(nearly.Matches(std::string(100, 'a') + "b", shortText, stopped));
   EXPECT_FALSE(stopped);

@@ -43,8 +43,12 @@ class TWatchGuard final : public jet::TMatchGuard {
   TStatementWatch& watch_;
 };
 
-// The match of one row; an interrupted statement when the watch stopped it.
-void MatchInto(sqlite3_context* ctx, const jet::TLikePattern& pattern, std::string_view text) {
+// The match of one long text, held to the run's limits: an interrupted statement when the
+// watch stopped it. Apart from the match of a short text, which runs once per row of a
+// scan.
+[[gnu::noinline, gnu::cold]] void GuardedMatch(sqlite3_context* ctx,
+                                                const jet::TLikePattern& pattern,
+                                                std::string_view text) {
   auto* watch = static_cast<TStatementWatch*>(sqlite3_user_data(ctx));
   if (watch == nullptr) {
     sqlite3_result_int(ctx, pattern.Matches(text) ? 1 : 0);
@@ -57,6 +61,13 @@ void MatchInto(sqlite3_context* ctx, const jet::TLikePattern& pattern, std::stri
     sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
   else
     sqlite3_result_int(ctx, matched ? 1 : 0);
+}
+
+void MatchInto(sqlite3_context* ctx, const jet::TLikePattern& pattern, std::string_view text) {
+  if (pattern.NeedsGuard(text))
+    GuardedMatch(ctx, pattern, text);
+  else
+    sqlite3_result_int(ctx, pattern.Matches(text) ? 1 : 0);
 }
 
 void JetLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
