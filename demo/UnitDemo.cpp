@@ -44,6 +44,11 @@ void TForm1::FormShow(vcl::TObject* Sender) {
 
 void TForm1::CreateFilterFields() {
   AddDemoFilterFields(*Quaerix1, DAOQuery2);
+  // Typing into Description offers the descriptions the parts hold.
+  for (int i = 0; i < Quaerix1->QuaerixFields()->Count(); ++i) {
+    quaerix::TQuaerixField& f = *Quaerix1->QuaerixFields()->Items(i);
+    if (f.Field() && f.Field()->FieldName() == "Description") f.SetSuggestions(true);
+  }
 }
 
 void TForm1::tbSearchClick(vcl::TObject* Sender) {

@@ -139,6 +139,10 @@ Variant DayBound(const Variant& value, TDayBound bound) {
 
 }  // namespace
 
+std::string TQuaerixField::StartingWithPattern(int S) const {
+  return PatternValue(GetValue1(), S, 1) + std::string(1, panel_->WildcardChar());
+}
+
 void TQuaerixField::AssignParams(const std::string& N, const std::string& B, int S) const {
   auto& query = *panel_->Query();
   // What the key value is asked for: the column with "." as "_", as the key fields were
@@ -185,7 +189,7 @@ void TQuaerixField::AssignParams(const std::string& N, const std::string& B, int
       return;
     }
     case TTypeSearch::tsStartingWith:
-      param("1").SetAsString(PatternValue(GetValue1(), S, 1) + wildcard);
+      param("1").SetAsString(StartingWithPattern(S));
       return;
     case TTypeSearch::tsContaining:
       param("1").SetAsString(wildcard + PatternValue(GetValue1(), S, 2) + wildcard);

@@ -8,6 +8,18 @@
 
 namespace quaerix {
 
+namespace {
+
+// Written to a filter file only when on: files of fields without it stay as they were.
+vcl::TPropInfo SuggestionsProperty() {
+  using C = TQuaerixField;
+  vcl::TPropInfo p = vcl::prop::Boolean<C>("Suggestions", &C::Suggestions, &C::SetSuggestions);
+  p.IsStoredFn = [](const vcl::TObject& o) { return static_cast<const C&>(o).Suggestions(); };
+  return p;
+}
+
+}  // namespace
+
 const vcl::TClassInfo& TQuaerixField::StaticClass() {
   using C = TQuaerixField;
   static const vcl::TClassInfo info(
@@ -17,7 +29,7 @@ const vcl::TClassInfo& TQuaerixField::StaticClass() {
                                        &C::SetTypeSearch),
        vcl::prop::Boolean<C>("Searcheable", &C::Searcheable, &C::SetSearcheable),
        vcl::prop::Boolean<C>("CaseSensitive", &C::CaseSensitive, &C::SetCaseSensitive),
-       vcl::prop::Integer<C, int>("Tag", &C::Tag, &C::SetTag)});
+       vcl::prop::Integer<C, int>("Tag", &C::Tag, &C::SetTag), SuggestionsProperty()});
   return info;
 }
 
@@ -94,6 +106,7 @@ void TQuaerixField::AssignTo(vcl::TPersistent* Dest) {
   dest->SetValue1(GetValue1());
   dest->SetValue2(GetValue2());
   dest->SetTag(tag_);
+  dest->SetSuggestions(suggestions_);
 }
 
 std::string TQuaerixField::GetDisplayName() const {

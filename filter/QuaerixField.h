@@ -42,6 +42,10 @@ class TQuaerixField : public vcl::TCollectionItem {
   void SetCaseSensitive(bool Value);
   int Tag() const { return tag_; }
   void SetTag(int Value) { tag_ = Value; }
+  // Whether the first editor offers the column's own values while the user types
+  // (filter/Suggestions.cpp); off by default, and stored only when on.
+  bool Suggestions() const { return suggestions_; }
+  void SetSuggestions(bool Value) { suggestions_ = Value; }
 
   // ---- State read by the panel ------------------------------------------------------
   TQuaerix* Panel() const { return panel_; }
@@ -79,6 +83,8 @@ class TQuaerixField : public vcl::TCollectionItem {
   // Gives the condition's parameters, named after base name B, their values (for column N
   // whose field has Size S).
   void AssignParams(const std::string& N, const std::string& B, int S) const;
+  // The pattern a "starting with" search gives the first value, on a column of size S.
+  std::string StartingWithPattern(int S) const;
   // The base names the statement gave the parameters of each column, in ColumnList order
   // (set by the statement assembly); a column without one is named after itself.
   void SetParamNames(std::vector<std::string> Names) { paramNames_ = std::move(Names); }
@@ -143,6 +149,7 @@ class TQuaerixField : public vcl::TCollectionItem {
   vcl::TLabel* nullLabel_ = nullptr;
   std::unique_ptr<TQFLookupList> lookupList_;
   int tag_ = 0;
+  bool suggestions_ = false;
   vcl::Variant lastValue1_ = vcl::Variant::Null();
   vcl::Variant lastValue2_ = vcl::Variant::Null();
   // What the pairs were read for, so that a rebuilt drop-down list is refilled from them

@@ -7,6 +7,7 @@
 #include "db/Field.h"
 #include "panel/Quaerix.h"
 #include "panel/ResourceStrings.h"
+#include "panel/SuggestionEditor.h"
 #include "vcl/Buttons.h"
 #include "vcl/Menus.h"
 
@@ -231,6 +232,7 @@ void TQuaerix::EditorChange(vcl::TObject* Sender) {
     if (F->LastValue2().IsNullOrEmpty() != v.IsNullOrEmpty()) prepared_ = false;
     F->SetLastValue2(v);
   }
+  if (F->Suggestions() || suggestionEditor_) SuggestionEditor().EditorChanged(*F, Sender);
   if (OnControlChange) OnControlChange(Sender, F);
 }
 
@@ -245,10 +247,13 @@ void TQuaerix::EditorEnter(vcl::TObject* Sender) {
 }
 
 void TQuaerix::EditorExit(vcl::TObject* Sender) {
+  if (suggestionEditor_) suggestionEditor_->EditorExit(Sender);
   if (OnControlExit) OnControlExit(Sender, FieldOf(Sender));
 }
 
 void TQuaerix::EditorKeyDown(vcl::TObject* Sender, vcl::Word& Key, vcl::TShiftState Shift) {
+  // An open list of suggestions takes its own keys first.
+  if (suggestionEditor_ && suggestionEditor_->KeyDown(Sender, Key, Shift)) return;
   if (OnControlKeyDown) OnControlKeyDown(Sender, Key, Shift);
   // SearchKey 0 means no search key: a handler that consumes a key by zeroing it must not
   // start a search.

@@ -7,6 +7,7 @@
 #include "db/Field.h"
 #include "panel/Glyphs.h"
 #include "panel/ResourceStrings.h"
+#include "panel/SuggestionEditor.h"
 #include "vcl/EchoText.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
@@ -29,6 +30,8 @@ const vcl::TClassInfo& TQuaerix::StaticClass() {
        vcl::prop::Boolean<C>("Active", &C::Active, &C::SetActive),
        vcl::prop::String<C>("SQLWhere", &C::SQLWhere, &C::SetSQLWhere),
        vcl::prop::String<C>("SQLOrder", &C::SQLOrder, &C::SetSQLOrder),
+       vcl::prop::Boolean<C>("Suggestions", &C::Suggestions, &C::SetSuggestions),
+       vcl::prop::Integer<C, int>("SuggestionCount", &C::SuggestionCount, &C::SetSuggestionCount),
        vcl::prop::Opaque("OnOpen", vcl::TTypeKind::tkMethod),
        vcl::prop::Opaque("OnClose", vcl::TTypeKind::tkMethod),
        vcl::prop::Opaque("OnPrepare", vcl::TTypeKind::tkMethod),
@@ -53,6 +56,9 @@ TQuaerix::TQuaerix(vcl::TComponent* AOwner) : vcl::TScrollBox(AOwner) {
 }
 
 TQuaerix::~TQuaerix() {
+  // The list of suggestions lies on the form, outside the panel: it goes first.
+  delete suggestionEditor_;
+  suggestionEditor_ = nullptr;
   // The filter fields go first: their controls are the panel's children. Each one that
   // goes would lay out the rest and work out the scroll range over all the children left,
   // n times over n: a panel that is going needs neither.
@@ -192,6 +198,7 @@ TQuaerix::TBatchLayout::~TBatchLayout() {
 }
 
 void TQuaerix::Deactivate() {
+  if (suggestionEditor_) suggestionEditor_->Close();
   if (query_) {
     if (query_->Active()) {
       query_->Close();

@@ -23,6 +23,7 @@ class TDAOQuery;
 namespace quaerix {
 
 class TParamNames;
+class TSuggestionEditor;
 
 class TQuaerix : public vcl::TScrollBox {
   VCL_CLASS(TQuaerix)
@@ -46,6 +47,12 @@ class TQuaerix : public vcl::TScrollBox {
   void SetSQLWhere(const std::string& v);
   std::string SQLOrder() const { return sqlOrder_; }
   void SetSQLOrder(const std::string& v);
+  // Suggestions (panel/SuggestionEditor.cpp): setting it sets every text field's own
+  // Suggestions; SuggestionCount is how many values a list offers at most (12).
+  bool Suggestions() const { return suggestions_; }
+  void SetSuggestions(bool v);
+  int SuggestionCount() const { return suggestionCount_; }
+  void SetSuggestionCount(int v);
 
   vcl::TNotifyEvent OnOpen;
   vcl::TNotifyEvent OnClose;
@@ -115,6 +122,10 @@ class TQuaerix : public vcl::TScrollBox {
   void EditorEnter(vcl::TObject* Sender);
   void EditorExit(vcl::TObject* Sender);
   void EditorKeyDown(vcl::TObject* Sender, vcl::Word& Key, vcl::TShiftState Shift);
+
+  // The lists of suggestions under the text editors (made when first needed).
+  TSuggestionEditor& SuggestionEditor();
+  TSuggestionEditor* SuggestionEditorIfAny() const { return suggestionEditor_; }
 
   // The width of a letter on the window system's default font, by which the editors are
   // sized. A batch of refreshes (activation, loading) measures it once, for all its
@@ -242,6 +253,9 @@ class TQuaerix : public vcl::TScrollBox {
   std::string upperFunction_;
   char wildcardChar_ = '\0';
   char paramPrefix_ = '\0';
+  bool suggestions_ = false;
+  int suggestionCount_ = 12;
+  TSuggestionEditor* suggestionEditor_ = nullptr;
   int batchDepth_ = 0;  // batches of refreshes running (TBatchLayout)
   std::optional<int> batchLetterWidth_;
 };

@@ -9,11 +9,13 @@
 // statement in its own dialect and keeps whatever it needs to run it again with new values.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dao/JetSql.h"
+#include "dao/ValueList.h"
 #include "db/ColumnReader.h"
 #include "db/FieldTypes.h"
 #include "vcl/Variant.h"
@@ -155,6 +157,11 @@ class TEngineConnection {
   // For tests: the times the client sent the server what it had written, on the session
   // the rows are read on (each a round trip, and a wake-up of the server).
   virtual std::int64_t Flushes() const { return 0; }
+  // The column's values for a list of suggestions (ValueList.h); none by default (an
+  // engine that lists no values).
+  virtual std::optional<std::vector<std::string>> ListValues(const TValueListRequest& /*Request*/) {
+    return std::nullopt;
+  }
 };
 
 // The parameter discovery's view of a connection.

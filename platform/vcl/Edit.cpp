@@ -15,6 +15,9 @@ int CharCount(const std::string& s) {
   return n;
 }
 
+// The edit box whose user's edit is being reported now, if any.
+const TCustomEdit* userChanging = nullptr;
+
 }  // namespace
 
 const std::vector<std::string>& EditCharCaseNames() {
@@ -119,8 +122,19 @@ bool TCustomEdit::UserEdit(const std::string& Proposed) {
     if (s != Proposed) NotifyPeer(TPeerChange::pcText);
     return false;
   }
+  // Kept outside the control, and restored however the change handlers end: they may
+  // free the control.
+  struct TByUser {
+    const TCustomEdit* const was;
+    explicit TByUser(const TCustomEdit* edit) : was(userChanging) { userChanging = edit; }
+    ~TByUser() { userChanging = was; }
+  } byUser(this);
   StoreText(s, s != Proposed);
   return true;
+}
+
+bool TCustomEdit::ChangingByUser() const {
+  return userChanging == this;
 }
 
 bool TCustomEdit::UserTypeChar(const std::string& utf8Char) {

@@ -96,6 +96,9 @@ class TCustomEdit : public TWinControl {
   bool UserEdit(const std::string& Proposed);
   // The user typed one character at the end of the text (the headless set's typing).
   bool UserTypeChar(const std::string& utf8Char);
+  // True while the change of a UserEdit is being reported (OnChange runs for the user's
+  // edit, not for a text set by code).
+  bool ChangingByUser() const;
 
  protected:
   virtual void Change();  // fires OnChange

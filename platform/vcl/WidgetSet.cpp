@@ -2,6 +2,7 @@
 #include "vcl/WidgetSet.h"
 
 #include "vcl/Controls.h"
+#include "vcl/Timer.h"
 #include "vcl/headless/HeadlessWidgetSet.h"
 
 namespace vcl {
@@ -28,6 +29,10 @@ std::unique_ptr<IControlPeer> IWidgetSet::CreatePeer(TControl& control) {
     for (const auto& entry : factories_)
       if (entry.first == c && entry.second) return entry.second(control);
   return nullptr;
+}
+
+std::unique_ptr<ITimerPeer> IWidgetSet::CreateTimerPeer(TTimer& Timer) {
+  return headless::CreateTimerPeer(Timer);
 }
 
 namespace {

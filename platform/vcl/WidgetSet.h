@@ -35,6 +35,8 @@
 namespace vcl {
 
 class TControl;
+class TTimer;
+class ITimerPeer;
 
 // What changed on the control side.
 enum class TPeerChange {
@@ -113,6 +115,9 @@ class IWidgetSet {
   virtual void BeginBusy() {}
   virtual void EndBusy() {}
   virtual bool HandleBusyEvents() { return false; }
+  // The native timer of a TTimer (Timer.h). The headless set's timers run only when a
+  // test fires them (headless::FireTimers).
+  virtual std::unique_ptr<ITimerPeer> CreateTimerPeer(TTimer& Timer);
   // Size of the screen in pixels.
   virtual TPoint ScreenSize() const { return TPoint{1024, 768}; }
   // Thickness of a form's frame around its client area (Left, Top, Right, Bottom).

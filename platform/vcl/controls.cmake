@@ -24,7 +24,10 @@ list(APPEND VCL_UI_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/Panel.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Splitter.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Menus.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Timer.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/SuggestionList.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/headless/HeadlessWidgetSet.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/headless/HeadlessServices.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/headless/HeadlessTimers.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/headless/RecordingServices.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/headless/UserActions.cpp)

@@ -325,8 +325,8 @@ TEST_F(PropText, PublishedPropsAreSortedByNameWithoutEvents) {
   EXPECT_EQ(Names(GetPublishedProps(TSorted::StaticClass())),
             (std::vector<std::string>{"Alph", "alpha", "ALPHA2", "B", "beta"}));
   const auto fieldProps = Names(GetPublishedProps(TQuaerixField::StaticClass()));
-  EXPECT_EQ(fieldProps, (std::vector<std::string>{"CaseSensitive", "Field", "Searcheable", "Tag",
-                                                  "TypeSearch"}));
+  EXPECT_EQ(fieldProps, (std::vector<std::string>{"CaseSensitive", "Field", "Searcheable",
+                                                  "Suggestions", "Tag", "TypeSearch"}));
   // The ancestors' properties are listed too, and no event.
   const auto sampleProps = Names(GetPublishedProps(TSample::StaticClass()));
   for (const auto& name : sampleProps) EXPECT_NE(name, "OnChange");

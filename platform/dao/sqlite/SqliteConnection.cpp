@@ -23,6 +23,7 @@ TSqliteConnection::TSqliteConnection(const std::string& Path, int BusyTimeoutMs,
 }
 
 TSqliteConnection::~TSqliteConnection() {
+  valueLists_.reset();  // its statements go before the connection
   watch_.reset();
   engine::CloseConnection(db_);
 }

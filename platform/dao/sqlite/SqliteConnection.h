@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,6 +20,11 @@
 #include "vcl/SysUtils.h"
 
 namespace dao::sqlite {
+
+class TValueLists;  // the statements of ListValues, by column (SqliteValueList.cpp)
+struct TValueListsDeleter {
+  void operator()(TValueLists* lists) const;
+};
 
 class TSqliteConnection final : public engine::TEngineConnection {
  public:
@@ -42,6 +48,7 @@ class TSqliteConnection final : public engine::TEngineConnection {
   void SetLimits(const engine::TRunLimits& Limits);
   bool RefusesTrailingStatements() const override { return true; }
   bool StillConnectedToSame() override;
+  std::optional<std::vector<std::string>> ListValues(const TValueListRequest& Request) override;
 
   sqlite3* Handle() const { return db_; }
   engine::TStatementWatch& Watch() { return *watch_; }
@@ -89,6 +96,7 @@ class TSqliteConnection final : public engine::TEngineConnection {
   std::unordered_map<std::string, engine::TResultColumn> origins_;
   // By table name, then column name.
   TByName<TByName<jet::TColumnTraits>> traits_;
+  std::unique_ptr<TValueLists, TValueListsDeleter> valueLists_;
 };
 
 }  // namespace dao::sqlite

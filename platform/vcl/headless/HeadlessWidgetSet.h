@@ -6,6 +6,7 @@
 // same dispatch point that the Qt widget set uses, so an error raised by a handler reaches
 // the application's error box instead of the test.
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@ class TMemo;
 class TSplitter;
 class TToolButton;
 class TCustomForm;
+class TTimer;
+class ITimerPeer;
 }  // namespace vcl
 
 namespace vcl::headless {
@@ -62,6 +65,14 @@ class THeadlessWidgetSet : public IWidgetSet {
 THeadlessWidgetSet& DefaultWidgetSet();
 // The control's headless peer, or nullptr when it has none (or another set made it).
 THeadlessPeer* PeerOf(const TControl& control);
+
+// A timer that runs when FireTimers says so: the headless set has no clock.
+std::unique_ptr<ITimerPeer> CreateTimerPeer(TTimer& timer);
+// Runs every headless timer that is counting (as if its interval had passed), in the
+// order they were started; returns how many ran.
+int FireTimers();
+// How many headless timers are counting now.
+int TimersCounting();
 
 // ---- A person's actions -------------------------------------------------------------------
 // Each runs through vcl::Dispatch and returns its result (false when a handler raised).

@@ -31,9 +31,13 @@ void PaintBase(QPalette& palette, const QColor& color) {
 void ReplaceLineText(QLineEdit& edit, const QString& text) {
   if (edit.text() == text) return;
   const int caret = edit.cursorPosition();
+  const bool atEnd = caret == edit.text().size();
   const bool focused = edit.hasFocus();
   edit.setText(text);
-  if (focused) edit.setCursorPosition(std::min(caret, static_cast<int>(text.size())));
+  // A caret at the end stays there (a value taken from a list of suggestions is longer).
+  if (focused)
+    edit.setCursorPosition(atEnd ? static_cast<int>(text.size())
+                                 : std::min(caret, static_cast<int>(text.size())));
 }
 
 // ---- Edit box -------------------------------------------------------------------------

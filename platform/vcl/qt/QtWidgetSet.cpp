@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "vcl/Forms.h"
+#include "vcl/Timer.h"
 #include "vcl/qt/QtPeer.h"
 #include "vcl/qt/QtRegistration.h"
 
@@ -65,6 +66,7 @@ class TQtWidgetSet : public IWidgetSet {
     RegisterButtonsPeers(*this);
     RegisterComCtrlsPeers(*this);
     RegisterExtCtrlsPeers(*this);
+    RegisterSuggestionListPeer(*this);
   }
 
   std::string Name() const override { return "qt"; }
@@ -97,6 +99,10 @@ class TQtWidgetSet : public IWidgetSet {
     if (busyFilter_ == nullptr) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return busyFilter_ != nullptr && busyFilter_->EscapePressed;
+  }
+  std::unique_ptr<ITimerPeer> CreateTimerPeer(TTimer& Timer) override {
+    if (QCoreApplication::instance() == nullptr) return IWidgetSet::CreateTimerPeer(Timer);
+    return CreateQtTimerPeer(Timer);
   }
   TPoint ScreenSize() const override {
     const QScreen* screen = QGuiApplication::primaryScreen();

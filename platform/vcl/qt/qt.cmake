@@ -10,6 +10,8 @@ list(APPEND VCL_QT_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/qt/QtComCtrls.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/qt/QtExtCtrls.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/qt/QtMenus.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/qt/QtTimer.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/qt/QtSuggestionList.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/qt/QtServices.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/qt/QtKeys.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/qt/QtGraphics.cpp)

@@ -1,0 +1,38 @@
+// The engine-independent part of listing a column's values.
+#include "dao/ValueList.h"
+
+#include "dao/DAODatabase.h"
+#include "db/DBError.h"
+
+namespace dao {
+
+std::optional<std::vector<std::string>> ListColumnValues(TDAODatabase& Database,
+                                                          const TValueListRequest& Request) {
+  engine::TEngineConnection* engine = Database.Engine();
+  if (engine == nullptr) throw db::EDatabaseError("The database is not connected");
+  if (Request.Limit <= 0) return std::vector<std::string>();
+  // A file replaced under the connection is the search's to report (and to disconnect
+  // from): a list only shows nothing.
+  if (!engine->StillConnectedToSame()) return std::nullopt;
+  return engine->ListValues(Request);
+}
+
+std::string LiteralPrefix(const std::string& Pattern, char32_t Escape) {
+  std::string prefix;
+  for (std::size_t pos = 0; pos < Pattern.size();) {
+    const std::size_t start = pos;
+    char32_t c = jet::NextCodePoint(Pattern, pos);
+    if (c == '*' || c == '?') break;
+    if (c == Escape && Escape != jet::kNoEscape) {
+      if (pos >= Pattern.size()) break;
+      const std::size_t escaped = pos;
+      c = jet::NextCodePoint(Pattern, pos);
+      prefix.append(Pattern, escaped, pos - escaped);
+      continue;
+    }
+    prefix.append(Pattern, start, pos - start);
+  }
+  return prefix;
+}
+
+}  // namespace dao
