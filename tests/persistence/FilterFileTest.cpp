@@ -186,6 +186,37 @@ TEST_P(DemoFile, LoadingRestoresEverySettingWithEmptyEditors) {
   EXPECT_EQ(SaveText(*rig.panel), text);
 }
 
+// Suggestions on Description: its item gains the one line, in the property order, and the
+// file reads back to the same fields.
+TEST_P(DemoFile, SuggestionsOnAreWrittenAsOneLineAndReadBack) {
+  TQuaerixFields& fields = *rig.panel->QuaerixFields();
+  fields.Items(1)->SetSuggestions(true);
+  std::vector<std::string> expected = DemoFileLines;
+  const auto searcheable = expected.begin() + 7 + 8 + 3;  // the second item's Searcheable
+  ASSERT_EQ(*searcheable, "    <Searcheable>True</Searcheable>");
+  expected.insert(searcheable + 1, "    <Suggestions>True</Suggestions>");
+  const std::string text = SaveText(*rig.panel);
+  EXPECT_EQ(text, test::Lines(expected));
+
+  fields.Items(1)->SetSuggestions(false);
+  fields.Items(0)->SetSuggestions(true);
+  LoadText(*rig.panel, text);
+  ASSERT_EQ(fields.Count(), 7);
+  for (int i = 0; i < fields.Count(); ++i) EXPECT_EQ(fields.Items(i)->Suggestions(), i == 1) << i;
+  EXPECT_EQ(SaveText(*rig.panel), text);
+}
+
+// A file written before suggestions existed reads as it always did: every field with
+// suggestions off, and it saves the same bytes again.
+TEST_P(DemoFile, AFileWithoutSuggestionsReadsWithThemOff) {
+  TQuaerixFields& fields = *rig.panel->QuaerixFields();
+  for (int i = 0; i < fields.Count(); ++i) fields.Items(i)->SetSuggestions(true);
+  LoadText(*rig.panel, test::Lines(DemoFileLines));
+  ASSERT_EQ(fields.Count(), 7);
+  for (int i = 0; i < fields.Count(); ++i) EXPECT_FALSE(fields.Items(i)->Suggestions()) << i;
+  EXPECT_EQ(SaveText(*rig.panel), test::Lines(DemoFileLines));
+}
+
 TEST_P(DemoFile, LoadingIntoAClosedPanelLeavesItClosed) {
   const std::string text = SaveText(*rig.panel);
   rig.panel->Close();
