@@ -10,7 +10,7 @@ namespace dao::sqlite {
 
 TSqliteConnection::TSqliteConnection(const std::string& Path, int BusyTimeoutMs,
                                      TJournalMode JournalMode)
-    : db_(engine::OpenConnection(Path, BusyTimeoutMs, JournalMode)) {
+    : db_(engine::OpenConnection(Path, BusyTimeoutMs, JournalMode)), busyTimeoutMs_(BusyTimeoutMs) {
   try {
     watch_ = std::make_unique<engine::TStatementWatch>(db_);
     engine::RegisterJetFunctions(db_, watch_.get());

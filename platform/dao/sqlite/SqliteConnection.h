@@ -67,6 +67,7 @@ class TSqliteConnection final : public engine::TEngineConnection {
 
  private:
   sqlite3* db_;
+  int busyTimeoutMs_;
   std::unique_ptr<engine::TStatementWatch> watch_;
   engine::TRunLimits limits_;
   std::unique_ptr<engine::TFileWatch> file_;  // the file as it was when connected

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 #include "dao/LikeRange.h"
@@ -96,6 +97,27 @@ std::string EscapeText(char32_t escape) {
 
 std::optional<std::vector<std::string>> TSqliteConnection::ListValues(
     const TValueListRequest& Request) {
+  // The read's own limits, for all its steps together, a lock held by another writer
+  // included; the connection's come back after.
+  struct TListLimits {
+    TSqliteConnection& conn;
+    const engine::TRunLimits kept;
+    TListLimits(TSqliteConnection& c, double seconds) : conn(c), kept(c.limits_) {
+      engine::TRunLimits list = kept;
+      list.TimeoutSeconds = seconds > 0 ? seconds : kept.TimeoutSeconds;
+      c.watch_->SetLimits(list);
+      if (seconds > 0)
+        sqlite3_busy_timeout(c.db_, std::min(c.busyTimeoutMs_, static_cast<int>(seconds * 1000)));
+    }
+    ~TListLimits() {
+      conn.watch_->SetLimits(kept);
+      sqlite3_busy_timeout(conn.db_, conn.busyTimeoutMs_);
+    }
+  } limits(*this, Request.TimeLimitSeconds);
+  // The watch counts the time within a step; the read's many short steps are counted
+  // here, from its start.
+  const auto start = std::chrono::steady_clock::now();
+  const auto limit = std::chrono::duration<double>(Request.TimeLimitSeconds);
   // The column as the table names it: nothing of the request goes into the text unquoted,
   // and a name that is no column of the table lists nothing.
   std::string column;
@@ -138,22 +160,15 @@ std::optional<std::vector<std::string>> TSqliteConnection::ListValues(
     lister = std::move(fresh);
   }
 
-  // The read's own limits, for all its steps together; the connection's come back after.
-  struct TListLimits {
-    TSqliteConnection& conn;
-    const engine::TRunLimits kept;
-    TListLimits(TSqliteConnection& c, double seconds) : conn(c), kept(c.limits_) {
-      engine::TRunLimits list = kept;
-      list.TimeoutSeconds = seconds > 0 ? seconds : kept.TimeoutSeconds;
-      c.watch_->SetLimits(list);
-    }
-    ~TListLimits() { conn.watch_->SetLimits(kept); }
-  } limits(*this, Request.TimeLimitSeconds);
   engine::TRunUsage usage;
   usage.Start();
   bool outOfTime = false;
   // One step of the read; false at the end, or when the time ran out.
   auto step = [&](sqlite3_stmt* stmt) {
+    if (Request.TimeLimitSeconds > 0 && std::chrono::steady_clock::now() - start >= limit) {
+      outOfTime = true;
+      return false;
+    }
     int rc = 0;
     {
       engine::TStatementWatch::TStep watching(*watch_, usage);

@@ -1,0 +1,141 @@
+// A text column's values for a list of suggestions: from the column's index, in its
+// case-blind order, one spelling of each value that differs only in letter case, never a
+// NULL, the pattern's "%" and "_" as letters and its escape honoured; a column without an
+// index only in a small table; nothing for other columns or when the time runs out.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "EngineSample.h"
+#include "dao/ValueList.h"
+#include "db/DBError.h"
+
+namespace {
+
+using enginetest::TEngine;
+using Values = std::optional<std::vector<std::string>>;
+
+// Named, Named's unindexed twin Plain, and a number, over the rows below.
+void FillItems(dao::TDatabaseBuilder& b) {
+  b.CreateTable("items", {{"Id", db::TFieldType::ftInteger},
+                          {"Named", db::TFieldType::ftString, 30, false, true},
+                          {"Plain", db::TFieldType::ftString, 30, false, true},
+                          {"Amount", db::TFieldType::ftFloat}});
+  const std::vector<const char*> names = {
+      "Hex Bolt M12", "HEX BOLT M12", "hex bolt m12", "Hex Bolt M10", "Hex Nut", nullptr,
+      "Valve 50% flow", "Valve 505", "Cable_2m", "Cablex2m", "a*b", "axb", "a\\b", "Zinc",
+      nullptr, "Hex Bolt M10"};
+  auto insert = b.Insert("items", {"Id", "Named", "Plain", "Amount"});
+  int id = 0;
+  for (const char* name : names) {
+    ++id;
+    const vcl::Variant text = name ? vcl::Variant(std::string(name)) : vcl::Variant::Null();
+    insert->Bind(1, vcl::Variant(id), db::TFieldType::ftInteger);
+    insert->Bind(2, text, db::TFieldType::ftString);
+    insert->Bind(3, text, db::TFieldType::ftString);
+    insert->Bind(4, vcl::Variant(1.5 * id), db::TFieldType::ftFloat);
+    insert->Run();
+  }
+  b.CreateIndex("items_Named", "items", {"Named"});
+  b.Commit();
+}
+
+class ValueList : public ::testing::TestWithParam<TEngine> {
+ protected:
+  ValueList() : tables(GetParam(), FillItems) {}
+  Values List(const std::string& column, const std::string& pattern,
+              char32_t escape = dao::jet::kNoEscape, int limit = 12) {
+    dao::TValueListRequest r;
+    r.Table = "items";
+    r.Column = column;
+    r.Pattern = pattern;
+    r.Escape = escape;
+    r.Limit = limit;
+    r.TimeLimitSeconds = 5;  // the machine may be busy: only the no-time case tests the limit
+    return dao::ListColumnValues(tables.db, r);
+  }
+  enginetest::TEngineTables tables;
+};
+
+struct TListCase {
+  const char* pattern;
+  char32_t escape;
+  int limit;
+  std::vector<std::string> values;
+};
+
+TEST_P(ValueList, OffersTheFirstValuesThePatternMatchesInTheColumnsOrder) {
+  const std::vector<TListCase> cases = {
+      // One spelling of the values that differ only in letter case: the first stored.
+      {"hex b*", dao::jet::kNoEscape, 12, {"Hex Bolt M10", "Hex Bolt M12"}},
+      {"HEX*", dao::jet::kNoEscape, 12, {"Hex Bolt M10", "Hex Bolt M12", "Hex Nut"}},
+      {"HEX*", dao::jet::kNoEscape, 2, {"Hex Bolt M10", "Hex Bolt M12"}},
+      // "%" and "_" are letters.
+      {"valve 50%*", dao::jet::kNoEscape, 12, {"Valve 50% flow"}},
+      {"CABLE_*", dao::jet::kNoEscape, 12, {"Cable_2m"}},
+      // A "*" or "?" is a wildcard unless the escape makes it a letter.
+      {"a*b*", dao::jet::kNoEscape, 12, {"a*b", "a\\b", "axb"}},
+      {"a?b*", dao::jet::kNoEscape, 12, {"a*b", "a\\b", "axb"}},
+      {"a\\*b*", U'\\', 12, {"a*b"}},
+      {"a\\\\*", U'\\', 12, {"a\\b"}},
+      {"*m1?", dao::jet::kNoEscape, 12, {"Hex Bolt M10", "Hex Bolt M12"}},
+      {"zz*", dao::jet::kNoEscape, 12, {}},
+      // Everything there is, NULLs never among it.
+      {"*", dao::jet::kNoEscape, 100,
+       {"a*b", "a\\b", "axb", "Cable_2m", "Cablex2m", "Hex Bolt M10", "Hex Bolt M12", "Hex Nut",
+        "Valve 50% flow", "Valve 505", "Zinc"}},
+  };
+  for (const TListCase& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(List("Named", c.pattern, c.escape, c.limit), Values(c.values));
+    // The same values from the unindexed twin of a small table.
+    EXPECT_EQ(List("Plain", c.pattern, c.escape, c.limit), Values(c.values));
+  }
+}
+
+TEST_P(ValueList, OffersNothingForOtherColumnsOrABigTableWithoutAnIndex) {
+  EXPECT_EQ(List("Amount", "1*"), std::nullopt);
+  EXPECT_EQ(List("Missing", "a*"), std::nullopt);
+  dao::TValueListRequest r;
+  r.Table = "items";
+  r.Column = "Plain";
+  r.Pattern = "hex*";
+  r.SmallTableRows = 15;  // the table has 16 rows
+  EXPECT_EQ(dao::ListColumnValues(tables.db, r), std::nullopt);
+  r.SmallTableRows = 16;
+  EXPECT_EQ(dao::ListColumnValues(tables.db, r),
+            Values({"Hex Bolt M10", "Hex Bolt M12", "Hex Nut"}));
+  // The indexed column does not count the rows.
+  r.Column = "Named";
+  r.SmallTableRows = 0;
+  EXPECT_EQ(dao::ListColumnValues(tables.db, r),
+            Values({"Hex Bolt M10", "Hex Bolt M12", "Hex Nut"}));
+}
+
+TEST_P(ValueList, ARunOutOfTimeOffersNothingAndTheNextListWorks) {
+  tables.Exec(
+      "INSERT INTO items (Id, Named, Plain) WITH RECURSIVE n(Id) AS (SELECT 100 UNION ALL "
+      "SELECT Id + 1 FROM n WHERE Id < 20000) SELECT Id, 'Many ' || Id, 'Many ' || Id FROM n");
+  dao::TValueListRequest r;
+  r.Table = "items";
+  r.Column = "Named";
+  r.Pattern = "*9";  // no range: the read walks the index
+  r.Limit = 1000;  // a thousand seeks cannot be made in a microsecond
+  r.TimeLimitSeconds = 1e-6;
+  EXPECT_EQ(dao::ListColumnValues(tables.db, r), std::nullopt);
+  // The connection's own limit is back: a list in time, and a query, both work.
+  EXPECT_EQ(List("Named", "hex n*"), Values({"Hex Nut"}));
+  EXPECT_EQ(tables.Count("SELECT count(*) FROM items"), 16 + 19901);
+}
+
+TEST_P(ValueList, ADisconnectedDatabaseRaises) {
+  tables.db.Close();
+  EXPECT_THROW(List("Named", "a*"), db::EDatabaseError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ValueList, ::testing::Values(TEngine::SQLite),
+                         ::enginetest::EngineCaseName);
+
+}  // namespace
