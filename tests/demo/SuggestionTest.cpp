@@ -3,44 +3,19 @@
 // aside (ASCII and other letters), with "%" and "_" typed as letters and no NULL ever
 // offered. Up, Down and Enter take a value as typing would, a click takes one, Escape
 // closes the list, the focus never leaves the editor, and the value found is searched.
-#include <cstdio>
-#include <fstream>
-
 #include <QAccessible>
-#include <QApplication>
-#include <QLineEdit>
-#include <QListView>
-#include <QTest>
 
-#include "DemoWindow.h"
 #include "SqliteDirect.h"
+#include "SuggestionSteps.h"
 #include "filter/QuaerixField.h"
-#include "panel/Quaerix.h"
-#include "panel/SuggestionEditor.h"
-#include "vcl/SuggestionList.h"
 
 namespace demo::test {
 namespace {
 
 // What the sqlite3 shell prints for the statement, one line per row.
 std::vector<std::string> ShellLines(const std::filesystem::path& db, const std::string& sql) {
-  const std::filesystem::path script = db.parent_path() / "shell.sql";
-  std::ofstream(script) << sql << "\n";
-  const std::string command =
-      "sqlite3 -batch -noheader '" + db.string() + "' < '" + script.string() + "'";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot run the sqlite3 shell");
-  std::string out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  if (pclose(pipe) != 0) throw std::runtime_error("the sqlite3 shell failed on: " + sql);
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < out.size();) {
-    const std::size_t end = out.find('\n', start);
-    lines.push_back(out.substr(start, end - start));
-    start = end == std::string::npos ? out.size() : end + 1;
-  }
-  return lines;
+  return ClientLines("sqlite3 -batch -noheader '" + db.string() + "'",
+                     db.parent_path() / "shell.sql", sql);
 }
 
 std::string Quoted(const std::string& text) {
@@ -52,7 +27,7 @@ std::string Quoted(const std::string& text) {
   return out + "'";
 }
 
-class DemoSuggestionTest : public DemoWindowTest {
+class DemoSuggestionTest : public DemoSuggestionSteps {
  protected:
   DemoSuggestionTest() {
     // A few descriptions whose first letter has a case partner beyond ASCII, added to the
@@ -60,38 +35,6 @@ class DemoSuggestionTest : public DemoWindowTest {
     ShellLines(DbPath(),
                "INSERT INTO parts (PartNo, Description) VALUES (90001, 'Ørsted Gear M3'), "
                "(90002, 'ørsted gear m4'), (90003, 'Ørsted Hose D9');");
-  }
-
-  QLineEdit* Description() const { return qobject_cast<QLineEdit*>(Editor1("Description")); }
-  quaerix::TSuggestionEditor* Suggestions() const {
-    return W().Quaerix1->SuggestionEditorIfAny();
-  }
-  QListView* List() const {
-    quaerix::TSuggestionEditor* s = Suggestions();
-    return s && s->List() ? NativeAs<QListView>(s->List()) : nullptr;
-  }
-  // Waits for the pause after typing to end and its values to be read.
-  void WaitForList() const {
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Suggestions() && !Suggestions()->Pending(); },
-                                3000));
-    QApplication::processEvents();
-  }
-  bool ListShown() const { return List() != nullptr && List()->isVisible(); }
-  std::vector<std::string> Offered() const {
-    std::vector<std::string> values;
-    if (!ListShown()) return values;
-    for (int i = 0; i < List()->model()->rowCount(); ++i)
-      values.push_back(List()->model()->index(i, 0).data().toString().toStdString());
-    return values;
-  }
-  void Retype(const QString& text) {
-    QLineEdit* edit = Description();
-    Click(edit);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-    QApplication::processEvents();
-    WaitForList();
   }
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ class TPgConnection final : public engine::TEngineConnection {
   void SetQueryTimeout(double Seconds) override;
   void SendDeferredEnd() override;
   std::int64_t Flushes() const override { return flushes_; }
+  // PgValueList.cpp.
+  std::optional<std::vector<std::string>> ListValues(const TValueListRequest& Request) override;
 
   // ---- For the statements ----------------------------------------------------------
   // The session, ready for a command: the results of a close sent without waiting are
@@ -182,6 +185,11 @@ class TPgConnection final : public engine::TEngineConnection {
   std::map<std::string, std::vector<std::string>> columns_;  // by lower-case table name
   std::map<std::string, std::vector<std::string>> ranged_;   // of those, RangedColumnsFor's
   std::map<std::uint64_t, bool> notNull_;                    // by table << 16 | column
+  // Whether a column has the index that walks its keys (PgValueList.cpp), by lower-case
+  // "table\x1fcolumn", for the schema version it was asked in.
+  bool HasPrefixIndex(const std::string& Table, const std::string& Column);
+  std::map<std::string, bool> prefixIndexes_;
+  std::uint64_t prefixIndexVersion_ = 0;
 };
 
 }  // namespace dao::postgres
