@@ -31,6 +31,9 @@ RATIO_TARGETS = [
     (r"^StartsWith/Selective$", "PlainRange", 1.2),
     (r"^StartsWith/NoMatch/", "PlainRange", 1.5),
     (r"^Equal/Text$", "Plain", 1.10),
+    # The list of suggestions, from the keystroke to the list shown, against a careful
+    # program's one seek per value on the same index.
+    (r"^Suggest/", "Plain", 1.5),
     (r"^LookupActivation$", "Plain", 1.3),
     (r"^LookupActivationQt$", "Plain", 1.5),
     (r"^GridOpen/", "QtSqlModel", 1.0),

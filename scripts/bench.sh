@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in the normal build (build/default), makes the sample databases
 # (build/bench-data: large.db with a million parts and 100,000 vendors, medium.db with
-# 100,000 parts, normal.db; a few seconds, made again every run so that they follow the
-# builder) and the same large sample on a throwaway PostgreSQL server of its own, runs
+# 100,000 parts, normal.db, and huge.db with ten million parts for the list of suggestions;
+# under a minute, made again every run so that they follow the builder) and the same large sample on a throwaway PostgreSQL server of its own, runs
 # every benchmark program, each in a process of its own, then counts each benchmark's
 # instructions per iteration under callgrind, and prints one table of times,
 # instruction counts and ratios. The programs' JSON output and the counts stay in
@@ -57,6 +57,8 @@ echo "Making the sample databases..."
 make_db large.db --large
 make_db medium.db --large --parts 100000
 make_db normal.db
+# Ten million parts, for the list of suggestions, whose cost must not follow the table.
+make_db huge.db --large --parts 10000000
 # The server benchmarks' own throwaway server (Unix socket, no TCP), stopped however this
 # script ends; the large sample goes into it through the same builder, with the trigram
 # index docs/DEPLOYMENT.md recommends for "containing".
@@ -82,6 +84,7 @@ export QUAERIX_BENCH_PG="$pg_connection"
 export QUAERIX_BENCH_PG_MEDIUM="$pg_medium"
 export QUAERIX_BENCH_DB="$PWD/$data/large.db"
 export QUAERIX_BENCH_MEDIUM_DB="$PWD/$data/medium.db"
+export QUAERIX_BENCH_HUGE_DB="$PWD/$data/huge.db"
 export QUAERIX_BENCH_TMP="$PWD/$data"
 
 # Each program in turn, repeated and interleaved so that a passing load on the machine
