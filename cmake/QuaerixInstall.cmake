@@ -20,6 +20,9 @@ foreach(layer vcl db dao)
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quaerix
     FILES_MATCHING PATTERN "*.h")
 endforeach()
+# The text keys written from the catalogues (cmake/QuaerixTexts.cmake).
+install(FILES ${QUAERIX_TEXTS_DIR}/vcl/TextKeys.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quaerix/vcl)
 foreach(part filter panel persistence widgets)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${part}
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quaerix

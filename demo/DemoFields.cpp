@@ -6,6 +6,7 @@
 #include "db/Field.h"
 #include "filter/QuaerixFields.h"
 #include "panel/Quaerix.h"
+#include "vcl/Texts.h"
 
 namespace demo {
 
@@ -19,10 +20,10 @@ void AddDemoFilterFields(quaerix::TQuaerix& Panel, db::TDataSet* Vendors) {
   quaerix::TQuaerixField* f =
       fields.AddField(TFieldKind::fkData, "PartNo", TFieldType::ftFloat, 0, false);
   f->SetSearcheable(true);
-  f->Field()->SetDisplayLabel("Part.No");
+  f->Field()->SetDisplayLabel(vcl::Text(txt::demo::PartNo));
 
   f = fields.AddField(TFieldKind::fkData, "Description", TFieldType::ftString, 30, false);
-  f->Field()->SetDisplayLabel("Description");
+  f->Field()->SetDisplayLabel(vcl::Text(txt::demo::Description));
   f->SetSearcheable(true);
   f->SetCaseSensitive(true);
   f->Field()->SetDisplayWidth(10);
@@ -35,25 +36,25 @@ void AddDemoFilterFields(quaerix::TQuaerix& Panel, db::TDataSet* Vendors) {
   f->SetTypeSearch(TTypeSearch::tsEgualTo);
   f->SetSearcheable(true);
   f->Field()->SetLookup(true);
-  f->Field()->SetDisplayLabel("Vendor name");
+  f->Field()->SetDisplayLabel(vcl::Text(txt::demo::VendorName));
   f->Field()->SetLookupDataSet(Vendors);
   f->Field()->SetKeyFields("VendorNo");
   f->Field()->SetLookupKeyFields("VendorNo");
   f->Field()->SetLookupResultField("VendorName");
 
   f = fields.AddField(TFieldKind::fkData, "FieldDate", TFieldType::ftDateTime, 1, false);
-  f->Field()->SetDisplayLabel("Field Date");
+  f->Field()->SetDisplayLabel(vcl::Text(txt::demo::FieldDate));
   f->SetSearcheable(true);
   f->SetTypeSearch(TTypeSearch::tsBetween);
   f->Field()->SetDisplayWidth(12);
 
   f = fields.AddField(TFieldKind::fkData, "FieldTrueBool", TFieldType::ftBoolean, 1, false);
-  f->Field()->SetDisplayLabel("Field Boolean");
+  f->Field()->SetDisplayLabel(vcl::Text(txt::demo::FieldBoolean));
   f->SetSearcheable(true);
   f->SetTypeSearch(TTypeSearch::tsEgualTo);
 
   f = fields.AddField(TFieldKind::fkCalculated, "Pippo", TFieldType::ftString, 10, false);
-  f->Field()->SetDisplayLabel("Pippo");
+  f->Field()->SetDisplayLabel(vcl::Text(txt::demo::Pippo));
   f->Field()->SetVisible(true);
   f->Field()->SetCalculated(true);
   f->SetSearcheable(false);

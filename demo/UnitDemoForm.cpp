@@ -55,7 +55,7 @@ const vcl::TClassInfo& TForm1::StaticClass() {
 TForm1::TForm1(vcl::TComponent* AOwner) : vcl::TForm(AOwner), databaseFolder_(ExecutableFolder()) {
   BeginLoading();
   SetName("Form1");
-  SetCaption("TQuaerix Demo (DAO) Run time creation");
+  SetCaption(vcl::Text(txt::demo::Caption));
   SetPosition(vcl::TPosition::poScreenCenter);
   SetBounds(0, 0, 581, 480);
   SetColor(vcl::clBtnFace);
@@ -142,11 +142,12 @@ void TForm1::CreateToolBar() {
   ToolBar1->SetImages(ImageList1);
   ToolBar1->SetShowHint(true);
 
-  const auto button = [this](const char* name, const char* caption, int image, const char* hint) {
+  const auto button = [this](const char* name, vcl::TTextKey caption, int image,
+                             vcl::TTextKey hint) {
     auto* b = Make<vcl::TToolButton>(this, name, ToolBar1);
-    b->SetCaption(caption);
+    b->SetCaption(vcl::Text(caption));
     b->SetImageIndex(image);
-    b->SetHint(hint);
+    b->SetHint(vcl::Text(hint));
     b->SetShowHint(true);
     return b;
   };
@@ -156,12 +157,12 @@ void TForm1::CreateToolBar() {
     s->SetWidth(8);
     return s;
   };
-  tbSearch = button("tbSearch", "Search", 0, "Search for a record matching filter conditions");
+  tbSearch = button("tbSearch", txt::demo::Search, 0, txt::demo::SearchHint);
   tbSearch->OnClick = [this](vcl::TObject* Sender) { tbSearchClick(Sender); };
-  tbReset = button("tbReset", "Reset", 1, "Clear all filter conditions");
+  tbReset = button("tbReset", txt::demo::Reset, 1, txt::demo::ResetHint);
   tbReset->OnClick = [this](vcl::TObject* Sender) { tbResetClick(Sender); };
   ToolButton4 = separator("ToolButton4");
-  tbAlignment = button("tbAlignment", "Alignment", 2, "Alignment of filter fields");
+  tbAlignment = button("tbAlignment", txt::demo::Alignment, 2, txt::demo::AlignmentHint);
   tbAlignment->SetStyle(vcl::TToolButtonStyle::tbsDropDown);
   tbAlignment->SetDropdownMenu(PopupMenu1);
   ToolButton1 = separator("ToolButton1");
@@ -184,7 +185,7 @@ void TForm1::CreateTitlePanel() {
   Label3 = Make<vcl::TLabel>(this, "Label3", Panel1);
   Label3->SetLeft(8);
   Label3->SetTop(16);
-  Label3->SetCaption("The fastest, easiest way to retrive your records");
+  Label3->SetCaption(vcl::Text(txt::demo::Slogan));
 
   lblWeb = Make<vcl::TLabel>(this, "lblWeb", Panel1);
   lblWeb->SetLeft(8);
@@ -197,12 +198,12 @@ void TForm1::CreateTitlePanel() {
 
   Button1 = Make<vcl::TButton>(this, "Button1", Panel1);
   Button1->SetBounds(240, 8, 75, 25);
-  Button1->SetCaption("Button1");
+  Button1->SetCaption(vcl::Text(txt::demo::Button1));
   Button1->OnClick = [this](vcl::TObject* Sender) { Button1Click(Sender); };
 
   Button2 = Make<vcl::TButton>(this, "Button2", Panel1);
   Button2->SetBounds(240, 32, 75, 25);
-  Button2->SetCaption("Button2");
+  Button2->SetCaption(vcl::Text(txt::demo::Button2));
   Button2->OnClick = [this](vcl::TObject* Sender) { Button2Click(Sender); };
 
   Memo2 = Make<vcl::TMemo>(this, "Memo2", Panel1);
@@ -214,9 +215,8 @@ void TForm1::CreateTitlePanel() {
   // The four lines are laid out as they are meant to be read; a substitute font wider than
   // the original would otherwise wrap two of them and push the last line out of sight.
   Memo2->SetWordWrap(false);
-  Memo2->Lines().SetStrings({"Set filter conditions and click on Search button ",
-                             "or F1 key on filter fields to apply filter conditions ",
-                             "on underling query. On query prepare beep ", "sound."});
+  Memo2->Lines().SetStrings({vcl::Text(txt::demo::Help1), vcl::Text(txt::demo::Help2),
+                             vcl::Text(txt::demo::Help3), vcl::Text(txt::demo::Help4)});
 }
 
 void TForm1::CreateFilterAndGrid() {
@@ -270,19 +270,19 @@ void TForm1::CreateBottomPanel() {
   Label1->SetAutoSize(false);
   Label1->SetHeight(13);
   Label1->SetLayout(vcl::TTextLayout::tlCenter);
-  Label1->SetCaption("Filter description :");
+  Label1->SetCaption(vcl::Text(txt::demo::FilterDescription));
 
-  const auto memo = [this](const char* name, const char* hint) {
+  const auto memo = [this](const char* name, vcl::TTextKey hint) {
     auto* m = Make<vcl::TMemo>(this, name, Panel2);
     m->SetReadOnly(true);
     m->SetBorderStyle(vcl::TBorderStyle::bsNone);
     m->SetColor(vcl::clBtnFace);
     m->SetScrollBars(vcl::TScrollStyle::ssVertical);
-    m->SetHint(hint);
+    m->SetHint(vcl::Text(hint));
     m->SetShowHint(true);
     return m;
   };
-  MemoFilter = memo("MemoFilter", "Show filter restrictions as text");
+  MemoFilter = memo("MemoFilter", txt::demo::MemoFilterHint);
   MemoFilter->SetAlign(TAlign::alLeft);
   MemoFilter->SetWidth(273);
 
@@ -290,7 +290,7 @@ void TForm1::CreateBottomPanel() {
   Splitter2->SetAlign(TAlign::alLeft);
   Splitter2->SetWidth(3);
 
-  MemoSQL = memo("MemoSQL", "Show SQL statement executed");
+  MemoSQL = memo("MemoSQL", txt::demo::MemoSQLHint);
   MemoSQL->SetAlign(TAlign::alClient);
 }
 

@@ -37,7 +37,7 @@ TQuaerixField* TQuaerixFields::AddField(db::TFieldKind FieldKind, const std::str
                                         db::TFieldType DataType, std::uint16_t Size,
                                         bool Required) {
   dao::TDAOQuery* query = panel_->Query();
-  if (!query) throw vcl::Exception(std::string(res::QueryNotAssigned));
+  if (!query) throw vcl::Exception(vcl::Text(res::QueryNotAssigned));
 
   const auto dot = Name.find('.');
   const std::string fieldName = dot == std::string::npos ? Name : Name.substr(dot + 1);

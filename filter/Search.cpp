@@ -325,7 +325,7 @@ void TQuaerix::Search() {
   } catch (db::EValueError& e) {
     // The database knows the parameter; the person knows the field by its caption.
     if (const TQuaerixField* f = FieldOfParam(*fields_, e.ParamName()))
-      e.SetMessage(FieldValueErrorText(*f, e.Problem()));
+      e.SetMessage(FieldValueErrorText(*f, e));
     throw;
   } catch (db::EStatementError& e) {
     e.SetMessage(StatementErrorText(tableName_, e.Message()));

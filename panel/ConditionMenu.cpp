@@ -17,11 +17,12 @@ namespace {
 
 struct TMenuRow {
   const char* name;
-  std::string_view caption;
+  vcl::TTextKey caption;  // Index -1: a separator
   int tag;
   bool typeItem;
 };
 
+constexpr vcl::TTextKey kSeparator{-1};
 constexpr int TagCaseSensitive = -1;
 constexpr int TagClearField = -3;
 
@@ -36,9 +37,9 @@ const std::array<TMenuRow, 13>& MenuRows() {
       {"mnDifferent", res::Different, 6, true},
       {"mnIsNull", res::IsNull, 7, true},
       {"mnNotIsNull", res::NotIsNull, 8, true},
-      {"", "-", -1, false},
+      {"", kSeparator, -1, false},
       {"mnCaseSensitive", res::CaseSensitive, TagCaseSensitive, false},
-      {"", "-", -2, false},
+      {"", kSeparator, -2, false},
       {"mnClearField", res::ClearField, TagClearField, false},
   }};
   return rows;
@@ -103,8 +104,9 @@ class TPressedLook {
 void TQuaerix::BuildConditionMenu() {
   for (const TMenuRow& row : MenuRows()) {
     auto* item = new vcl::TMenuItem(conditionMenu_);
-    item->SetCaption(std::string(row.caption));
-    if (row.caption != "-") {
+    const bool separator = row.caption.Index == kSeparator.Index;
+    item->SetCaption(separator ? std::string("-") : vcl::Text(row.caption));
+    if (!separator) {
       item->SetName(row.name);
       item->SetShortCut(0);
       item->SetChecked(row.tag == 0);

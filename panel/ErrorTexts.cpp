@@ -13,7 +13,34 @@ namespace {
 // longer than an echoed value before it is cut.
 constexpr int ReasonMaxChars = 160;
 
+vcl::TTextKey ProblemKey(db::TFieldType type) {
+  using db::TFieldType;
+  if (db::IsIntegerType(type) || db::IsFloatType(type)) return res::NotANumber;
+  switch (type) {
+    case TFieldType::ftDate:
+      return res::NotADate;
+    case TFieldType::ftTime:
+      return res::NotATime;
+    case TFieldType::ftDateTime:
+      return res::NotADateTime;
+    case TFieldType::ftBoolean:
+      return res::NotABoolean;
+    default:
+      return res::NotOfKind;
+  }
+}
+
 }  // namespace
+
+std::string ValueProblemText(std::string_view Value, db::TFieldType Type,
+                             db::EValueError::TReason Reason) {
+  if (Reason == db::EValueError::TReason::OutOfRange) return vcl::Text(res::DateNotStorable);
+  return vcl::FormatMessage(ProblemKey(Type), {vcl::EchoText(Value)});
+}
+
+std::string FieldValueErrorText(const TQuaerixField& Field, const db::EValueError& Error) {
+  return FieldValueErrorText(Field, ValueProblemText(Error.Value(), Error.Type(), Error.Reason()));
+}
 
 std::string CaptionOf(const TQuaerixField& Field) {
   return vcl::EchoText(Field.DisplayName());

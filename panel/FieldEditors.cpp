@@ -159,7 +159,7 @@ void TQuaerixField::CreateControls() {
   }
   if (!captionLabel_) {
     captionLabel_ = NewRowControl<vcl::TLabel>(panel_, *this);
-    captionLabel_->SetCaption(std::string(res::NoCaption));
+    captionLabel_->SetCaption(vcl::Text(res::NoCaption));
   }
   if (!conditionButton_) {
     conditionButton_ = NewRowControl<vcl::TSpeedButton>(panel_, *this);
@@ -493,7 +493,7 @@ void TQuaerixField::WriteEditor(vcl::TWinControl* Editor, const Variant& V) {
     } catch (vcl::Exception& e) {
       // The variant's own words name its types; the person knows the field and a yes or no.
       e.SetMessage(FieldValueErrorText(
-          *this, db::ValueProblem(V.IsArray() ? "(array)" : V.ToString(), TFieldType::ftBoolean)));
+          *this, ValueProblemText(V.IsArray() ? "(array)" : V.ToString(), TFieldType::ftBoolean)));
       throw;
     }
     check->SetState(b ? vcl::TCheckBoxState::cbChecked : vcl::TCheckBoxState::cbUnchecked);

@@ -82,7 +82,7 @@ void TQuaerix::SetFieldAlignment(TFieldAlignment v) {
 
 void TQuaerix::SetQuery(dao::TDAOQuery* Q) {
   if (Q == query_) return;
-  if (active_ && !IsLoading()) throw vcl::Exception(std::string(res::DatabaseOpen));
+  if (active_ && !IsLoading()) throw vcl::Exception(vcl::Text(res::DatabaseOpen));
   if (query_) query_->RemoveFreeNotification(this);
   query_ = Q;
   if (query_) query_->FreeNotification(this);
@@ -91,7 +91,7 @@ void TQuaerix::SetQuery(dao::TDAOQuery* Q) {
 
 void TQuaerix::SetTableName(const std::string& T) {
   if (T == tableName_) return;
-  if (active_ && !IsLoading()) throw vcl::Exception(std::string(res::DatabaseOpen));
+  if (active_ && !IsLoading()) throw vcl::Exception(vcl::Text(res::DatabaseOpen));
   tableName_ = T;
   BindTable();
 }
@@ -105,11 +105,11 @@ void TQuaerix::SetActive(bool V) {
   }
   if (!query_) {
     active_ = false;
-    throw vcl::Exception(std::string(res::QueryNotAssigned));
+    throw vcl::Exception(vcl::Text(res::QueryNotAssigned));
   }
   if (tableName_.empty()) {
     active_ = false;
-    throw vcl::Exception(std::string(res::TableNameNotAssigned));
+    throw vcl::Exception(vcl::Text(res::TableNameNotAssigned));
   }
   Activate();
 }
@@ -271,7 +271,7 @@ void TQuaerix::CheckTable() {
 // ---- Public operations ------------------------------------------------------------------
 
 void TQuaerix::Open() {
-  if (active_) throw vcl::Exception(std::string(res::QuaerixOpen));
+  if (active_) throw vcl::Exception(vcl::Text(res::QuaerixOpen));
   SetActive(true);
 }
 

@@ -37,9 +37,7 @@ std::string Element(std::string_view name, std::string_view value) {
                          NextTagName(element, at) == name &&
                          NextTagValue(element, at, name) == value;
   if (!readsBack)
-    throw vcl::EWriteError(vcl::FormatMessage(
-        "The value of %s cannot be saved: it would not read back the same from the filter file",
-        {std::string(name)}));
+    throw vcl::EWriteError(vcl::FormatMessage(res::ValueNotSaved, {std::string(name)}));
   return element;
 }
 
@@ -65,12 +63,12 @@ std::string StyleName(const std::string& name) {
 }
 
 // The ordinal whose name equals the text (letter case ignored), or a clear error.
-int EnumValue(const std::vector<std::string>& names, const std::string& text, std::string_view what,
+int EnumValue(const std::vector<std::string>& names, const std::string& text, vcl::TTextKey what,
               const std::string& style) {
   for (std::size_t i = 0; i < names.size(); ++i)
     if (vcl::SameText(names[i], text)) return static_cast<int>(i);
-  throw vcl::EConvertError(vcl::FormatMessage("'%s' is not a valid %s in the Style text '%s'",
-                                              {vcl::EchoText(text), what, vcl::EchoText(style)}));
+  throw vcl::EConvertError(vcl::FormatMessage(
+      res::StyleBadItem, {vcl::EchoText(text), vcl::Text(what), vcl::EchoText(style)}));
 }
 
 // The size item: decimal digits only (the general number reader would also take "$1E" as
@@ -173,13 +171,9 @@ void TQuaerix::SaveToFile(const std::string& FileName) const {
   if (query_ && query_->Database() && !query_->Database()->DatabaseName().empty()) {
     const std::string& database = query_->Database()->DatabaseName();
     if (std::filesystem::equivalent(FileName, database, error) && !error)
-      throw vcl::EFCreateError(vcl::FormatMessage(
-          "Cannot save the filter onto %s: it is the panel's database", {FileName}));
+      throw vcl::EFCreateError(vcl::FormatMessage(res::SaveOntoDatabase, {FileName}));
     if (IsCompanionFile(FileName, database))
-      throw vcl::EFCreateError(vcl::FormatMessage(
-          "Cannot save the filter onto %s: it is a file that the panel's database keeps beside "
-          "it (its journal or write-ahead log)",
-          {FileName}));
+      throw vcl::EFCreateError(vcl::FormatMessage(res::SaveOntoCompanion, {FileName}));
   }
   vcl::TStringStream text;
   SaveToStream(text);
@@ -246,16 +240,16 @@ TQuaerixField* AddFromStyle(TQuaerixFields& fields,
     return items[i];
   };
   const auto kind =
-      static_cast<db::TFieldKind>(EnumValue(db::FieldKindNames(), item(0), "field kind", style));
+      static_cast<db::TFieldKind>(EnumValue(db::FieldKindNames(), item(0), res::StyleFieldKind, style));
   const std::string& name = item(1);
   const dao::TDAOQuery* query = fields.Panel()->Query();
   if (!AcceptableFieldName(query, columns, name))
-    throw vcl::EConvertError(vcl::FormatMessage("'%s' is not a valid field name in the Style text '%s'",
-                                                {vcl::EchoText(name), vcl::EchoText(style)}));
+    throw vcl::EConvertError(vcl::FormatMessage(
+        res::StyleBadFieldName, {vcl::EchoText(name), vcl::EchoText(style)}));
   const auto type =
-      static_cast<db::TFieldType>(EnumValue(db::FieldTypeNames(), item(2), "data type", style));
+      static_cast<db::TFieldType>(EnumValue(db::FieldTypeNames(), item(2), res::StyleDataType, style));
   const std::uint16_t size = StyleSize(item(3));
-  const bool required = EnumValue(vcl::BooleanNames(), item(4), "required flag", style) != 0;
+  const bool required = EnumValue(vcl::BooleanNames(), item(4), res::StyleRequired, style) != 0;
   return fields.AddField(kind, name, type, size, required);
 }
 
@@ -280,7 +274,7 @@ std::string ReadText(vcl::TStream& stream) {
 
 std::string SourceName(const vcl::TStream& stream) {
   if (const auto* file = dynamic_cast<const vcl::TFileStream*>(&stream)) return file->FileName();
-  return "The stream";
+  return vcl::Text(res::TheStream);
 }
 
 // A text that is no filter file is refused before anything of the panel changes: one in
@@ -288,18 +282,18 @@ std::string SourceName(const vcl::TStream& stream) {
 // whose first tag is not the header.
 void CheckFilterText(const std::string& text, const std::string& source) {
   const auto refuse = [&](const std::string& why) {
-    throw vcl::EReadError(vcl::FormatMessage("%s is no filter file: %s", {source, why}));
+    throw vcl::EReadError(vcl::FormatMessage(res::NoFilterFile, {source, why}));
   };
   if (text.size() >= 2 &&
       ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF')))
-    refuse("it is written in UTF-16");
+    refuse(vcl::Text(res::WrittenInUtf16));
   const std::size_t nul = text.find('\0');
   if (nul != std::string::npos)
     refuse(
-        vcl::FormatMessage("it holds a NUL character at byte %d", static_cast<std::int64_t>(nul)));
+        vcl::FormatMessage(res::HoldsNul, static_cast<std::int64_t>(nul)));
   std::size_t pos = 0;
   if (!vcl::SameText(NextTagName(text, pos), res::XmlHeaderTag))
-    refuse("it does not begin with " + std::string(res::XmlHeader));
+    refuse(vcl::FormatMessage(res::NoHeader, {res::XmlHeader}));
 }
 
 // A data field stands for a column of the table: one the table does not have would only
@@ -313,7 +307,7 @@ void CheckDataColumns(const TQuaerixFields& fields) {
     if (field == nullptr || field->FieldKind() != db::TFieldKind::fkData) continue;
     if (!Listed(*columns, field->FieldName()))
       throw vcl::EConvertError(vcl::FormatMessage(
-          "'%s' is not a column of the table %s (filter field %s)",
+          res::NotAColumn,
           {vcl::EchoText(field->FieldName()), vcl::EchoText(fields.Panel()->TableName()),
            vcl::IntToStr(i + 1)}));
   }

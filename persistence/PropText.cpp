@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "filter/QuaerixField.h"
+#include "panel/ResourceStrings.h"
 #include "panel/Quaerix.h"
 #include "vcl/EchoText.h"
 #include "vcl/Forms.h"
@@ -14,10 +15,8 @@ namespace {
 
 using vcl::TTypeKind;
 
-const std::string TypeNotSupported = "Type not supported";
-
 void ReportUnsupported() {
-  vcl::ShowMessage(TypeNotSupported);
+  vcl::ShowMessage(vcl::Text(vcl::msg::TypeNotSupported));
 }
 
 // Names compared over the shorter one's length without regard to case; then the shorter
@@ -72,7 +71,7 @@ const std::string& EnumName(const vcl::TPropInfo& p, std::int64_t ord) {
 
 vcl::EConvertError NoValueOf(const vcl::TPropInfo& p, const std::string& text) {
   return vcl::EConvertError(
-      vcl::FormatMessage("'%s' is not a valid value of property %s", {vcl::EchoText(text), p.Name}));
+      vcl::FormatMessage(res::BadPropertyValue, {vcl::EchoText(text), p.Name}));
 }
 
 }  // namespace
@@ -173,11 +172,10 @@ void SetPropText(vcl::TObject& Instance, const vcl::TPropInfo* Property, const s
       // empty without a word.
       if (!found && !Text.empty() && !vcl::SameText(Text, "nil"))
         throw vcl::EConvertError(
-            vcl::FormatMessage("No component is named '%s' (property %s)",
-                               {vcl::EchoText(Text), p.Name}));
+            vcl::FormatMessage(res::NoSuchComponent, {vcl::EchoText(Text), p.Name}));
       if (found && p.PropClass && !found->InheritsFrom(*p.PropClass))
         throw vcl::EConvertError(
-            vcl::FormatMessage("'%s' is a %s, not a %s (property %s)",
+            vcl::FormatMessage(res::WrongComponentClass,
                                {vcl::EchoText(Text), found->ClassName(), p.PropClass->Name(),
                                 p.Name}));
       p.SetObject(Instance, found);

@@ -8,20 +8,25 @@
 #                                  socket in a temporary folder), filled with the same
 #                                  sample parts and vendors; the server is stopped and
 #                                  removed when the window closes
+#   scripts/demo.sh --language=en  every text in English (or it, or any catalogue of lang/);
+#                                  without it the panel speaks Italian, the window English
 # With QUAERIX_DATABASE set to a connection string the window opens that server instead of
 # PROVA.MDB (the string may carry a password: nothing here shows it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 server=no
-case "${1:-}" in
-  "") ;;
-  --postgresql) server=yes ;;
-  *)
-    echo "usage: $0 [--postgresql]" >&2
-    exit 2
-    ;;
-esac
+program_args=()
+for arg in "$@"; do
+  case "$arg" in
+    --postgresql) server=yes ;;
+    --language=*) program_args+=("$arg") ;;
+    *)
+      echo "usage: $0 [--postgresql] [--language=CODE]" >&2
+      exit 2
+      ;;
+  esac
+done
 
 scripts/setup.sh
 cmake --preset default >/dev/null
@@ -37,7 +42,7 @@ fi
 if [ "$server" = no ]; then
   # The program looks for PROVA.MDB in its own folder, where the build has put it, unless
   # QUAERIX_DATABASE names a server.
-  exec build/default/demo/quaerix_demo
+  exec build/default/demo/quaerix_demo "${program_args[@]}"
 fi
 
 state_dir="$(mktemp -d "${TMPDIR:-/tmp}/quaerix-demo-server-XXXXXX")"
@@ -53,4 +58,4 @@ connection="$(sed -n 's/^connection=//p' "$state")"
 echo "Filling it with the sample parts and vendors..."
 build/default/demo/sampledb/quaerix_sampledb "$connection"
 # Not exec: the server goes when the window closes.
-QUAERIX_DATABASE="$connection" build/default/demo/quaerix_demo
+QUAERIX_DATABASE="$connection" build/default/demo/quaerix_demo "${program_args[@]}"

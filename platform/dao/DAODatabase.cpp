@@ -15,13 +15,10 @@ namespace dao {
 
 namespace {
 
-constexpr std::string_view kItemNotFound = "Item not found in this collection.";
-constexpr std::string_view kNotConnected = "Database '%s' is not connected";
-constexpr std::string_view kFileChanged =
-    "The database file '%s' changed or vanished while it was open (deleted, replaced or "
-    "emptied); the next search connects to it again";
-constexpr std::string_view kConnectedName =
-    "Cannot change the database name of a connected database";
+constexpr vcl::TTextKey kItemNotFound = txt::dao::ItemNotFound;
+constexpr vcl::TTextKey kNotConnected = txt::dao::NotConnected;
+constexpr vcl::TTextKey kFileChanged = txt::dao::FileChanged;
+constexpr vcl::TTextKey kConnectedName = txt::dao::RenameConnected;
 
 }  // namespace
 
@@ -70,7 +67,7 @@ const TTableDef& TTableDefs::Items(const vcl::Variant& Index) const {
     const std::int64_t i = Index.ToInt64();
     if (i >= 0 && i < Count()) return items_[static_cast<std::size_t>(i)];
   }
-  throw db::EDatabaseError(std::string(kItemNotFound));
+  throw db::EDatabaseError(vcl::Text(kItemNotFound));
 }
 
 TDAODatabase::TDAODatabase(vcl::TComponent* AOwner) : vcl::TComponent(AOwner) {}
@@ -83,7 +80,7 @@ TDAODatabase::~TDAODatabase() {
 
 void TDAODatabase::SetDatabaseName(const std::string& Value) {
   if (Value == databaseName_) return;
-  if (Connected()) throw db::EDatabaseError(std::string(kConnectedName));
+  if (Connected()) throw db::EDatabaseError(vcl::Text(kConnectedName));
   databaseName_ = Value;
 }
 
@@ -115,7 +112,7 @@ void TDAODatabase::SetConnected(bool Value) {
     onServer_ = true;
     return;
 #else
-    throw db::EDatabaseError("This build has no PostgreSQL engine");
+    throw db::EDatabaseError(vcl::Text(txt::dao::NoPostgreSQL));
 #endif
   }
   if (Value) {

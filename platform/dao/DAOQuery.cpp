@@ -11,10 +11,10 @@ namespace dao {
 
 namespace {
 
-constexpr std::string_view kNoDatabase = "Database property of '%s' is not set";
-constexpr std::string_view kTrailing = "Only one statement is allowed in a query: '%s' follows it";
-constexpr std::string_view kNoRows = "The statement returns no rows; run it with ExecSQL";
-constexpr std::string_view kNoValue = "No value for parameter '%s'";
+constexpr vcl::TTextKey kNoDatabase = txt::dao::NoDatabase;
+constexpr vcl::TTextKey kTrailing = txt::dao::TrailingStatement;
+constexpr vcl::TTextKey kNoRows = txt::dao::NoRows;
+constexpr vcl::TTextKey kNoValue = txt::dao::NoValue;
 
 // The database as the parameter discovery asks about it; the database keeps the answers
 // while the file is unchanged.
@@ -314,7 +314,7 @@ bool TDAOQuery::Step() {
 void TDAOQuery::InternalOpen() {
   CheckFile();
   EnsureCompiled();
-  if (columns_.empty()) throw db::EDatabaseError(std::string(kNoRows));
+  if (columns_.empty()) throw db::EDatabaseError(vcl::Text(kNoRows));
   BindParams(TUnbound::Refused);
   stmt_->Start(true);
   if (!stmt_->TypesFromValues()) {

@@ -13,7 +13,7 @@ TDatabaseBuilder::TDatabaseBuilder(std::string name) {
 #ifdef QUAERIX_WITH_POSTGRESQL
     target_ = postgres::NewBuildTarget(name);
 #else
-    throw db::EDatabaseError("This build has no PostgreSQL engine");
+    throw db::EDatabaseError(vcl::Text(txt::dao::NoPostgreSQL));
 #endif
     return;
   }

@@ -4,34 +4,33 @@
 
 namespace db {
 
-namespace {
-
-// The kind of value a type takes, as a person names it.
-std::string_view KindOf(TFieldType type) {
-  if (IsIntegerType(type) || IsFloatType(type)) return "a number";
-  switch (type) {
+vcl::TTextKey ValueProblemText(TFieldType Type) {
+  if (IsIntegerType(Type) || IsFloatType(Type)) return msg::NotANumber;
+  switch (Type) {
     case TFieldType::ftDate:
-      return "a date";
+      return msg::NotADate;
     case TFieldType::ftTime:
-      return "a time";
+      return msg::NotATime;
     case TFieldType::ftDateTime:
-      return "a date and time";
+      return msg::NotADateTime;
     case TFieldType::ftBoolean:
-      return "yes or no";
+      return msg::NotABoolean;
     default:
-      return "a value of this kind";
+      return msg::NotOfKind;
   }
 }
 
+namespace {
+
 std::string ProblemOf(const std::string& value, TFieldType type, EValueError::TReason reason) {
-  if (reason == EValueError::TReason::OutOfRange) return std::string(msg::DateNotStorable);
+  if (reason == EValueError::TReason::OutOfRange) return vcl::Text(msg::DateNotStorable);
   return ValueProblem(value, type);
 }
 
 }  // namespace
 
 std::string ValueProblem(std::string_view Value, TFieldType Type) {
-  return vcl::FormatMessage(msg::ValueNotOfKind, {vcl::EchoText(Value), KindOf(Type)});
+  return vcl::FormatMessage(ValueProblemText(Type), {vcl::EchoText(Value)});
 }
 
 EValueError::EValueError(std::string Value, TFieldType Type, TReason Reason)

@@ -44,26 +44,18 @@ class EValueError : public EDatabaseError {
   std::string paramName_;
 };
 
+// The dataset layer's messages: keys of the catalogues (component "db").
 namespace msg {
-inline constexpr std::string_view FieldNotFound = "Field '%s' not found";
-inline constexpr std::string_view ParamNotFound = "Parameter '%s' not found";
-inline constexpr std::string_view DuplicateFieldName = "Duplicate field name '%s'";
-inline constexpr std::string_view FieldReadOnly = "Field '%s' cannot be modified";
-inline constexpr std::string_view CircularDataLink = "Circular datalinks are not allowed";
-inline constexpr std::string_view DataSetClosed =
-    "Cannot perform this operation on a closed dataset";
-inline constexpr std::string_view DataSetOpen = "Cannot perform this operation on an open dataset";
-// A value that is not of the kind its parameter takes; the kind is a noun with its article.
-inline constexpr std::string_view ValueNotOfKind = "'%s' is not %s";
-inline constexpr std::string_view DateNotStorable = "the date is outside 0001-01-01 .. 9999-12-31";
-inline constexpr std::string_view ValueOfParam = "%s (parameter %s)";
+using namespace ::txt::db;
 }  // namespace msg
 
+// The message that a value is not of the kind a type takes ("'%s' is not a number").
+vcl::TTextKey ValueProblemText(TFieldType Type);
 // What is wrong with a value that is not of the kind a type takes, in words: "'abc' is
 // not a number". The value is echoed safely (vcl::EchoText).
 std::string ValueProblem(std::string_view Value, TFieldType Type);
 
 // Throws EDatabaseError with the pattern filled with one argument, echoed safely.
-[[noreturn]] void DatabaseError(std::string_view pattern, std::string_view arg = {});
+[[noreturn]] void DatabaseError(vcl::TTextKey pattern, std::string_view arg = {});
 
 }  // namespace db

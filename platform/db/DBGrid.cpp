@@ -274,7 +274,7 @@ std::string TDBGrid::DisplayText(const TField& Field) {
   const vcl::Variant v = Field.Value();
   if (v.IsNullOrEmpty() || v.IsArray()) return {};
   if (Field.DataType() == TFieldType::ftBoolean && v.VarType() == vcl::TVarType::varBoolean)
-    return v.ToBool() ? "True" : "False";
+    return vcl::Text(v.ToBool() ? msg::True : msg::False);
   return v.ToString();
 }
 

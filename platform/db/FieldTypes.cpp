@@ -5,7 +5,7 @@
 
 namespace db {
 
-void DatabaseError(std::string_view pattern, std::string_view arg) {
+void DatabaseError(vcl::TTextKey pattern, std::string_view arg) {
   // The argument is a name that may come from outside (a filter file, a lookup setting).
   throw EDatabaseError(vcl::FormatMessage(pattern, {vcl::EchoText(arg)}));
 }

@@ -111,7 +111,7 @@ bool Dispatch(const std::function<void()>& handler) noexcept {
     }
   } catch (...) {
     try {
-      Application().HandleException(nullptr, Exception("Unknown error"));
+      Application().HandleException(nullptr, Exception(Text(msg::UnknownError)));
     } catch (...) {
       std::fputs("error while showing an error\n", stderr);
     }

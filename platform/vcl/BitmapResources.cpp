@@ -27,7 +27,7 @@ TRegistry& Registry() {
 }
 
 [[noreturn]] void BadXpm(int id, const std::string& why) {
-  throw EConvertError("Invalid XPM for bitmap resource " + IntToStr(id) + ": " + why);
+  throw EConvertError(FormatMessage(msg::BadXpm, {IntToStr(id), why}));
 }
 
 int HexDigit(char c) {
@@ -63,24 +63,24 @@ bool ParseXpmColor(const std::string& value, TColor& out) {
 }
 
 TResource ParseXpm(int id, const std::vector<std::string>& xpm) {
-  if (xpm.empty()) BadXpm(id, "no values row");
+  if (xpm.empty()) BadXpm(id, Text(msg::XpmNoValues));
   std::istringstream values(xpm[0]);
   int width = 0, height = 0, colors = 0, cpp = 0;
   if (!(values >> width >> height >> colors >> cpp) || width <= 0 || height <= 0 || colors <= 0 ||
       cpp <= 0 || width > 4096 || height > 4096)
-    BadXpm(id, "bad values row");
+    BadXpm(id, Text(msg::XpmBadValues));
   if (xpm.size() != 1 + static_cast<std::size_t>(colors) + static_cast<std::size_t>(height))
-    BadXpm(id, "wrong number of rows");
+    BadXpm(id, Text(msg::XpmRowCount));
   std::map<std::string, TColor> palette;
   for (int i = 0; i < colors; ++i) {
     const std::string& row = xpm[1 + static_cast<std::size_t>(i)];
-    if (row.size() < static_cast<std::size_t>(cpp)) BadXpm(id, "short colour row");
+    if (row.size() < static_cast<std::size_t>(cpp)) BadXpm(id, Text(msg::XpmShortColour));
     const std::string key = row.substr(0, static_cast<std::size_t>(cpp));
     std::istringstream rest(row.substr(static_cast<std::size_t>(cpp)));
     std::string kind, value;
-    if (!(rest >> kind >> value) || kind != "c") BadXpm(id, "bad colour row");
+    if (!(rest >> kind >> value) || kind != "c") BadXpm(id, Text(msg::XpmBadColour));
     TColor c = clBlack;
-    if (!ParseXpmColor(value, c)) BadXpm(id, "unknown colour " + value);
+    if (!ParseXpmColor(value, c)) BadXpm(id, FormatMessage(msg::XpmUnknownColour, {value}));
     palette[key] = c;
   }
   TResource r;
@@ -91,11 +91,11 @@ TResource ParseXpm(int id, const std::vector<std::string>& xpm) {
     const std::string& row =
         xpm[1 + static_cast<std::size_t>(colors) + static_cast<std::size_t>(y)];
     if (row.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(cpp))
-      BadXpm(id, "pixel row of the wrong length");
+      BadXpm(id, Text(msg::XpmRowLength));
     for (int x = 0; x < width; ++x) {
       auto it = palette.find(
           row.substr(static_cast<std::size_t>(x) * cpp, static_cast<std::size_t>(cpp)));
-      if (it == palette.end()) BadXpm(id, "pixel of no listed colour");
+      if (it == palette.end()) BadXpm(id, Text(msg::XpmNoSuchColour));
       r.pixels.push_back(it->second);
     }
   }
@@ -113,7 +113,7 @@ void RegisterBitmapResource(int id, const std::vector<std::string>& xpm) {
 void RegisterBitmapResource(int id, int width, int height, std::vector<TColor> pixels) {
   if (width <= 0 || height <= 0 ||
       pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-    throw EConvertError("Bitmap resource " + IntToStr(id) + ": pixels do not match its size");
+    throw EConvertError(FormatMessage(msg::ResourcePixels, {IntToStr(id)}));
   std::lock_guard<std::mutex> guard(Registry().lock);
   Registry().items[id] = TResource{width, height, std::move(pixels)};
 }

@@ -86,7 +86,7 @@ void TCollection::Clear() {
 void TCollection::ExchangeItems(TCollection& Other) {
   if (&Other == this) return;
   if (&Other.itemClass_ != &itemClass_)
-    throw EConvertError(FormatMessage("Cannot exchange the items of a %s and a %s collection",
+    throw EConvertError(FormatMessage(msg::CollectionsDiffer,
                                       {Other.itemClass_.Name(), itemClass_.Name()}));
   items_.swap(Other.items_);
   std::swap(nextId_, Other.nextId_);

@@ -78,7 +78,7 @@ void TControl::SetParent(TWinControl* AParent) {
   if (AParent == parent_) return;
   if (AParent != nullptr) {
     for (const TControl* p = AParent; p != nullptr; p = p->parent_)
-      if (p == this) throw EInvalidOperation("A control cannot have itself as its parent");
+      if (p == this) throw EInvalidOperation(vcl::Text(msg::OwnParent));
   }
   if (parent_ != nullptr) {
     ForgetFocus();

@@ -96,14 +96,14 @@ bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& out) {
 
 TDateTime EncodeDate(int year, int month, int day) {
   TDateTime dt = 0;
-  if (!TryEncodeDate(year, month, day, dt)) throw EConvertError(std::string(msg::DateEncodeError));
+  if (!TryEncodeDate(year, month, day, dt)) throw EConvertError(Text(msg::DateEncodeError));
   return dt;
 }
 
 TDateTime EncodeTime(int hour, int min, int sec, int msec) {
   TDateTime dt = 0;
   if (!TryEncodeTime(hour, min, sec, msec, dt))
-    throw EConvertError(std::string(msg::TimeEncodeError));
+    throw EConvertError(Text(msg::TimeEncodeError));
   return dt;
 }
 

@@ -54,7 +54,7 @@ void TDateTimePicker::SetChecked(bool v) {
 }
 
 void TDateTimePicker::SetDateTime(TDateTime v) {
-  if (!std::isfinite(v)) throw EConvertError("Invalid date-time value");
+  if (!std::isfinite(v)) throw EConvertError(vcl::Text(msg::InvalidDateTimeValue));
   if (v == dateTime_) return;
   dateTime_ = v;
   NotifyPeer(TPeerChange::pcDateTime);

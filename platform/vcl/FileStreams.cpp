@@ -216,7 +216,7 @@ std::int64_t TAtomicFileStream::Seek(std::int64_t Offset, TSeekOrigin Origin) {
 
 void TAtomicFileStream::Commit() {
   if (committed_) return;
-  if (file_ == nullptr) throw EWriteError(std::string(msg::WriteError));
+  if (file_ == nullptr) throw EWriteError(Text(msg::WriteError));
   // Everything on disk before the name moves, so a crash leaves the old or the new file.
   errno = 0;
   const bool written = std::fflush(file_) == 0 && !std::ferror(file_) && fsync(fileno(file_)) == 0;
@@ -227,7 +227,7 @@ void TAtomicFileStream::Commit() {
   file_ = nullptr;
   if (!written || !closed) {
     Discard();
-    throw EWriteError(std::string(msg::WriteError));
+    throw EWriteError(Text(msg::WriteError));
   }
   if (std::rename(tempName_.c_str(), targetName_.c_str()) != 0) {
     Discard();

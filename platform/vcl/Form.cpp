@@ -169,7 +169,7 @@ void TCustomForm::Release() {
 
 void TCustomForm::SetActiveControl(TWinControl* control) {
   if (control != nullptr && GetParentForm(control) != this)
-    throw EInvalidOperation("Invalid property value");
+    throw EInvalidOperation(vcl::Text(msg::InvalidPropertyValue));
   if (control == activeControl_) return;
   if (control != nullptr && Visible()) {
     control->SetFocus();

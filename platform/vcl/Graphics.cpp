@@ -137,7 +137,7 @@ const TClassInfo& TBitmap::StaticClass() {
 }
 
 void TBitmap::SetSize(int AWidth, int AHeight) {
-  if (AWidth < 0 || AHeight < 0) throw EInvalidOperation("Invalid bitmap size");
+  if (AWidth < 0 || AHeight < 0) throw EInvalidOperation(Text(msg::InvalidBitmapSize));
   if (AWidth == width_ && AHeight == height_) return;
   std::vector<TColor> pixels(static_cast<std::size_t>(AWidth) * static_cast<std::size_t>(AHeight),
                              clWhite);
@@ -153,13 +153,13 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
 
 TColor TBitmap::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_)
-    throw EInvalidOperation("Pixel outside the bitmap");
+    throw EInvalidOperation(Text(msg::PixelOutside));
   return pixels_[static_cast<std::size_t>(y) * width_ + x];
 }
 
 void TBitmap::SetPixel(int x, int y, TColor c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_)
-    throw EInvalidOperation("Pixel outside the bitmap");
+    throw EInvalidOperation(Text(msg::PixelOutside));
   TColor& p = pixels_[static_cast<std::size_t>(y) * width_ + x];
   if (p == c) return;
   p = c;
@@ -169,7 +169,7 @@ void TBitmap::SetPixel(int x, int y, TColor c) {
 void TBitmap::SetPixels(int AWidth, int AHeight, std::vector<TColor> pixels) {
   if (AWidth < 0 || AHeight < 0 ||
       pixels.size() != static_cast<std::size_t>(AWidth) * static_cast<std::size_t>(AHeight))
-    throw EInvalidOperation("Bitmap pixels do not match its size");
+    throw EInvalidOperation(Text(msg::BitmapPixels));
   width_ = AWidth;
   height_ = AHeight;
   pixels_ = std::move(pixels);

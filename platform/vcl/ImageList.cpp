@@ -21,19 +21,19 @@ TImageList::~TImageList() {
 
 void TImageList::SetWidth(int v) {
   if (v == width_) return;
-  if (!images_.empty() || v <= 0) throw EInvalidOperation("Invalid image size");
+  if (!images_.empty() || v <= 0) throw EInvalidOperation(Text(msg::InvalidImageSize));
   width_ = v;
 }
 
 void TImageList::SetHeight(int v) {
   if (v == height_) return;
-  if (!images_.empty() || v <= 0) throw EInvalidOperation("Invalid image size");
+  if (!images_.empty() || v <= 0) throw EInvalidOperation(Text(msg::InvalidImageSize));
   height_ = v;
 }
 
 int TImageList::Add(const TBitmap& image) {
   if (image.Width() != width_ || image.Height() != height_)
-    throw EInvalidOperation("Invalid image size");
+    throw EInvalidOperation(Text(msg::InvalidImageSize));
   auto* copy = new TBitmap();
   copy->Assign(const_cast<TBitmap*>(&image));
   images_.push_back(copy);

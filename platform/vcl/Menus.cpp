@@ -65,7 +65,7 @@ void TMenuItem::Add(TMenuItem* Item) {
 
 void TMenuItem::Insert(int Index, TMenuItem* Item) {
   if (Item == nullptr) return;
-  if (Item->Contains(this)) throw EInvalidOperation("A menu item cannot hold itself");
+  if (Item->Contains(this)) throw EInvalidOperation(Text(msg::MenuHoldsItself));
   if (Item->parent_ != nullptr) Item->parent_->Remove(Item);
   Index = std::clamp(Index, 0, Count());
   items_.insert(items_.begin() + Index, Item);

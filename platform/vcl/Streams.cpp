@@ -22,12 +22,12 @@ std::int64_t TStream::Size() {
 
 void TStream::ReadBuffer(void* Buffer, std::int64_t Count) {
   if (Count == 0) return;
-  if (Count < 0 || Read(Buffer, Count) != Count) throw EReadError(std::string(msg::ReadError));
+  if (Count < 0 || Read(Buffer, Count) != Count) throw EReadError(Text(msg::ReadError));
 }
 
 void TStream::WriteBuffer(const void* Buffer, std::int64_t Count) {
   if (Count == 0) return;
-  if (Count < 0 || Write(Buffer, Count) != Count) throw EWriteError(std::string(msg::WriteError));
+  if (Count < 0 || Write(Buffer, Count) != Count) throw EWriteError(Text(msg::WriteError));
 }
 
 // ---- TMemoryStream --------------------------------------------------------------------

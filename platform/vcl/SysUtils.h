@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "vcl/Texts.h"
+
 namespace vcl {
 
 // ---- Exceptions -------------------------------------------------------------------------
@@ -36,27 +38,10 @@ class EInvalidOperation : public Exception { using Exception::Exception; };  // 
 class EResNotFound : public Exception { using Exception::Exception; };
 class EComponentError : public Exception { using Exception::Exception; };   // duplicate names...
 
-// Classic message texts, in one place.
+// The component library's messages: keys of the catalogues (lang/*.lang, component "vcl"),
+// given in the language of the moment by Text and FormatMessage (vcl/Texts.h).
 namespace msg {
-inline constexpr std::string_view InvalidInteger = "'%s' is not a valid integer value";
-inline constexpr std::string_view InvalidFloat = "'%s' is not a valid floating point value";
-inline constexpr std::string_view InvalidDate = "'%s' is not a valid date";
-inline constexpr std::string_view InvalidTime = "'%s' is not a valid time";
-inline constexpr std::string_view InvalidDateTime = "'%s' is not a valid date and time";
-inline constexpr std::string_view InvalidBoolean = "'%s' is not a valid boolean value";
-inline constexpr std::string_view DateEncodeError = "Invalid argument to date encode";
-inline constexpr std::string_view TimeEncodeError = "Invalid argument to time encode";
-inline constexpr std::string_view AssignError = "Cannot assign a %s to a %s";
-inline constexpr std::string_view ListIndexError = "List index out of bounds (%d)";
-inline constexpr std::string_view FCreateError = "Cannot create file %s";
-inline constexpr std::string_view FOpenError = "Cannot open file %s";
-inline constexpr std::string_view ReadError = "Stream read error";
-inline constexpr std::string_view WriteError = "Stream write error";
-inline constexpr std::string_view VarTypeCast = "Could not convert variant of type (%s) into type (%s)";
-inline constexpr std::string_view ParentRequired = "Control '%s' has no parent window";
-inline constexpr std::string_view ResNotFound = "Resource %s not found";
-inline constexpr std::string_view DuplicateName = "A component named %s already exists";
-inline constexpr std::string_view InvalidName = "'%s' is not a valid component name";
+using namespace ::txt::vcl;
 }  // namespace msg
 
 // Fills a message pattern: each "%s" or "%d" takes the next argument, in order, as plain

@@ -199,7 +199,7 @@ bool TWinControl::CanFocus() const {
 }
 
 void TWinControl::SetFocus() {
-  if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  if (!CanFocus()) throw EInvalidOperation(vcl::Text(msg::CannotFocus));
   GetParentForm(this)->FocusControl(this, true);
 }
 

@@ -32,7 +32,7 @@ TEST_F(ErrorMessageTest, TextTypedIntoANumberFieldNamesTheCaptionAndTheKind) {
   Panel().Open();
   ASSERT_TRUE(vcl::headless::Focus(*Edit1(f)));
   ASSERT_TRUE(vcl::headless::Type(*Edit1(f), "abc"));
-  EXPECT_EQ(SearchError(), "Part.No: 'abc' is not a number");
+  EXPECT_EQ(SearchError(), "Part.No: 'abc' non è un numero");
   EXPECT_FALSE(rig.query->Active());
 }
 
@@ -42,7 +42,7 @@ TEST_F(ErrorMessageTest, TheSecondValueOfARangeIsNamedToo) {
   Panel().Open();
   f.SetValue1(Variant("2"));
   f.SetValue2(Variant("x9"));
-  EXPECT_EQ(SearchError(), "Part.No: 'x9' is not a number");
+  EXPECT_EQ(SearchError(), "Part.No: 'x9' non è un numero");
 }
 
 struct EchoCase {
@@ -58,7 +58,7 @@ TEST_P(EchoedValueTest, IsCutAndShownSafely) {
   Panel().Open();
   f.SetValue1(Variant(GetParam().typed));
   const std::string message = SearchError();
-  EXPECT_EQ(message, "Part.No: '" + GetParam().shown + "' is not a number");
+  EXPECT_EQ(message, "Part.No: '" + GetParam().shown + "' non è un numero");
   EXPECT_EQ(message.find('\0'), std::string::npos);
 }
 
@@ -91,7 +91,7 @@ TEST_F(ErrorMessageTest, ARefusedStatementNamesTheTableAndTheReason) {
                         Case{"VendorNo = VendorNum", "No value for parameter 'VendorNum'"}}) {
     SCOPED_TRACE(c.where);
     Panel().SetSQLWhere(c.where);
-    EXPECT_EQ(SearchError(), std::string("The search in table parts cannot run: ") + c.reason);
+    EXPECT_EQ(SearchError(), std::string("La ricerca nella tabella parts non può essere eseguita: ") + c.reason);
     EXPECT_FALSE(rig.query->Active());
   }
 }
@@ -110,8 +110,8 @@ TEST_F(ErrorMessageTest, AnOrderNamingNoColumnOfTheTableSaysSo) {
     SCOPED_TRACE(order);
     Panel().SetSQLOrder(order);
     EXPECT_EQ(SearchError(),
-              "The search in table vendors cannot run: the order (SQLOrder) names 'PartNo', "
-              "which is no column of the table");
+              "La ricerca nella tabella vendors non può essere eseguita: l'ordine (SQLOrder) "
+              "nomina 'PartNo', che non è una colonna della tabella");
     EXPECT_FALSE(rig.query->Active());
   }
   for (const char* order : {"VendorName DESC", "'PartNo'", "2, vendors.VendorNo"}) {
@@ -125,7 +125,7 @@ TEST_F(ErrorMessageTest, AnOrderNamingNoColumnOfTheTableSaysSo) {
 TEST_F(ErrorMessageTest, AValueACheckBoxCannotTakeNamesTheField) {
   TQuaerixField& f = AddData("FieldTrueBool", TFieldType::ftBoolean);
   f.SetValue1(Variant(true));
-  EXPECT_EQ(ErrorOf([&] { f.SetValue1(Variant("abc")); }), "FieldTrueBool: 'abc' is not yes or no");
+  EXPECT_EQ(ErrorOf([&] { f.SetValue1(Variant("abc")); }), "FieldTrueBool: 'abc' non è sì o no");
   EXPECT_EQ(Check(f)->State(), vcl::TCheckBoxState::cbChecked);
 }
 
@@ -133,11 +133,11 @@ TEST_F(ErrorMessageTest, ALookupListThatCannotBeReadNamesItsField) {
   TQuaerixField& f = AddVendorLookup();
   f.Field()->SetLookupResultField("NoSuchColumn");
   EXPECT_EQ(ErrorOf([this] { Panel().Open(); }),
-            "Vendor: the list of values cannot be read: Field 'NoSuchColumn' not found");
+            "Vendor: non è possibile leggere l'elenco dei valori: Field 'NoSuchColumn' not found");
   // The name, which a filter file or the host may give, is echoed safely too.
   f.Field()->SetLookupResultField(std::string("No\0Such\nColumn", 14));
   EXPECT_EQ(ErrorOf([this] { Panel().Open(); }),
-            "Vendor: the list of values cannot be read: Field 'No\\0Such\\nColumn' not found");
+            "Vendor: non è possibile leggere l'elenco dei valori: Field 'No\\0Such\\nColumn' not found");
 }
 
 TEST_F(ErrorMessageTest, ADateOutsideTheStoredRangeNamesTheField) {
@@ -145,7 +145,45 @@ TEST_F(ErrorMessageTest, ADateOutsideTheStoredRangeNamesTheField) {
   TQuaerixField& f = AddData("FieldDate", TFieldType::ftDateTime, 0, TTypeSearch::tsGreaterThen);
   Panel().Open();
   f.SetValue1(Variant::FromDateTime(vcl::EncodeDate(9999, 12, 31) + 2));
-  EXPECT_EQ(SearchError(), "FieldDate: the date is outside 0001-01-01 .. 9999-12-31");
+  EXPECT_EQ(SearchError(), "FieldDate: la data è fuori dall'intervallo 0001-01-01 .. 9999-12-31");
+}
+
+// In English, or with every component in Italian, the same errors are said in that language
+// alone: the panel's words and those of the layers below it.
+TEST_F(ErrorMessageTest, ChosenLanguageSpeaksEveryPartOfTheMessage) {
+  TQuaerixField& number = PartNo();
+  TQuaerixField& vendor = AddVendorLookup();
+  vendor.Field()->SetLookupResultField("NoSuchColumn");
+  const struct {
+    const char* language;
+    const char* notANumber;
+    const char* refused;
+    const char* lookup;
+  } cases[] = {
+      {"en", "Part.No: 'abc' is not a number",
+       "The search in table parts cannot run: No value for parameter 'VendorNum'",
+       "Vendor: the list of values cannot be read: Field 'NoSuchColumn' not found"},
+      {"it", "Part.No: 'abc' non è un numero",
+       "La ricerca nella tabella parts non può essere eseguita: Nessun valore per il parametro "
+       "'VendorNum'",
+       "Vendor: non è possibile leggere l'elenco dei valori: Campo 'NoSuchColumn' non trovato"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    vcl::TLanguageScope language(c.language);
+    ASSERT_TRUE(language.Chosen());
+    EXPECT_EQ(ErrorOf([this] { Panel().Open(); }), c.lookup);
+    vendor.SetSearcheable(false);
+    Panel().Open();
+    number.SetValue1(Variant("abc"));
+    EXPECT_EQ(SearchError(), c.notANumber);
+    number.SetValue1(Variant("1"));
+    Panel().SetSQLWhere("VendorNo = VendorNum");
+    EXPECT_EQ(SearchError(), c.refused);
+    Panel().Close();
+    Panel().SetSQLWhere("");
+    vendor.SetSearcheable(true);
+  }
 }
 
 // The table's name, shown in the box of the table check, is echoed safely as well.

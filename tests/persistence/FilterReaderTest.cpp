@@ -96,7 +96,7 @@ TEST_F(FilterReader, AnyOtherFirstTagIsRefusedAndChangesNothing) {
     text.replace(0, Header.size(), first);
     events.clear();
     EXPECT_EQ(LoadError(text),
-              "The stream is no filter file: it does not begin with <?XML version = \"1.0\"?>");
+              "Lo stream non è un file di filtri: non comincia con <?XML version = \"1.0\"?>");
     EXPECT_EQ(rig.panel->FieldAlignment(), TFieldAlignment::faLeft);
     EXPECT_EQ(FieldNames(), std::vector<std::string>{"VendorNo"});
     EXPECT_EQ(Fields().Items(0)->Tag(), 99);
@@ -281,10 +281,10 @@ TEST_F(FilterReader, ErrorsStopTheLoadingAndLeaveThePanelAsItWas) {
       {"four items", Item("fkData,Description,ftString,30", "True", "True", "0", "tsEgualTo"),
        "List index out of bounds (4)"},
       {"bad Boolean", Item("fkData,Description,ftString,30,False", "Yes", "True", "0", "tsEgualTo"),
-       "'Yes' is not a valid value of property CaseSensitive"},
+       "'Yes' non è un valore valido della proprietà CaseSensitive"},
       {"bad type of search",
        Item("fkData,Description,ftString,30,False", "True", "True", "0", "tsNearly"),
-       "'tsNearly' is not a valid value of property TypeSearch"},
+       "'tsNearly' non è un valore valido della proprietà TypeSearch"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -324,15 +324,15 @@ TEST_F(FilterReader, AStyleThatNamesNoValueCreatesNoField) {
   };
   const std::vector<Case> cases = {
       {"fkBogus,Description,ftString,30,False",
-       "'fkBogus' is not a valid field kind in the Style text "
+       "'fkBogus' non è un valore valido di tipo di campo nel testo Style "
        "'fkBogus,Description,ftString,30,False'"},
       {"fkData,Description,ftText,30,False",
-       "'ftText' is not a valid data type in the Style text 'fkData,Description,ftText,30,False'"},
+       "'ftText' non è un valore valido di tipo di dato nel testo Style 'fkData,Description,ftText,30,False'"},
       {"fkData,Description,ftString,30,Maybe",
-       "'Maybe' is not a valid required flag in the Style text "
+       "'Maybe' non è un valore valido di campo obbligatorio nel testo Style "
        "'fkData,Description,ftString,30,Maybe'"},
       {"fkData,Description,,30,False",
-       "'' is not a valid data type in the Style text 'fkData,Description,,30,False'"},
+       "'' non è un valore valido di tipo di dato nel testo Style 'fkData,Description,,30,False'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
@@ -449,7 +449,7 @@ TEST_F(FilterReader, ANulCharacterIsRefused) {
   const std::size_t at = text.find("  <TQuaerixField>\r\n    <Style>fkData,Description");
   text.insert(at, 1, '\0');
   EXPECT_EQ(LoadError(text),
-            "The stream is no filter file: it holds a NUL character at byte " + std::to_string(at));
+            "Lo stream non è un file di filtri: contiene un carattere NUL al byte " + std::to_string(at));
   EXPECT_EQ(FieldNames(), std::vector<std::string>{"VendorNo"});
   EXPECT_EQ(rig.panel->FieldAlignment(), TFieldAlignment::faLeft);
   EXPECT_TRUE(events.empty());

@@ -153,7 +153,7 @@ TEST_F(FailedLoad, LeavesThePanelExactlyAsItWas) {
       {"the first Style is bad",
        Panel("parts", "faReport",
              {Item("fkBogus,PartNo,ftFloat,0,False", "True", "True", "1", "tsEgualTo")}),
-       "'fkBogus' is not a valid field kind in the Style text 'fkBogus,PartNo,ftFloat,0,False'"},
+       "'fkBogus' non è un valore valido di tipo di campo nel testo Style 'fkBogus,PartNo,ftFloat,0,False'"},
       {"another table, then a bad value",
        Panel("vendors", "faRight",
              {Item("fkData,VendorName,ftString,40,False", "True", "True", "x", "tsEgualTo")}),
@@ -164,7 +164,7 @@ TEST_F(FailedLoad, LeavesThePanelExactlyAsItWas) {
               Item("fkCalculated,Extra,ftString,10,False", "True", "True", "2", "tsEgualTo"),
               Item("fkLookup,Vendor,ftString,20,False", "True", "True", "3", "tsEgualTo"),
               Item("fkData,Description,ftString,30,False", "True", "True", "4", "tsBogus")}),
-       "'tsBogus' is not a valid value of property TypeSearch"},
+       "'tsBogus' non è un valore valido della proprietà TypeSearch"},
       {"a collection element twice, the second one bad",
        Panel("parts", "faRight",
              {Item("fkData,PartNo,ftFloat,0,False", "True", "True", "1", "tsEgualTo"),
@@ -207,7 +207,7 @@ TEST_F(FailedLoad, ASearchKeyOutsideSixteenBitsIsRefused) {
   for (const char* key : {"70000", "65536", "-1", "-65536", "2147483647"}) {
     SCOPED_TRACE(key);
     EXPECT_EQ(LoadError(file(key)),
-              std::string("'") + key + "' is not a valid value of property SearchKey");
+              std::string("'") + key + "' non è un valore valido della proprietà SearchKey");
     EXPECT_EQ(rig.panel->SearchKey(), 113);
     EXPECT_EQ(rig.panel->FieldAlignment(), TFieldAlignment::faLeft);
     ExpectAsBefore();
@@ -261,14 +261,14 @@ TEST_F(FailedLoad, AFileThatIsNoFilterFileIsRefusedByName) {
   };
   const std::vector<Case> cases = {
       {"no header", good.substr(good.find("<FieldAlignment>")),
-       "it does not begin with <?XML version = \"1.0\"?>"},
-      {"plain text", "just some words\r\n", "it does not begin with <?XML version = \"1.0\"?>"},
-      {"empty", "", "it does not begin with <?XML version = \"1.0\"?>"},
-      {"UTF-16", utf16, "it is written in UTF-16"},
-      {"UTF-16 without its mark", utf16NoMark, "it holds a NUL character at byte 1"},
-      {"a NUL first", std::string(1, '\0') + good, "it holds a NUL character at byte 0"},
+       "non comincia con <?XML version = \"1.0\"?>"},
+      {"plain text", "just some words\r\n", "non comincia con <?XML version = \"1.0\"?>"},
+      {"empty", "", "non comincia con <?XML version = \"1.0\"?>"},
+      {"UTF-16", utf16, "è scritto in UTF-16"},
+      {"UTF-16 without its mark", utf16NoMark, "contiene un carattere NUL al byte 1"},
+      {"a NUL first", std::string(1, '\0') + good, "contiene un carattere NUL al byte 0"},
       {"a NUL in the middle", good.substr(0, 100) + std::string(1, '\0') + good.substr(100),
-       "it holds a NUL character at byte 100"},
+       "contiene un carattere NUL al byte 100"},
   };
   const std::string path = rig.dir.File("filter.txt");
   for (const Case& c : cases) {
@@ -281,7 +281,7 @@ TEST_F(FailedLoad, AFileThatIsNoFilterFileIsRefusedByName) {
       rig.panel->LoadFromFile(path);
       ADD_FAILURE() << "loaded";
     } catch (const vcl::EReadError& e) {
-      EXPECT_EQ(e.Message(), path + " is no filter file: " + c.why);
+      EXPECT_EQ(e.Message(), path + " non è un file di filtri: " + c.why);
     }
     ExpectAsBefore();
     EXPECT_TRUE(events.empty());
@@ -299,20 +299,20 @@ TEST_F(FailedLoad, UnknownNamesStopTheLoad) {
   const std::vector<Case> cases = {
       {"a query that is not there",
        Header + "<Query>DAOQuery9</Query>\r\n<QuaerixFields>\r\n</QuaerixFields>\r\n",
-       "No component is named 'DAOQuery9' (property Query)"},
+       "Nessun componente si chiama 'DAOQuery9' (proprietà Query)"},
       {"a column the table does not have",
        Panel("parts", "faRight",
              {Item("fkData,Bogus,ftString,10,False", "True", "True", "1", "tsEgualTo")}),
-       "'Bogus' is not a column of the table parts (filter field 1)"},
+       "'Bogus' non è una colonna della tabella parts (campo di filtro 1)"},
       {"a qualified column the table does not have",
        Panel("parts", "faRight",
              {Item("fkData,parts.VendorName,ftString,10,False", "True", "True", "1", "tsEgualTo")}),
-       "'VendorName' is not a column of the table parts (filter field 1)"},
+       "'VendorName' non è una colonna della tabella parts (campo di filtro 1)"},
       {"a table named after the fields that it does not have",
        Header + "<QuaerixFields>\r\n" +
            Lines(Item("fkData,PartNo,ftFloat,0,False", "True", "True", "1", "tsEgualTo")) +
            "</QuaerixFields>\r\n<TableName>vendors</TableName>\r\n",
-       "'PartNo' is not a column of the table vendors (filter field 1)"},
+       "'PartNo' non è una colonna della tabella vendors (campo di filtro 1)"},
 
   };
   for (const Case& c : cases) {
@@ -384,7 +384,7 @@ TEST(FailedLoadOfATable, ThatTheKeptFieldsDoNotFit) {
     LoadText(*rig.panel, Header + "<TableName>vendors</TableName>\r\n");
     ADD_FAILURE() << "loaded";
   } catch (const vcl::EConvertError& e) {
-    EXPECT_EQ(e.Message(), "'PartNo' is not a column of the table vendors (filter field 1)");
+    EXPECT_EQ(e.Message(), "'PartNo' non è una colonna della tabella vendors (campo di filtro 1)");
   }
   EXPECT_EQ(SaveText(*rig.panel), before);
   // A table that has them is taken.
@@ -431,7 +431,7 @@ TEST(FilterFileNames, GoodNamesAreTakenAndKeyWordsRefused) {
       LoadText(*rig.panel, file);
       ADD_FAILURE() << "taken";
     } catch (const vcl::EConvertError& e) {
-      EXPECT_NE(std::string(e.Message()).find("is not a valid field name"), std::string::npos)
+      EXPECT_NE(std::string(e.Message()).find("non è un nome di campo valido"), std::string::npos)
           << e.Message();
     }
     EXPECT_EQ(SaveText(*rig.panel), saved);
@@ -450,7 +450,7 @@ TEST(FailedLoadOfATable, ThatTheKeptFieldsOfAnOpenPanelDoNotFit) {
     LoadText(*rig.panel, "<?XML version = \"1.0\"?><TableName>vendors<Active>True<");
     ADD_FAILURE() << "loaded";
   } catch (const vcl::Exception& e) {
-    EXPECT_EQ(e.Message(), "'PartNo' is not a column of the table vendors (filter field 1)");
+    EXPECT_EQ(e.Message(), "'PartNo' non è una colonna della tabella vendors (campo di filtro 1)");
   }
   EXPECT_EQ(rig.panel->TableName(), "parts");
   EXPECT_TRUE(rig.panel->Active());

@@ -273,9 +273,9 @@ TEST_F(PropText, ConversionErrorsLeaveThePropertyAsItWas) {
       {"Big", "12x", "'12x' is not a valid integer value"},
       {"Ratio", "1.5", "'1.5' is not a valid floating point value"},  // the separator is ","
       {"Ratio", "", "'' is not a valid floating point value"},
-      {"Colour", "clPurple", "'clPurple' is not a valid value of property Colour"},
-      {"Colour", "", "'' is not a valid value of property Colour"},
-      {"Flag", "1", "'1' is not a valid value of property Flag"},
+      {"Colour", "clPurple", "'clPurple' non è un valore valido della proprietà Colour"},
+      {"Colour", "", "'' non è un valore valido della proprietà Colour"},
+      {"Flag", "1", "'1' non è un valore valido della proprietà Flag"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.property + (" <- " + c.text));
@@ -397,7 +397,7 @@ TEST_F(PropText, ReferencesAreReadBack) {
     Set("Link", "Missing");
     ADD_FAILURE() << "a missing component was taken";
   } catch (const vcl::EConvertError& e) {
-    EXPECT_EQ(e.Message(), "No component is named 'Missing' (property Link)");
+    EXPECT_EQ(e.Message(), "Nessun componente si chiama 'Missing' (proprietà Link)");
   }
   EXPECT_EQ(sample->Link(), other);
   Set("Link", "Other");
@@ -445,10 +445,10 @@ TEST_F(PropText, AReferenceOfAnotherClassIsNotStored) {
   peer->SetName("Peer1");
   Set("Peer", "Peer1");
   ASSERT_EQ(sample->Peer(), peer);
-  EXPECT_EQ(SetError("Peer", "Plain"), "'Plain' is a TComponent, not a TPeer (property Peer)");
+  EXPECT_EQ(SetError("Peer", "Plain"), "'Plain' è un TComponent, non un TPeer (proprietà Peer)");
   EXPECT_EQ(sample->Peer(), peer);
   EXPECT_EQ(SetError("Peer", "Form1.Plain"),
-            "'Form1.Plain' is a TComponent, not a TPeer (property Peer)");
+            "'Form1.Plain' è un TComponent, non un TPeer (proprietà Peer)");
   EXPECT_EQ(sample->Peer(), peer);
 }
 

@@ -105,8 +105,8 @@ TEST_F(SaveRefusal, AValueThatWouldNotReadBackIsNotSaved) {
           }
           return std::string("saved");
         }(),
-        "The value of " + c.property +
-            " cannot be saved: it would not read back the same from the filter file");
+        "Il valore di " + c.property +
+            " non può essere salvato: non si rileggerebbe uguale dal file dei filtri");
     EXPECT_EQ(testdb::ReadFile(file), old);
     EXPECT_EQ(fs::directory_iterator(folder)->path().filename(), "pippo.txt");
     // Into a stream, nothing is written either.
@@ -131,7 +131,7 @@ TEST_F(SaveRefusal, ThePanelsDatabaseIsRefused) {
   for (const std::string& target : {rig.dbPath, link, (folder / ".." / "PROVA.MDB").string()}) {
     SCOPED_TRACE(target);
     EXPECT_EQ(SaveError(target),
-              "Cannot save the filter onto " + target + ": it is the panel's database");
+              "Non è possibile salvare il filtro su " + target + ": è il database del pannello");
   }
   EXPECT_EQ(testdb::ReadFile(rig.dbPath), database);
   EXPECT_TRUE(fs::is_symlink(link));

@@ -466,7 +466,7 @@ TEST_P(HostileValuesTest, TravelAsParametersAndFindTheRowsTheFileHolds) {
         // Named by the field's caption, the value (of either editor) shown safely whatever
         // it holds.
         auto refusal = [](const std::string& v) {
-          return "PartNo: '" + vcl::EchoText(v) + "' is not a number";
+          return "PartNo: '" + vcl::EchoText(v) + "' non è un numero";
         };
         EXPECT_TRUE(e.Message() == refusal(v1) || (hasSecond && e.Message() == refusal(v2)))
             << e.Message();

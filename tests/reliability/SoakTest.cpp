@@ -90,17 +90,18 @@ bool Holds(const std::string& text, const std::string& part) {
 // have (the host bound the panel to another table under its fields), the refusals of an
 // open panel or database, and a panel or query left without its query, table or database
 // by the host. Messages name
-// what failed first ("Vendor: the list of values cannot be read: ..."), so the reasons are
+// what failed first ("Vendor: non è possibile leggere l'elenco dei valori: ..."), so the reasons are
 // looked for anywhere in them.
 bool IsExpectedError(const std::string& message) {
   const bool fieldGone = Holds(message, "Field '") && Holds(message, "' not found");
   const bool noDatabase =
       Holds(message, "Database property of '") && Holds(message, "' is not set");
   const bool noTable = Holds(message, "Tabella ") && Holds(message, " inesistente");
-  const bool notAColumn = Holds(message, "' is not a column of the table ");
-  return Holds(message, "' is not a number") || fieldGone || noDatabase || noTable || notAColumn ||
-         message == res::QuaerixOpen || message == res::DatabaseOpen ||
-         message == res::QueryNotAssigned || message == res::TableNameNotAssigned;
+  const bool notAColumn = Holds(message, "' non è una colonna della tabella ");
+  return Holds(message, "' non è un numero") || fieldGone || noDatabase || noTable || notAColumn ||
+         message == vcl::Text(res::QuaerixOpen) || message == vcl::Text(res::DatabaseOpen) ||
+         message == vcl::Text(res::QueryNotAssigned) ||
+         message == vcl::Text(res::TableNameNotAssigned);
 }
 // While another program holds the file locked, whatever reads it may fail saying so.
 bool IsLockError(const std::string& message) {
@@ -737,7 +738,7 @@ class TSoak {
     using reliability::TVerdict;
     if (!error.empty()) {
       ++errors_[Kind(error)];
-      const bool valueRefused = error.find("' is not a number") != std::string::npos;
+      const bool valueRefused = error.find("' non è un numero") != std::string::npos;
       const bool orderFails = verdict == TVerdict::Fails && why.rfind(reliability::kOrderFails, 0) == 0;
       if (valueRefused && verdict == TVerdict::Rows && failure_.empty())
         failure_ = "the search refused a value the oracle takes: " + error +

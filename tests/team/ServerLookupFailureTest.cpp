@@ -55,7 +55,7 @@ TEST_P(ServerLookupFailureTest, LeavesItemsAndPairsInStep) {
     user.panel->Open();
     ADD_FAILURE() << "the panel opened over a failing lookup list";
   } catch (const vcl::Exception& e) {
-    EXPECT_NE(e.Message().find("Vendor name: the list of values cannot be read"), std::string::npos)
+    EXPECT_NE(e.Message().find("Vendor name: non è possibile leggere l'elenco dei valori"), std::string::npos)
         << e.Message();
   }
   quaerix::TQuaerixField& vendor = user.Field("Vendor");

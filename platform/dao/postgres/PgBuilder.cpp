@@ -71,7 +71,7 @@ class TPgRows : public TRowWriter {
         types_(columns, db::TFieldType::ftUnknown) {}
   void Bind(int index, const vcl::Variant& value, db::TFieldType type) override {
     if (index < 1 || static_cast<std::size_t>(index) > values_.size())
-      throw db::EDatabaseError("Column number " + std::to_string(index) + " is out of range");
+      throw db::EDatabaseError(vcl::FormatMessage(txt::dao::ColumnOutOfRange, {std::to_string(index)}));
     values_[static_cast<std::size_t>(index - 1)] = value;
     types_[static_cast<std::size_t>(index - 1)] = type;
   }
@@ -91,7 +91,7 @@ class TPgBuildTarget : public TBuildTarget {
     // unqualified DROP would find a table of that name further along the path.
     TPgResult r = conn_.Run("SELECT current_schema()");
     if (PQntuples(r.get()) != 1 || PQgetisnull(r.get(), 0, 0))
-      throw db::EDatabaseError("The search path names no schema to build the database in");
+      throw db::EDatabaseError(vcl::Text(txt::dao::NoSchema));
     schema_ = Quoted(PQgetvalue(r.get(), 0, 0)) + ".";
     conn_.Run("BEGIN");
   }
@@ -170,7 +170,7 @@ class TPgBuildTarget : public TBuildTarget {
 
   void Send(const std::string& line, int copy) {
     if (!copying_ || copy != copies_)
-      throw db::EDatabaseError("The rows' table is no longer being written");
+      throw db::EDatabaseError(vcl::Text(txt::dao::RowsTableClosed));
     buffer_ += line;
     if (buffer_.size() >= kCopyChunk) Flush();
   }

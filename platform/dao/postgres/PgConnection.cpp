@@ -31,10 +31,10 @@ std::string ConnectReason(const char* message) {
   for (std::string_view severity : {"FATAL:", "ERROR:"})
     if (line.compare(0, severity.size(), severity) == 0)
       line = vcl::Trim(line.substr(severity.size()));
-  if (line.empty()) return "the server cannot be reached";
+  if (line.empty()) return vcl::Text(txt::dao::ServerUnreachable);
   // What the system says of a socket or port where nobody listens.
   if (line == "No such file or directory" || line == "Connection refused")
-    return "no server is running there (" + line + ")";
+    return vcl::FormatMessage(txt::dao::NoServerRunning, {line});
   return line;
 }
 
@@ -70,7 +70,7 @@ void ThrowResult(const PGresult* result, PGconn* conn, bool statement) {
     if (const char* c = PQresultErrorField(result, PG_DIAG_SQLSTATE)) code = c;
   }
   if (message.empty()) message = FirstLine(conn != nullptr ? PQerrorMessage(conn) : "");
-  if (message.empty()) message = "the server gave no answer";
+  if (message.empty()) message = vcl::Text(txt::dao::NoAnswer);
   if (statement) throw EEngineStatementError(message, code);
   throw EEngineError(message, code);
 }
@@ -94,7 +94,7 @@ PGconn* TPgConnection::Open(bool writer) {
   if (options == nullptr) {
     // libpq's reason quotes pieces of the string, which may hold a password.
     PQfreemem(error);
-    throw EEngineError("Cannot connect to the server: the connection string is malformed", "08000");
+    throw EEngineError(vcl::Text(txt::dao::MalformedConnection), "08000");
   }
   const std::string shown = Shown(options);
   PQconninfoFree(options);
@@ -115,11 +115,11 @@ PGconn* TPgConnection::Open(bool writer) {
   keys.push_back(nullptr);
   values.push_back(nullptr);
   PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
-  if (conn == nullptr) throw EEngineError("Cannot connect to the server: out of memory", "53200");
+  if (conn == nullptr) throw EEngineError(vcl::Text(txt::dao::ConnectOutOfMemory), "53200");
   if (PQstatus(conn) != CONNECTION_OK) {
     const std::string reason = ConnectReason(PQerrorMessage(conn));
     PQfinish(conn);
-    throw EEngineError(vcl::FormatMessage("Cannot connect to '%s': %s", {shown, reason}), "08001");
+    throw EEngineError(vcl::FormatMessage(txt::dao::CannotConnect, {shown, reason}), "08001");
   }
   PQsetNoticeProcessor(conn, Quiet, nullptr);
   // Values travel as ISO text; a lock held by someone else is waited for only so long.
@@ -196,8 +196,7 @@ void TPgConnection::EnsureSession() {
   try {
     fresh = Open(false);
   } catch (const db::EDatabaseError& e) {
-    throw EEngineError(
-        "The connection to the server was lost and cannot be made again: " + e.Message(), "08006");
+    throw EEngineError(vcl::FormatMessage(txt::dao::ConnectionLost, {e.Message()}), "08006");
   }
   if (writer_ != nullptr) PQfinish(writer_);
   writer_ = nullptr;

@@ -572,8 +572,7 @@ class TTranslator {
     const std::size_t first = k + 1;
     const std::size_t last = items_[first].Placeholder > 0 ? first : OperandForward(first);
     if (last + 1 < items_.size() && IsWord(items_[last + 1], "ESCAPE"))
-      throw db::EDatabaseError(
-          "A LIKE with Jet's wildcards takes no ESCAPE on a PostgreSQL database");
+      throw db::EDatabaseError(vcl::Text(txt::dao::NoEscapeOnServer));
     if (items_[first].Placeholder == 0) {
       prefix_[items_[first].First].insert(0, kPatternOpen);
       suffix_[items_[last].Last] += kPatternClose;

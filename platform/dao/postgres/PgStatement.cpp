@@ -17,8 +17,7 @@ namespace {
 constexpr std::string_view kIndeterminate = "42P18";
 constexpr std::string_view kAmbiguous = "42P08";
 constexpr std::string_view kPlanChanged = "0A000";  // cached plan must not change result type
-constexpr std::string_view kResultEnded =
-    "The rows of this query ended with an error of another query on the same database";
+constexpr vcl::TTextKey kResultEnded = txt::dao::OtherQueryFailed;
 
 std::string Code(const PGresult* r) {
   const char* c = PQresultErrorField(r, PG_DIAG_SQLSTATE);
@@ -336,7 +335,7 @@ std::string TPgStatement::Plan() {
 void TPgStatement::Bind(int index, const vcl::Variant& value, db::TFieldType type) {
   if (index < 1 || index > ParamCount())
     throw db::EDatabaseError(
-        vcl::FormatMessage("Parameter number %s is out of range", {std::to_string(index)}));
+        vcl::FormatMessage(txt::dao::ParameterOutOfRange, {std::to_string(index)}));
   if (deferred_) {
     // Not prepared yet: the texts are made, and the value checked, at the run.
     values_[static_cast<std::size_t>(index - 1)] = value;
@@ -568,7 +567,7 @@ bool TPgStatement::Step() {
   }
   if (conn_.ReadGeneration() != generation_) {
     open_ = false;
-    throw db::EDatabaseError(std::string(kResultEnded));
+    throw db::EDatabaseError(vcl::Text(kResultEnded));
   }
   int asked = kFetchBatch;
   const bool first = firstBatch_;

@@ -84,7 +84,7 @@ void JetLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     std::size_t pos = 0;
     if (!e.empty()) escape = jet::NextCodePoint(e, pos);
     if (e.empty() || pos != e.size()) {
-      sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+      sqlite3_result_error(ctx, vcl::Text(txt::dao::EscapeOneCharacter).c_str(), -1);
       return;
     }
   }
@@ -124,11 +124,11 @@ constexpr int kReasonMaxChars = 160;
 [[noreturn]] void OpenFailed(sqlite3* db, const std::string& path, int rc) {
   const std::string reason =
       vcl::EchoText(db != nullptr        ? Reason(db)
-                    : rc == kNoFileNamed ? "no database file named"
-                                         : sqlite3_errstr(rc),
+                    : rc == kNoFileNamed ? vcl::Text(txt::dao::NoFileNamed)
+                                         : std::string(sqlite3_errstr(rc)),
                     kReasonMaxChars);
   Close(db);
-  throw db::EDatabaseError(vcl::FormatMessage("Cannot open database '%s': %s", {path, reason}));
+  throw db::EDatabaseError(vcl::FormatMessage(txt::dao::CannotOpenDatabase, {path, reason}));
 }
 
 }  // namespace
@@ -147,6 +147,11 @@ void RegisterJetFunctions(sqlite3* db, TStatementWatch* watch) {
 // per column of every row read, saves a mutex lock and unlock.
 constexpr int kOneThread = SQLITE_OPEN_NOMUTEX;
 
+// The error of a connection that cannot be opened, already saying so: passed on as it is.
+class EOpenFailed : public db::EDatabaseError {
+  using db::EDatabaseError::EDatabaseError;
+};
+
 // Sets the connection's journal mode; a mode SQLite cannot set (a write-ahead log in a
 // folder where the log cannot be made, another connection in the middle of a write) fails
 // the connection rather than leaving it in another mode than asked for.
@@ -161,8 +166,7 @@ void SetJournalMode(sqlite3* db, const std::string& path, TJournalMode mode) {
     if (pragma.Step()) now = vcl::LowerCase(pragma.Text(0));
   }
   if (now != wanted)
-    throw db::EDatabaseError(vcl::FormatMessage(
-        "Cannot open database '%s': the journal mode stays %s instead of %s", {path, now, wanted}));
+    throw EOpenFailed(vcl::FormatMessage(txt::dao::JournalModeStays, {path, now, wanted}));
 }
 
 sqlite3* OpenConnection(const std::string& path, int busyTimeoutMs, TJournalMode journalMode) {
@@ -191,11 +195,13 @@ sqlite3* OpenConnection(const std::string& path, int busyTimeoutMs, TJournalMode
   try {
     SetJournalMode(db, path, journalMode);
     RegisterJetFunctions(db);
+  } catch (const EOpenFailed&) {
+    Close(db);
+    throw;
   } catch (const db::EDatabaseError& e) {
     const std::string message = e.Message();
     Close(db);
-    if (message.rfind("Cannot open database '", 0) == 0) throw;
-    throw db::EDatabaseError(vcl::FormatMessage("Cannot open database '%s': %s", {path, message}));
+    throw db::EDatabaseError(vcl::FormatMessage(txt::dao::CannotOpenDatabase, {path, message}));
   }
   return db;
 }
@@ -222,25 +228,24 @@ void CloseConnection(sqlite3* db) {
 std::string Reason(sqlite3* db) {
   switch (sqlite3_extended_errcode(db)) {
     case SQLITE_READONLY_DIRECTORY:
-      return "its folder may not be written, and a database in WAL mode keeps its log (-wal) "
-             "and the log's index (-shm) beside it";
+      return vcl::Text(txt::dao::WalFolderReadOnly);
     case SQLITE_READONLY_CANTINIT:
     case SQLITE_READONLY_CANTLOCK:
     case SQLITE_READONLY_RECOVERY:
-      return "the log (-wal) or the log's index (-shm) beside it may not be written";
+      return vcl::Text(txt::dao::WalNotWritable);
     case SQLITE_IOERR_SHMOPEN:
     case SQLITE_IOERR_SHMSIZE:
     case SQLITE_IOERR_SHMMAP:
-      return "the log's index (-shm) beside it cannot be made: the disk may be full";
+      return vcl::Text(txt::dao::WalIndexNotMade);
     case SQLITE_FULL:
-      return "the disk is full";
+      return vcl::Text(txt::dao::DiskFull);
     default:
       return sqlite3_errmsg(db);
   }
 }
 
 void Fail(sqlite3* db, std::string_view context) {
-  std::string message = db != nullptr ? Reason(db) : "out of memory";
+  std::string message = db != nullptr ? Reason(db) : vcl::Text(txt::dao::OutOfMemory);
   if (!context.empty()) message = std::string(context) + ": " + message;
   throw db::EDatabaseError(message);
 }

@@ -155,7 +155,7 @@ class TDatabaseBuilder::TFileTarget : public TBuildTarget {
     std::filesystem::rename(temp_, path_, ec);
     if (ec) {
       std::filesystem::remove(temp_, ec);
-      throw db::EDatabaseError(vcl::FormatMessage("Cannot create file %s", {path_}));
+      throw db::EDatabaseError(vcl::FormatMessage(vcl::msg::FCreateError, {path_}));
     }
   }
 
@@ -176,7 +176,7 @@ std::unique_ptr<TBuildTarget> TDatabaseBuilder::NewFileTarget(std::string Name,
 
 std::unique_ptr<TDatabaseBuilder::TStatement> TDatabaseBuilder::Prepare(const std::string& Sql) {
   if (file_ == nullptr)
-    throw db::EDatabaseError("Statements of SQLite's SQL are for a database file only");
+    throw db::EDatabaseError(vcl::Text(txt::dao::SqlForFileOnly));
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v3(file_->Db(), Sql.c_str(), static_cast<int>(Sql.size()),
                          SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)

@@ -14,8 +14,8 @@ namespace dao::sqlite {
 
 namespace {
 
-constexpr std::string_view kNoStatement = "The query has no statement";
-constexpr std::string_view kTrailing = "Only one statement is allowed in a query: '%s' follows it";
+constexpr vcl::TTextKey kNoStatement = txt::dao::NoStatement;
+constexpr vcl::TTextKey kTrailing = txt::dao::TrailingStatement;
 
 }  // namespace
 
@@ -67,7 +67,7 @@ sqlite3_stmt* TSqliteStatement::Compile(const std::string& text) {
     engine::Fail(db);
   }
   ++prepareCount_;
-  if (stmt == nullptr) throw db::EDatabaseError(std::string(kNoStatement));
+  if (stmt == nullptr) throw db::EDatabaseError(vcl::Text(kNoStatement));
   // Whatever follows the statement may only be blanks, comments and semicolons.
   const std::string_view rest(tail, static_cast<std::size_t>(text.c_str() + text.size() - tail));
   auto blank = [](char c) {

@@ -20,12 +20,9 @@ constexpr int kInstructionsPerCall = 1000;
 // often again after that.
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
 
-constexpr std::string_view kCancelled = "The statement was cancelled with Escape";
-constexpr std::string_view kTimedOut =
-    "The statement was stopped after %s seconds, the query time limit (QueryTimeout)";
-constexpr std::string_view kTooMuchMemory =
-    "The statement was stopped: it needed more than %s MB of memory, the limit of one "
-    "statement (MaxStatementMemory)";
+constexpr vcl::TTextKey kCancelled = txt::dao::Cancelled;
+constexpr vcl::TTextKey kTimedOut = txt::dao::TimedOut;
+constexpr vcl::TTextKey kTooMuchMemory = txt::dao::MemoryLimit;
 
 // A figure for a person, the same in every locale.
 std::string Figure(double value) {
@@ -80,7 +77,7 @@ int TStatementWatch::Progress(void* self) {
     // Painting took its time: the next poll is an interval after it, and the time spent
     // painting counts as the statement's.
     w.lastPoll_ = Clock::now();
-    if (cancel) return w.Stop(std::string(kCancelled));
+    if (cancel) return w.Stop(vcl::Text(kCancelled));
   }
   return 0;
 }
