@@ -7,15 +7,31 @@
 #include "dao/DAODatabase.h"
 #include "dao/DAOQuery.h"
 #include "dao/DatabaseEngine.h"
+#include "dao/ShownName.h"
 #include "db/Field.h"
 #include "demo/DemoFields.h"
 #include "demo/DemoPaths.h"
 #include "panel/Quaerix.h"
+#include "vcl/EchoText.h"
 #include "vcl/Menus.h"
 #include "vcl/Services.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/Texts.h"
 
 namespace demo {
+
+namespace {
+
+// A path or a reason is a sentence, not a typed value: it may run longer before it is cut.
+constexpr int kShownMaxChars = 160;
+
+}  // namespace
+
+std::string ConnectionErrorText(std::string_view DatabaseName, std::string_view Reason) {
+  return vcl::FormatMessage(txt::demo::ConnectionErrorWhy,
+                            {vcl::EchoText(dao::ShownDatabaseName(DatabaseName), kShownMaxChars),
+                             vcl::EchoText(Reason, kShownMaxChars)});
+}
 
 void TForm1::FormShow(vcl::TObject* Sender) {
   (void)Sender;
@@ -26,11 +42,12 @@ void TForm1::FormShow(vcl::TObject* Sender) {
   if (dao::engine::IsServerName(name)) DAODatabase1->SetUserName("");
   try {
     DAODatabase1->SetConnected(true);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The window is already on the screen while it runs its show handler; take it away so
-    // that the box is all there is to see before the program ends.
+    // that the box is all there is to see before the program ends. The box says which
+    // database (a server's without its password) and why.
     Hide();
-    vcl::Application().MessageBox("Error in database connection", "Quaerix",
+    vcl::Application().MessageBox(ConnectionErrorText(name, e.what()), "Quaerix",
                                   vcl::MB_OK | vcl::MB_ICONERROR);
     vcl::Application().Terminate();
     return;

@@ -3,6 +3,7 @@
 // found, the statement that ran, and two buttons that save the panel's settings to a fixed
 // file and load them back.
 #include <string>
+#include <string_view>
 
 #include "vcl/Forms.h"
 
@@ -32,6 +33,11 @@ class TQuaerix;
 }
 
 namespace demo {
+
+// The box of a connection that failed: "Error in database connection", then the database
+// (a server's connection string without its password) and the reason, each cut to a
+// readable length and echoed safely.
+std::string ConnectionErrorText(std::string_view DatabaseName, std::string_view Reason);
 
 class TForm1 : public vcl::TForm {
   VCL_CLASS(TForm1)

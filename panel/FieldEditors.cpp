@@ -449,8 +449,7 @@ void TQuaerixField::WriteEditor(vcl::TWinControl* Editor, const Variant& V) {
       if (text.size() > static_cast<std::size_t>(limit) &&
           Utf8Prefix(text, limit).size() != text.size())
         throw vcl::EConvertError(FieldValueErrorText(
-            *this, vcl::FormatMessage("the value is longer than the %s characters its editor takes",
-                                      {vcl::IntToStr(limit)})));
+            *this, vcl::FormatMessage(res::ValueTooLong, {vcl::IntToStr(limit)})));
     }
     edit->SetText(std::move(text));
     return;
@@ -523,9 +522,9 @@ void TQuaerixField::RefuseValueWithoutEditor(const Variant& V) const {
   if (V.IsNullOrEmpty() || !searcheable_ || !field_ || field_->Lookup()) return;
   throw vcl::EConvertError(FieldValueErrorText(
       *this, vcl::FormatMessage(
-                 "a field of type %s has no editor for a value; only \"%s\" and \"%s\" search it",
+                 res::NoEditorForValue,
                  {db::FieldTypeNames()[static_cast<std::size_t>(field_->DataType())],
-                  std::string(res::IsNull), std::string(res::NotIsNull)})));
+                  vcl::Text(res::IsNull), vcl::Text(res::NotIsNull)})));
 }
 
 void TQuaerixField::SetValue1(const Variant& V) {

@@ -102,7 +102,7 @@ TEST_F(EditorValueTest, AValueThatDoesNotFitIsRefusedNotCut) {
                 editor == 1 ? edit.SetValue1(Variant(std::string(31, 'A')))
                             : edit.SetValue2(Variant(std::string(31, 'A')));
               }),
-              "Description: the value is longer than the 30 characters its editor takes");
+              "Description: il valore è più lungo dei 30 caratteri che il suo editor accetta");
   }
   EXPECT_TRUE(edit.GetValue1().Identical(Variant("Bolt")));
   EXPECT_TRUE(edit.GetValue2().IsNull());
@@ -112,8 +112,8 @@ TEST_F(EditorValueTest, AValueThatDoesNotFitIsRefusedNotCut) {
     EXPECT_EQ(ErrorOf([&] {
                 editor == 1 ? memo.SetValue1(Variant("x")) : memo.SetValue2(Variant("x"));
               }),
-              "Notes: a field of type ftMemo has no editor for a value; only \"Non contiene "
-              "valore\" and \"Contiene valore\" search it");
+              "Notes: un campo di tipo ftMemo non ha un editor per un valore; lo cercano solo "
+              "\"Non contiene valore\" e \"Contiene valore\"");
   }
 }
 

@@ -151,9 +151,9 @@ TEST_F(SaveRefusal, TheDatabasesLogAndJournalAreRefused) {
                                     rig.dbPath + "-journal",
                                     (folder / ".." / "PROVA.MDB-journal").string()}) {
     SCOPED_TRACE(target);
-    EXPECT_EQ(SaveError(target), "Cannot save the filter onto " + target +
-                                     ": it is a file that the panel's database keeps beside it "
-                                     "(its journal or write-ahead log)");
+    EXPECT_EQ(SaveError(target), "Non è possibile salvare il filtro su " + target +
+                                     ": è un file che il database del pannello tiene accanto "
+                                     "a sé (il suo journal o il log write-ahead)");
   }
   EXPECT_EQ(testdb::ReadFile(rig.dbPath + "-wal"), log);
   EXPECT_FALSE(fs::exists(rig.dbPath + "-journal"));
