@@ -187,7 +187,7 @@ void TQuaerix::SaveToFile(const std::string& FileName) const {
     const std::string why = stream.FailureText();
     if (why.empty()) throw;
     throw vcl::EWriteError(
-        vcl::FormatMessage("Cannot save the filter to %s: %s", {FileName, why}));
+        vcl::FormatMessage(res::SaveFailed, {FileName, why}));
   }
 }
 

@@ -197,7 +197,7 @@ TEST_F(FilterFileIo, AFullDiskKeepsThePreviousFile) {
     }
     // The file and the system's reason, wherever the write stopped (a size limit says
     // "File too large" where a full disk says "No space left on device").
-    EXPECT_EQ(message, "Cannot save the filter to " + path + ": " + std::strerror(EFBIG));
+    EXPECT_EQ(message, "Non è possibile salvare il filtro in " + path + ": " + std::strerror(EFBIG));
     EXPECT_EQ(ReadFile(path), old);
     EXPECT_EQ(Files(), std::vector<std::string>{"pippo.txt"});
   }

@@ -347,11 +347,11 @@ TEST_F(FailedLoad, TheFilesNamesAreEchoedSafely) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LoadError(Header + "<Query>" + c.given + "</Query>\r\n"),
-              "No component is named '" + c.echoed + "' (property Query)");
+              "Nessun componente si chiama '" + c.echoed + "' (proprietà Query)");
     EXPECT_EQ(LoadError(Panel("parts", "faRight",
                               {Item("fkData,PartNo,ftFloat,0,False", c.given, "True", "1",
                                     "tsEgualTo")})),
-              "'" + c.echoed + "' is not a valid value of property CaseSensitive");
+              "'" + c.echoed + "' non è un valore valido della proprietà CaseSensitive");
     ExpectAsBefore();
     Remember();
   }
@@ -359,16 +359,16 @@ TEST_F(FailedLoad, TheFilesNamesAreEchoedSafely) {
   EXPECT_EQ(LoadError(Panel("parts", "faRight",
                             {Item("fkData," + std::string(50, 'N') + ",ftString,10,False", "True",
                                   "True", "1", "tsEgualTo")})),
-            "'" + std::string(40, 'N') + "\u2026' is not a column of the table parts (filter field 1)");
+            "'" + std::string(40, 'N') + "\u2026' non è una colonna della tabella parts (campo di filtro 1)");
   EXPECT_EQ(LoadError(Panel("parts", "faRight",
                             {Item("fkData,Bad\u202EName,ftString,10,False", "True", "True", "1",
                                   "tsEgualTo")})),
-            "'Bad\\u202EName' is not a column of the table parts (filter field 1)");
+            "'Bad\\u202EName' non è una colonna della tabella parts (campo di filtro 1)");
   EXPECT_EQ(LoadError(Panel("parts", "faRight",
                             {Item("fkData,Bad;" + std::string(40, 'N') + ",ftString,10,False",
                                   "True", "True", "1", "tsEgualTo")})),
             "'Bad;" + std::string(36, 'N') +
-                "\u2026' is not a valid field name in the Style text 'fkData,Bad;" +
+                "\u2026' non è un nome di campo valido nel testo Style 'fkData,Bad;" +
                 std::string(29, 'N') + "\u2026'");
   ExpectAsBefore();
 }

@@ -116,7 +116,7 @@ TEST_F(SaveFaultTest, FullDiskFailsTheSaveAndKeepsTheFile) {
   // The disk fills up after 100 bytes of the new file; the message names the file and
   // the system's reason (a file size limit says "File too large", a full disk "No space
   // left on device").
-  const std::string expected = "Cannot save the filter to " + file + ": " + std::strerror(EFBIG);
+  const std::string expected = "Non è possibile salvare il filtro in " + file + ": " + std::strerror(EFBIG);
   const int result = InChild(false, [&] {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{100, 100};
