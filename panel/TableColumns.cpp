@@ -105,8 +105,8 @@ void TQuaerix::CheckFieldColumns() const {
 }
 
 int TQuaerix::AddFieldsFromTable() {
-  if (!query_) throw vcl::Exception(std::string(res::QueryNotAssigned));
-  if (tableName_.empty()) throw vcl::Exception(std::string(res::TableNameNotAssigned));
+  if (!query_) throw vcl::Exception(vcl::Text(res::QueryNotAssigned));
+  if (tableName_.empty()) throw vcl::Exception(vcl::Text(res::TableNameNotAssigned));
   if (!TableKnown())
     throw vcl::Exception(vcl::FormatMessage(res::TableNotFound, {vcl::EchoText(tableName_)}));
   // The engine describes the table's columns (type, size, NOT NULL) through a statement of

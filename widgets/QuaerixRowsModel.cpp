@@ -97,7 +97,7 @@ bool QuaerixRowsModel::Run(const std::function<void()>& read) const {
   } catch (const std::exception& e) {
     emit const_cast<QuaerixRowsModel*>(this)->errorOccurred(QString::fromUtf8(e.what()));
   } catch (...) {
-    emit const_cast<QuaerixRowsModel*>(this)->errorOccurred(QStringLiteral("Unknown error"));
+    emit const_cast<QuaerixRowsModel*>(this)->errorOccurred(QString::fromStdString(vcl::Text(vcl::msg::UnknownError)));
   }
   return false;
 }

@@ -98,7 +98,7 @@ bool QuaerixWidget::Guard(F&& action) {
   } catch (const std::exception& e) {
     ReportError(QString::fromUtf8(e.what()), &e);
   } catch (...) {
-    ReportError(QStringLiteral("Unknown error"), nullptr);
+    ReportError(QString::fromStdString(vcl::Text(vcl::msg::UnknownError)), nullptr);
   }
   FollowQuery();
   NoteDescription();

@@ -140,7 +140,7 @@ bool Dispatch(const std::function<void()>& handler,
   } catch (const std::exception& e) {
     handle(e);
   } catch (...) {
-    handle(Exception("Unknown error"));
+    handle(Exception(Text(msg::UnknownError)));
   }
   try {
     TCustomForm* form = FormOf ? FormOf() : nullptr;
@@ -149,7 +149,7 @@ bool Dispatch(const std::function<void()>& handler,
     handle(e);
     ok = false;
   } catch (...) {
-    handle(Exception("Unknown error"));
+    handle(Exception(Text(msg::UnknownError)));
     ok = false;
   }
   return ok;

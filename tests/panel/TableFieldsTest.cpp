@@ -105,7 +105,7 @@ TEST_P(TableFieldsTest, AFieldOfAColumnTheTableLacksIsRefusedByItsNameAtTheSearc
     panel->Search();
     ADD_FAILURE() << "the search ran";
   } catch (const vcl::Exception& e) {
-    EXPECT_EQ(e.Message(), "'cty' is not a column of the table customers (query field cty)");
+    EXPECT_EQ(e.Message(), "'cty' non è una colonna della tabella customers (campo della query cty)");
   }
   EXPECT_FALSE(query->Active());
   // The field mended, the search runs.
