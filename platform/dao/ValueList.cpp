@@ -9,7 +9,7 @@ namespace dao {
 std::optional<std::vector<std::string>> ListColumnValues(TDAODatabase& Database,
                                                           const TValueListRequest& Request) {
   engine::TEngineConnection* engine = Database.Engine();
-  if (engine == nullptr) throw db::EDatabaseError("The database is not connected");
+  if (engine == nullptr) throw db::EDatabaseError(vcl::Text(txt::dao::NotConnectedAtAll));
   if (Request.Limit <= 0) return std::vector<std::string>();
   // A file replaced under the connection is the search's to report (and to disconnect
   // from): a list only shows nothing.
