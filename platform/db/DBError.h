@@ -23,7 +23,10 @@ class EStatementError : public EDatabaseError {
 // whoever asked for the value can say what failed in its own terms.
 class EValueError : public EDatabaseError {
  public:
-  enum class TReason { NotConvertible, OutOfRange };
+  // HoldsNul: a text with a NUL character, which a server's texts cannot hold (it would cut
+  // the value there); refused on every engine, so that they agree. NotUtf8: a text with
+  // bytes that are no UTF-8, refused by a server.
+  enum class TReason { NotConvertible, OutOfRange, HoldsNul, NotUtf8 };
   // Value is the value as text, as it was given.
   EValueError(std::string Value, TFieldType Type, TReason Reason);
 
@@ -55,6 +58,8 @@ inline constexpr std::string_view DataSetClosed =
 inline constexpr std::string_view DataSetOpen = "Cannot perform this operation on an open dataset";
 // A value that is not of the kind its parameter takes; the kind is a noun with its article.
 inline constexpr std::string_view ValueNotOfKind = "'%s' is not %s";
+inline constexpr std::string_view TextHoldsNul = "'%s' holds a NUL character";
+inline constexpr std::string_view TextNotUtf8 = "'%s' is not UTF-8 text";
 inline constexpr std::string_view DateNotStorable = "the date is outside 0001-01-01 .. 9999-12-31";
 inline constexpr std::string_view ValueOfParam = "%s (parameter %s)";
 }  // namespace msg
