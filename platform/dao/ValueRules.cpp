@@ -5,6 +5,7 @@
 #include <string>
 
 #include "db/DBError.h"
+#include "vcl/EchoText.h"
 #include "vcl/SysUtils.h"
 
 namespace dao::values {
@@ -28,6 +29,18 @@ std::optional<std::int64_t> TextToInteger(const Variant& Value) {
       !vcl::TryStrToInt64(s, n))
     return std::nullopt;
   return n;
+}
+
+const std::string& CheckedText(const std::string& Text, TFieldType Type) {
+  if (Text.find('\0') != std::string::npos)
+    throw db::EValueError(Text, Type, db::EValueError::TReason::HoldsNul);
+  return Text;
+}
+
+const std::string& CheckedServerText(const std::string& Text, TFieldType Type) {
+  if (!vcl::IsValidUtf8(CheckedText(Text, Type)))
+    throw db::EValueError(Text, Type, db::EValueError::TReason::NotUtf8);
+  return Text;
 }
 
 double TextToNumber(const Variant& Value, TFieldType Type) {

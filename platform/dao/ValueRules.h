@@ -16,6 +16,15 @@ namespace dao::values {
 // A text that reads as a whole number within 64 bits, exactly (beyond 2^53 a double
 // would round it); none for any other text.
 std::optional<std::int64_t> TextToInteger(const vcl::Variant& Value);
+
+// The text a value binds as, when the parameter takes it as text: one with a NUL character
+// is refused (db::EValueError, HoldsNul), on every engine.
+const std::string& CheckedText(const std::string& Text, db::TFieldType Type);
+// The same for a server, whose texts are UTF-8 throughout: bytes that are no UTF-8 are
+// refused too (NotUtf8), where the server would fail with its own bare reason. (A file's
+// texts are bytes: a search there takes them as they are.)
+const std::string& CheckedServerText(const std::string& Text, db::TFieldType Type);
+
 // A text read as a number: the format settings' form first, then the plain C form. Only a
 // finite number is one: the C form also reads "nan", "inf" and "1e999" (infinite), which
 // no column holds and which would find nothing without a word.

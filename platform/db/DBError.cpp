@@ -24,6 +24,10 @@ namespace {
 
 std::string ProblemOf(const std::string& value, TFieldType type, EValueError::TReason reason) {
   if (reason == EValueError::TReason::OutOfRange) return vcl::Text(msg::DateNotStorable);
+  if (reason == EValueError::TReason::HoldsNul)
+    return vcl::FormatMessage(msg::TextHoldsNul, {vcl::EchoText(value)});
+  if (reason == EValueError::TReason::NotUtf8)
+    return vcl::FormatMessage(msg::TextNotUtf8, {vcl::EchoText(value)});
   return ValueProblem(value, type);
 }
 

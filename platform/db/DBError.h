@@ -23,7 +23,10 @@ class EStatementError : public EDatabaseError {
 // whoever asked for the value can say what failed in its own terms.
 class EValueError : public EDatabaseError {
  public:
-  enum class TReason { NotConvertible, OutOfRange };
+  // HoldsNul: a text with a NUL character, which a server's texts cannot hold (it would cut
+  // the value there); refused on every engine, so that they agree. NotUtf8: a text with
+  // bytes that are no UTF-8, refused by a server.
+  enum class TReason { NotConvertible, OutOfRange, HoldsNul, NotUtf8 };
   // Value is the value as text, as it was given.
   EValueError(std::string Value, TFieldType Type, TReason Reason);
 

@@ -75,6 +75,20 @@ std::string Escape(char32_t c) {
 
 }  // namespace
 
+bool IsValidUtf8(std::string_view Text) {
+  for (std::size_t i = 0; i < Text.size();) {
+    if (static_cast<unsigned char>(Text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t code = 0;
+    const std::size_t length = DecodeAt(Text, i, code);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
 std::string EchoText(std::string_view Text, int MaxChars) {
   std::string out;
   int chars = 0;

@@ -17,4 +17,8 @@ inline constexpr int EchoMaxChars = 40;
 // text around it (the bidirectional overrides and isolates) as \u followed by its code.
 std::string EchoText(std::string_view Text, int MaxChars = EchoMaxChars);
 
+// Whether Text is valid UTF-8 throughout (no overlong form, surrogate or value past
+// U+10FFFF), by the same reading as EchoText's.
+bool IsValidUtf8(std::string_view Text);
+
 }  // namespace vcl

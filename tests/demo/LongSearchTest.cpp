@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include "DemoWindow.h"
+#include "PaintCounter.h"
 #include "dao/DAODatabase.h"
 #include "db/DBGrid.h"
 #include "panel/Quaerix.h"
@@ -26,20 +27,6 @@ namespace {
 // a parameter.)
 constexpr const char* kEndless =
     "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT c.x+1 FROM c) SELECT max(x) FROM c)";
-
-// Counts the paint events that widgets get while it exists.
-class TPaintCounter : public QObject {
- public:
-  TPaintCounter() { qApp->installEventFilter(this); }
-  ~TPaintCounter() override { qApp->removeEventFilter(this); }
-  int Paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++Paints;
-    return false;
-  }
-};
 
 // One LIKE over one long text: a row of 20 MB of "a" that a "containing" pattern of a
 // hundred letters, which it nearly matches everywhere, is compared with letter by letter.

@@ -4,13 +4,12 @@
 // prepares its statement again and finds the right rows. A test server of the test's own
 // (scripts/pg-test-server.sh), never the shared one other tests use meanwhile.
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 
 #include <QApplication>
 
 #include "DemoWindow.h"
+#include "OwnServer.h"
 #include "PgDirect.h"
 #include "SampleDatabase.h"
 #include "dao/DAODatabase.h"
@@ -21,44 +20,6 @@
 
 namespace demo::test {
 namespace {
-
-class OwnServer {
- public:
-  explicit OwnServer(const std::filesystem::path& folder)
-      : state_((folder / "own-server.state").string()) {
-    Script("start");
-    std::ifstream in(state_);
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind("connection=", 0) == 0) connection_ = line.substr(11);
-    if (connection_.empty()) throw std::runtime_error("the test's own server did not start");
-  }
-  ~OwnServer() { Script("stop"); }
-  OwnServer(const OwnServer&) = delete;
-  OwnServer& operator=(const OwnServer&) = delete;
-
-  const std::string& Connection() const { return connection_; }
-  void Halt() { Script("halt"); }
-  void Resume() { Script("resume"); }
-  // Ends every session of the demo (its application name) from the server's side.
-  void TerminateSessions() {
-    PgText(connection_,
-           "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
-           "WHERE application_name = 'Quaerix'");
-  }
-
- private:
-  void Script(const char* action) {
-    // The server's folder goes to the system's temporary folder: the window's test folder
-    // (TMPDIR meanwhile) is ours alone, and as root the server runs as another user.
-    const std::string command = std::string("env -u TMPDIR '") + QUAERIX_PG_SCRIPT + "' " + action +
-                                " '" + state_ + "' >/dev/null";
-    if (std::system(command.c_str()) != 0)
-      throw std::runtime_error(std::string("pg-test-server.sh ") + action + " failed");
-  }
-
-  std::string state_;
-  std::string connection_;
-};
 
 class DemoServerFaultTest : public DemoWindowTest {
  protected:

@@ -196,6 +196,35 @@ TEST(PanelOnBothEngines, AValueThatIsNoNumberIsNamedByTheFieldsCaptionOnBoth) {
   EXPECT_NE(messages[0].find("Part.No"), std::string::npos) << messages[0];
 }
 
+// A server's texts hold no NUL, and its parameters would end at one ("Bolt\0zzz" would
+// find "Bolt" there and nothing in a file): such a value is refused on both engines,
+// naming the field, whatever the type of search.
+TEST(PanelOnBothEngines, ATextWithANulIsRefusedNamingTheFieldOnBoth) {
+  const std::string value("Bolt\0zzz", 8);
+  for (TTypeSearch type :
+       {TTypeSearch::tsEgualTo, TTypeSearch::tsStartingWith, TTypeSearch::tsContaining,
+        TTypeSearch::tsGreaterThen}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    std::vector<std::string> messages;
+    for (TEngine engine : {TEngine::SQLite, TEngine::PostgreSQL}) {
+      TPanelOn p(engine);
+      p.Field(1).SetTypeSearch(type);
+      dynamic_cast<vcl::TCustomEdit*>(p.Field(1).Editor1())->UserEdit(value);
+      try {
+        p.panel->Search();
+        ADD_FAILURE() << "searched with the NUL on " << enginetest::EngineName(engine) << ": "
+                      << p.Rows().size() << " rows";
+      } catch (const db::EValueError& e) {
+        messages.push_back(e.Message());
+      }
+    }
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], messages[0]);
+    EXPECT_NE(messages[0].find("Description"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("holds a NUL character"), std::string::npos) << messages[0];
+  }
+}
+
 TEST(PanelOnBothEngines, TheFilterFileIsTheSameAndLoadsOnTheOtherEngine) {
   TPanelOn file(TEngine::SQLite);
   TPanelOn server(TEngine::PostgreSQL);

@@ -31,8 +31,8 @@ std::string StateOf(const std::string& server, int pid) {
     PGresult* r = PQexec(
         c, ("SELECT state FROM pg_stat_activity WHERE pid = " + std::to_string(pid)).c_str());
     state = PQresultStatus(r) != PGRES_TUPLES_OK ? "(no answer)"
-            : PQntuples(r) == 0                 ? "gone"
-                                                : PQgetvalue(r, 0, 0);
+            : PQntuples(r) == 0                  ? "gone"
+                                                 : PQgetvalue(r, 0, 0);
     PQclear(r);
     PQfinish(c);
     if (state != "idle in transaction") break;

@@ -3,11 +3,7 @@
 // show one consistent state of the writer's (TeamUser.cpp checks each), nothing written
 // may be lost, and once every search is done no session is left inside a transaction.
 // Fixed counts; only the test run's server, over its local socket.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <libpq-fe.h>
 
@@ -18,76 +14,20 @@
 #include <string>
 #include <vector>
 
+#include "Child.h"
 #include "PgTestServer.h"
 #include "dao/DAODatabase.h"
 #include "dao/DAOQuery.h"
 #include "db/Field.h"
 #include "vcl/SysUtils.h"
 
-extern char** environ;
-
 namespace {
+
+using teamtest::TChild;
 
 constexpr int kSearchers = 8;
 constexpr int kRounds = 25;
 constexpr int kTransactions = 60;
-
-// A helper process with its standard input and output on pipes.
-class TChild {
- public:
-  explicit TChild(const std::vector<std::string>& args) {
-    int in[2], out[2];
-    // Not inherited by the other helpers: a copy there of a pipe's end would keep it open.
-    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
-      throw std::runtime_error("no pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&actions, fd);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    close(out[1]);
-    if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
-    stdin_ = in[1];
-    stdout_ = fdopen(out[0], "r");
-  }
-  ~TChild() {
-    CloseInput();
-    if (stdout_ != nullptr) fclose(stdout_);
-    if (pid_ > 0) Wait();
-  }
-  TChild(const TChild&) = delete;
-  TChild& operator=(const TChild&) = delete;
-
-  // The next line of its output; false at its end.
-  bool ReadLine(std::string& line) {
-    char buf[4096];
-    if (fgets(buf, sizeof buf, stdout_) == nullptr) return false;
-    line = buf;
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    return true;
-  }
-  void CloseInput() {
-    if (stdin_ >= 0) close(stdin_);
-    stdin_ = -1;
-  }
-  int Wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  FILE* stdout_ = nullptr;
-};
 
 TEST(SharedServer, ManyUsersSearchWhileOneWritesAndEverySearchShowsOneConsistentState) {
   vcl::FormatSettings().DecimalSeparator = '.';

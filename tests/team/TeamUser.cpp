@@ -8,6 +8,10 @@
 //        panel's session ("session PID"), one line per problem, then "done ROUNDS" and waits for
 //        its standard input to close, so that the test can look at the server while the panel is
 //        still open.
+//   quaerix_team_user ranges CONNECTION SEED   a panel that connects, searches three ranges
+//        of part numbers (chosen from SEED) and goes: for each search it prints "range FROM
+//        TO", then one line "row PARTNO|DESCRIPTION" per row found, then "done" once its
+//        session is closed.
 //   quaerix_team_user write CONNECTION TRANSACTIONS   the writer: transaction t inserts
 //        the live group t (10 parts), updates it, deletes group t-1 and inserts kept part
 //        900000+t; prints "committed t" after each commit (the writer's log).
@@ -76,6 +80,24 @@ int Search(const std::string& server, int rounds) {
   return 0;
 }
 
+int Ranges(const std::string& server, int seed) {
+  vcl::RecordingServices services;
+  {
+    teamtest::TTeamPanel user(server);
+    for (int round = 0; round < 3; ++round) {
+      const int from = 1000 + (seed * 7 + round * 53) % 280;
+      const int to = from + 5 + (seed + round) % 20;
+      user.SearchRange(from, to);
+      std::cout << "range " << from << " " << to << "\n";
+      for (user.query->First(); !user.query->Eof(); user.query->Next())
+        std::cout << "row " << user.query->FieldByName("PartNo")->AsString() << "|"
+                  << user.query->FieldByName("Description")->AsString() << "\n";
+    }
+  }
+  std::cout << "done" << std::endl;
+  return 0;
+}
+
 int Write(const std::string& server, int transactions) {
   dao::engine::TConnectSettings settings;
   settings.DatabaseName = server;
@@ -101,7 +123,7 @@ int Write(const std::string& server, int transactions) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::cerr << "usage: quaerix_team_user search|write CONNECTION COUNT\n";
+    std::cerr << "usage: quaerix_team_user search|write|ranges CONNECTION COUNT\n";
     return 2;
   }
   const std::string mode = argv[1];
@@ -109,6 +131,7 @@ int main(int argc, char** argv) {
   try {
     if (mode == "search") return Search(argv[2], count);
     if (mode == "write") return Write(argv[2], count);
+    if (mode == "ranges") return Ranges(argv[2], count);
   } catch (const std::exception& e) {
     std::cout << "error: " << e.what() << std::endl;
     return 1;

@@ -80,6 +80,7 @@ std::unique_ptr<engine::TEngineConnection> Connect(const engine::TConnectSetting
 }
 
 TPgConnection::TPgConnection(const engine::TConnectSettings& settings) : settings_(settings) {
+  wait_.SetLimit(settings_.QueryTimeoutS);
   conn_ = Open(false);
 }
 
@@ -122,6 +123,9 @@ PGconn* TPgConnection::Open(bool writer) {
     throw EEngineError(vcl::FormatMessage(txt::dao::CannotConnect, {shown, reason}), "08001");
   }
   PQsetNoticeProcessor(conn, Quiet, nullptr);
+  // Sends never block either: what the socket does not take at once is sent as the answer
+  // is waited for (TPgWait).
+  PQsetnonblocking(conn, 1);
   // Values travel as ISO text; a lock held by someone else is waited for only so long.
   const std::string setup =
       "SET DateStyle = ISO, YMD; SET IntervalStyle = iso_8601; "
@@ -132,11 +136,11 @@ PGconn* TPgConnection::Open(bool writer) {
       (writer ? std::string()
               : "; SELECT oid FROM pg_catalog.pg_type WHERE typname = 'citext' "
                 "ORDER BY oid LIMIT 1");
-  TPgResult r(PQexec(conn, setup.c_str()));
+  TPgResult r = Await(conn, PQsendQuery(conn, setup.c_str()));
   const ExecStatusType status = PQresultStatus(r.get());
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
     try {
-      ThrowResult(r.get(), conn);
+      Throw(r.get(), conn);
     } catch (...) {
       PQfinish(conn);
       throw;
@@ -156,7 +160,32 @@ TPgResult TPgConnection::Check(PGresult* raw) {
   const ExecStatusType status = PQresultStatus(r.get());
   if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return r;
   Failed(r.get());
-  ThrowResult(r.get(), conn_);
+  Throw(r.get(), conn_);
+}
+
+TPgResult TPgConnection::Await(PGconn* conn, int sent) {
+  TPgResult kept;
+  if (sent == 1) {
+    bool failed = false;
+    while (PGresult* r = Next(conn)) {
+      const ExecStatusType status = PQresultStatus(r);
+      if (failed) {
+        PQclear(r);  // the first failure is the one to report
+      } else {
+        kept.reset(r);
+        failed =
+            status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY;
+      }
+      if (failed && PQstatus(conn) == CONNECTION_BAD) break;  // nothing more will come
+    }
+  }
+  if (!kept) kept.reset(PQmakeEmptyPGresult(conn, PGRES_FATAL_ERROR));
+  return kept;
+}
+
+void TPgConnection::Throw(const PGresult* result, PGconn* conn, bool statement) {
+  if (wait_.Explains(result, conn)) throw EEngineError(wait_.TakeStopReason(), kStopped);
+  ThrowResult(result, conn, statement);
 }
 
 TPgResult TPgConnection::Run(const std::string& sql) {
@@ -165,22 +194,24 @@ TPgResult TPgConnection::Run(const std::string& sql) {
   if (readers_ == 0) EnsureSession();
   Settle();
   Flushed();
-  return Check(PQexec(conn_, sql.c_str()));
+  return Check(Await(conn_, PQsendQuery(conn_, sql.c_str())).release());
 }
 
 TPgResult TPgConnection::RunPrepared(const std::string& name) {
   if (readers_ == 0) EnsureSession();
   Settle();
   Flushed();
-  return Check(PQexecPrepared(conn_, name.c_str(), 0, nullptr, nullptr, nullptr, 0));
+  return Check(
+      Await(conn_, PQsendQueryPrepared(conn_, name.c_str(), 0, nullptr, nullptr, nullptr, 0))
+          .release());
 }
 
 const char* TPgConnection::ControlName(TControl which) {
-  return which == TControl::Begin ? "qx_begin" : "qx_commit";
+  return which == TControl::Begin ? "qx_begin" : "qx_end";
 }
 
 const char* TPgConnection::ControlText(TControl which) {
-  return which == TControl::Begin ? kBeginRead : "COMMIT";
+  return which == TControl::Begin ? kBeginRead : "ROLLBACK";
 }
 
 bool TPgConnection::SendControl(PGconn* conn, TControl which) const {
@@ -191,7 +222,8 @@ bool TPgConnection::SendControl(PGconn* conn, TControl which) const {
 
 void TPgConnection::EnsureSession() {
   if (!Lost()) return;
-  TakeAhead();  // a FETCH sent ahead on the lost session fails at once
+  TakeAhead();     // a FETCH sent ahead on the lost session fails at once
+  wait_.Forget();  // a stop on the old session was reported with its failure
   PGconn* fresh = nullptr;
   try {
     fresh = Open(false);
@@ -204,6 +236,7 @@ void TPgConnection::EnsureSession() {
   conn_ = fresh;
   lost_ = false;
   settling_ = false;
+  timeoutAgain_ = false;  // the new session has it from the start
   kept_ = {};
   controls_[0] = controls_[1] = false;
   readers_ = 0;
@@ -229,7 +262,7 @@ void TPgConnection::Failed(const PGresult* result) {
   }
   if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
     Flushed();
-    PQclear(PQexec(conn_, "ROLLBACK"));
+    Await(conn_, PQsendQuery(conn_, "ROLLBACK"));
     readers_ = 0;
     kept_ = {};
     ++readGeneration_;
@@ -246,7 +279,7 @@ void TPgConnection::EndRead(const std::string& closeCursor, bool openFollows) {
   --readers_;
   if (openFollows) {
     if (readers_ == 0) {
-      kept_ = {true, {}};  // the COMMIT closes the cursor of a CLOSE kept before, too
+      kept_ = {true, {}};  // the ROLLBACK closes the cursor of a CLOSE kept before, too
     } else if (!closeCursor.empty()) {
       if (kept_.Pending) Settle();  // one kept before goes first, on its own
       kept_ = {true, closeCursor};
@@ -257,7 +290,7 @@ void TPgConnection::EndRead(const std::string& closeCursor, bool openFollows) {
     if (!closeCursor.empty()) RunPrepared(closeCursor);
     return;
   }
-  // The COMMIT closes the cursor with the transaction (a cursor without HOLD ends with
+  // The ROLLBACK closes the cursor with the transaction (a cursor without HOLD ends with
   // it), so the last one needs no CLOSE of its own, nor a CLOSE kept back another's.
   kept_ = {};
   Settle();
@@ -271,7 +304,7 @@ void TPgConnection::SendEndNow() {
   // In blocking mode PQpipelineSync flushes: the end is on its way when this returns.
   bool sent = PQenterPipelineMode(conn_) == 1;
   if (sent && end.Close.empty())
-    sent = SendControl(conn_, TControl::Commit);
+    sent = SendControl(conn_, TControl::End);
   else if (sent)
     sent = PQsendQueryPrepared(conn_, end.Close.c_str(), 0, nullptr, nullptr, nullptr, 0) == 1;
   sent = sent && PQpipelineSync(conn_) == 1;
@@ -286,7 +319,7 @@ void TPgConnection::SendEndNow() {
     }
     lost_ = lost_ || PQstatus(conn_) == CONNECTION_BAD;
     Failed(nullptr);
-    ThrowResult(nullptr, conn_);
+    Throw(nullptr, conn_);
   }
 }
 
@@ -295,7 +328,7 @@ bool TPgConnection::SendKeptEnd(PGconn* conn, bool& sent) {
   if (!sent) return true;
   const TKeptEnd end = std::move(kept_);
   kept_ = {};
-  if (end.Close.empty()) return SendControl(conn, TControl::Commit);
+  if (end.Close.empty()) return SendControl(conn, TControl::End);
   return PQsendQueryPrepared(conn, end.Close.c_str(), 0, nullptr, nullptr, nullptr, 0) == 1;
 }
 
@@ -306,11 +339,11 @@ void TPgConnection::SendDeferredEnd() {
   if (kept_.Pending) SendEndNow();
 }
 
-void TakePipelineResults(PGconn* Conn, std::vector<TPgResult>& Results) {
+void TPgConnection::TakePipelineResults(PGconn* Conn, std::vector<TPgResult>& Results) {
   int nulls = 0;
   // One NULL ends each statement's results; two in a row: the session broke off.
   while (nulls < 2) {
-    PGresult* r = PQgetResult(Conn);
+    PGresult* r = Next(Conn);
     if (r == nullptr) {
       ++nulls;
       continue;
@@ -329,7 +362,7 @@ TPgResult TPgConnection::TakeSettled() {
   int nulls = 0;
   // One NULL ends each statement's answers; two in a row: the session broke off.
   while (nulls < 2) {
-    PGresult* r = PQgetResult(conn_);
+    PGresult* r = Next(conn_);
     if (r == nullptr) {
       ++nulls;
       continue;
@@ -361,10 +394,17 @@ void TPgConnection::TakeAhead() {
 void TPgConnection::Settle() {
   TakeAhead();
   if (settling_) TakeSettledEnd();
-  if (!kept_.Pending) return;
-  // No open came to take the end kept back along: it goes on its own, before the command.
-  SendEndNow();
-  TakeSettledEnd();
+  if (kept_.Pending) {
+    // No open came to take the end kept back along: it goes on its own, before the command.
+    SendEndNow();
+    TakeSettledEnd();
+  }
+  if (timeoutAgain_ && readers_ == 0) {
+    timeoutAgain_ = false;
+    Flushed();
+    Check(Await(conn_, PQsendQuery(conn_, StatementTimeout(settings_.QueryTimeoutS).c_str()))
+              .release());
+  }
 }
 
 void TPgConnection::TakeSettledEnd() {
@@ -372,7 +412,7 @@ void TPgConnection::TakeSettledEnd() {
   PQexitPipelineMode(conn_);
   if (!failed) return;
   Failed(failed.get());
-  ThrowResult(failed.get(), conn_);
+  Throw(failed.get(), conn_);
 }
 
 PGconn* TPgConnection::Writer() {
@@ -388,19 +428,23 @@ void TPgConnection::Execute(const std::string& sql) {
   if (!Reading()) EnsureSession();
   PGconn* target = Reading() ? Writer() : Handle();
   if (target == conn_) Flushed();
-  TPgResult r(PQexec(target, sql.c_str()));
+  TPgResult r = Await(target, PQsendQuery(target, sql.c_str()));
   const ExecStatusType status = PQresultStatus(r.get());
   SchemaChanged();
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
     if (target == conn_) Failed(r.get());
-    ThrowResult(r.get(), target);
+    Throw(r.get(), target);
   }
 }
 
 void TPgConnection::SetQueryTimeout(double seconds) {
   settings_.QueryTimeoutS = seconds;
+  wait_.SetLimit(seconds);
+  // Set inside the read transaction, the limit would end with it (its ROLLBACK undoes the
+  // session's changes): it holds for the transaction now, and is set again after its end.
+  timeoutAgain_ = Reading() || kept_.Pending || settling_;
   Run(StatementTimeout(seconds));
-  if (writer_ != nullptr) PQclear(PQexec(writer_, StatementTimeout(seconds).c_str()));
+  if (writer_ != nullptr) Await(writer_, PQsendQuery(writer_, StatementTimeout(seconds).c_str()));
 }
 
 void TPgConnection::CheckSchema() {
@@ -460,7 +504,8 @@ std::vector<std::string> TPgConnection::ColumnsOf(const std::string& table) {
     PGconn* c = Handle();
     Flushed();
     TPgResult r =
-        Check(PQexecParams(c, sql.c_str(), 1, nullptr, values, nullptr, nullptr, 0));
+        Check(Await(c, PQsendQueryParams(c, sql.c_str(), 1, nullptr, values, nullptr, nullptr, 0))
+                  .release());
     std::vector<std::string>& ranged = ranged_[key];
     for (int i = 0; i < PQntuples(r.get()); ++i) {
       out.emplace_back(PQgetvalue(r.get(), i, 0));
@@ -512,10 +557,12 @@ bool TPgConnection::NotNull(unsigned int table, int column) {
   const char* values[] = {oid.c_str()};
   PGconn* c = Handle();
   Flushed();
-  TPgResult r = Check(PQexecParams(c,
-                                   "SELECT attnum, attnotnull FROM pg_catalog.pg_attribute "
-                                   "WHERE attrelid = $1 AND attnum > 0",
-                                   1, nullptr, values, nullptr, nullptr, 0));
+  TPgResult r = Check(Await(c, PQsendQueryParams(c,
+                                                 "SELECT attnum, attnotnull FROM "
+                                                 "pg_catalog.pg_attribute "
+                                                 "WHERE attrelid = $1 AND attnum > 0",
+                                                 1, nullptr, values, nullptr, nullptr, 0))
+                          .release());
   for (int i = 0; i < PQntuples(r.get()); ++i) {
     const int attnum = std::stoi(PQgetvalue(r.get(), i, 0));
     const bool notNull = PQgetvalue(r.get(), i, 1)[0] == 't';

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dao/DatabaseEngine.h"
+#include "dao/postgres/PgWait.h"
 
 namespace dao::postgres {
 
@@ -22,17 +23,19 @@ struct TResultDeleter {
 };
 using TPgResult = std::unique_ptr<PGresult, TResultDeleter>;
 
-// The answers of a pipeline sent with its sync, in order, appended to Results up to the
-// sync; the sync's own answer is not kept. A session that broke off first ends the list
-// early (two NULLs in a row).
-void TakePipelineResults(PGconn* Conn, std::vector<TPgResult>& Results);
+// The code of an error that says a wait was stopped by Escape or the time limit.
+inline constexpr const char* kStopped = "57014";
 
 // The transaction every open result of a session reads in.
 inline constexpr const char* kBeginRead = "BEGIN ISOLATION LEVEL READ COMMITTED READ ONLY";
 
 // The statements that begin and end that transaction, prepared once per session under
-// these names (the server then parses neither again for every result).
-enum class TControl { Begin, Commit };
+// these names (the server then parses neither again for every result). The transaction
+// only reads, so it ends with a ROLLBACK: that undoes nothing it wrote, but it does undo
+// what a search's text did to the session's settings (set_config(..., false) of
+// statement_timeout, search_path, DateStyle): every later search runs with the session's
+// own settings again, whatever the text of one called.
+enum class TControl { Begin, End };
 
 // The server's primary message (one line) and its SQLSTATE; Statement: the server refused
 // to prepare a statement (EEngineStatementError), otherwise EEngineError.
@@ -78,6 +81,21 @@ class TPgConnection final : public engine::TEngineConnection {
   std::uint64_t Session() const { return session_; }
   // Runs a command; an error throws (after Failed).
   TPgResult Run(const std::string& Sql);
+  // Every answer on the session's connections is waited for through these, never by
+  // libpq's blocking calls (PgWait.h): Escape and the query time limit end the wait.
+  // Next: the next result of what was sent (PQgetResult). Await: the results of a command
+  // just sent (Sent: what the PQsend... call returned), as PQexec gives them: the first
+  // failure, else the last result; a failure to send, or a session that broke off, is a
+  // failed result too.
+  PGresult* Next(PGconn* Conn) { return wait_.Next(Conn); }
+  TPgResult Await(PGconn* Conn, int Sent);
+  // The answers of a pipeline sent with its sync, in order, appended to Results up to the
+  // sync; the sync's own answer is not kept. A session that broke off first ends the list
+  // early (two NULLs in a row).
+  void TakePipelineResults(PGconn* Conn, std::vector<TPgResult>& Results);
+  // ThrowResult, unless a wait was stopped on the way: then the stop's words, with the
+  // code of a cancelled statement (kStopped), which no caller runs again.
+  [[noreturn]] void Throw(const PGresult* Result, PGconn* Conn, bool Statement = false);
   // Runs a statement prepared on this session without parameters (a cursor's FETCH or
   // CLOSE); an error throws (after Failed).
   TPgResult RunPrepared(const std::string& Name);
@@ -97,12 +115,12 @@ class TPgConnection final : public engine::TEngineConnection {
   void Failed(const PGresult* Result);
   // The read-only transaction the cursors live in is counted: the first reader begins it
   // (in one round trip with its cursor: TPgStatement::OpenReader, then AdoptRead), the
-  // last one ends it. The last reader's end (the COMMIT, which closes its cursor) goes
+  // last one ends it. The last reader's end (the ROLLBACK, which closes its cursor) goes
   // out at once, in pipeline mode, without waiting for the answer: the server ends the
-  // transaction as soon as it reads the COMMIT, and the answer is taken before the
+  // transaction as soon as it reads the ROLLBACK, and the answer is taken before the
   // session's next command (or on the way of the next open's round trip).
   // Another reader's end runs CloseCursor, the name of its cursor's prepared CLOSE.
-  // OpenFollows: the end (the COMMIT, or that CLOSE while others stay open) is kept back
+  // OpenFollows: the end (the ROLLBACK, or that CLOSE while others stay open) is kept back
   // unsent, for the next open to send in its own round trip (SendKeptEnd); any other
   // command on the session sends it first (Settle), as does SendDeferredEnd.
   void EndRead(const std::string& CloseCursor = {}, bool OpenFollows = false);
@@ -119,6 +137,7 @@ class TPgConnection final : public engine::TEngineConnection {
   // Whether the answers of such an end are still to be read (the session is then still in
   // pipeline mode), and reading them.
   bool Settling() const { return settling_; }
+  bool TimeLimitToSetAgain() const { return timeoutAgain_; }
   // The session as it is, for the one who reads those answers itself.
   PGconn* Raw() const { return conn_; }
   void Settle();
@@ -160,6 +179,7 @@ class TPgConnection final : public engine::TEngineConnection {
   const std::map<std::string, std::string>& Tables();  // lower-case name -> spelling
 
   engine::TConnectSettings settings_;
+  TPgWait wait_;
   PGconn* conn_ = nullptr;
   PGconn* writer_ = nullptr;
   TPgStatement* ahead_ = nullptr;  // the statement whose FETCH sent ahead is unread
@@ -169,8 +189,9 @@ class TPgConnection final : public engine::TEngineConnection {
   std::uint64_t session_ = 0;
   bool lost_ = false;                  // a failure said the session is ending or gone
   bool settling_ = false;              // the answers of an end sent without waiting are unread
-  bool controls_[2] = {false, false};  // BEGIN, COMMIT prepared on this session
-  // The end a reader kept back for the next open: the COMMIT (Close empty) or the
+  bool timeoutAgain_ = false;          // the time limit is set again once the transaction ended
+  bool controls_[2] = {false, false};  // BEGIN, ROLLBACK prepared on this session
+  // The end a reader kept back for the next open: the ROLLBACK (Close empty) or the
   // prepared CLOSE named Close.
   struct TKeptEnd {
     bool Pending = false;

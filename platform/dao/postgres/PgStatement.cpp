@@ -90,8 +90,9 @@ void TPgStatement::PrepareAll() {
     try {
       PrepareOnSession();
       return;
-    } catch (const db::EDatabaseError&) {
-      if (attempt > 0 || !conn_.Lost()) throw;
+    } catch (const db::EDatabaseError& e) {
+      // A session given up after Escape or the time limit is not tried again.
+      if (attempt > 0 || !conn_.Lost() || EngineCode(e) == kStopped) throw;
       ForgetNames();
     }
   }
@@ -134,10 +135,35 @@ void TPgStatement::PrepareOnSession() {
     const auto i = static_cast<std::size_t>(slot);
     if (i < fold.size() && IsPlainText(slotTypes_[i])) fold[i] = any = true;
   }
-  if (!any) return;
+  // A parameter the server typed as a smallint or an integer (compared with such a
+  // column) takes any whole number of a bigint: "smallint < 32768" finds every row, as
+  // in a file, instead of failing as out of range. The comparison across integer types
+  // keeps the column's index.
+  std::vector<TOid> wide = slotTypes_;
+  bool widen = false;
+  for (TOid& type : wide)
+    if (type == oid::Int2 || type == oid::Int4) {
+      type = oid::Int8;
+      widen = true;
+    }
+  if (!any && !widen) return;
   Deallocate();
-  text_ = TranslateJet(parsed_, names, &fold, &ranges);
+  if (any) text_ = TranslateJet(parsed_, names, &fold, &ranges);
   name_ = conn_.NewName("qx_s");
+  if (widen) {
+    const std::vector<TOid> narrow = std::move(slotTypes_);
+    slotTypes_ = std::move(wide);
+    try {
+      PrepareNamed(name_, text_.Sql);
+      return;
+    } catch (const db::EStatementError&) {
+      // The parameter goes where only the narrow type does (a function's argument): it
+      // keeps the type the server chose.
+      if (conn_.Lost()) throw;
+      slotTypes_ = narrow;
+      name_ = conn_.NewName("qx_s");
+    }
+  }
   PrepareNamed(name_, text_.Sql);
 }
 
@@ -147,8 +173,9 @@ void TPgStatement::PrepareNamed(const std::string& name, const std::string& sql)
   for (std::size_t attempt = 0;; ++attempt) {
     PGconn* c = conn_.Handle();
     conn_.Flushed();
-    TPgResult r(PQprepare(c, name.c_str(), sql.c_str(),
-                          static_cast<int>(slotTypes_.size()), slotTypes_.data()));
+    TPgResult r =
+        conn_.Await(c, PQsendPrepare(c, name.c_str(), sql.c_str(),
+                                     static_cast<int>(slotTypes_.size()), slotTypes_.data()));
     if (PQresultStatus(r.get()) == PGRES_COMMAND_OK) return;
     const int named = NamedParameter(r.get());
     const std::string code = Code(r.get());
@@ -161,14 +188,14 @@ void TPgStatement::PrepareNamed(const std::string& name, const std::string& sql)
       continue;
     }
     conn_.Failed(r.get());
-    ThrowResult(r.get(), conn_.Handle(), true);
+    conn_.Throw(r.get(), conn_.Raw(), true);
   }
 }
 
 void TPgStatement::Describe() {
   PGconn* c = conn_.Handle();
   conn_.Flushed();
-  TPgResult d = conn_.Check(PQdescribePrepared(c, name_.c_str()));
+  TPgResult d = conn_.Check(conn_.Await(c, PQsendDescribePrepared(c, name_.c_str())).release());
   for (int i = 0; i < PQnparams(d.get()) && static_cast<std::size_t>(i) < slotTypes_.size(); ++i)
     slotTypes_[static_cast<std::size_t>(i)] = PQparamtype(d.get(), i);
   columns_.clear();
@@ -228,7 +255,7 @@ void TPgStatement::Deallocate() {
   PGconn* c = conn_.Handle();
   if (PQstatus(c) == CONNECTION_OK && PQtransactionStatus(c) != PQTRANS_INERROR) {
     conn_.Flushed();
-    PQclear(PQexec(c, sql.c_str()));
+    conn_.Await(c, PQsendQuery(c, sql.c_str()));
   }
 }
 
@@ -377,12 +404,13 @@ TPgResult TPgStatement::RunPrepared(const std::string& name, PGconn* conn) {
   TPgResult r;
   if (conn == conn_.Handle()) {
     conn_.Flushed();
-    r.reset(PQexecPrepared(conn, name.c_str(), static_cast<int>(pointers.size()), pointers.data(),
-                           nullptr, nullptr, 0));
+    r = conn_.Await(conn, PQsendQueryPrepared(conn, name.c_str(), static_cast<int>(pointers.size()),
+                                              pointers.data(), nullptr, nullptr, 0));
   } else {
     // The second session has no prepared statements: the text goes with its values.
-    r.reset(PQexecParams(conn, text_.Sql.c_str(), static_cast<int>(pointers.size()),
-                         slotTypes_.data(), pointers.data(), nullptr, nullptr, 0));
+    r = conn_.Await(conn,
+                    PQsendQueryParams(conn, text_.Sql.c_str(), static_cast<int>(pointers.size()),
+                                      slotTypes_.data(), pointers.data(), nullptr, nullptr, 0));
   }
   const ExecStatusType status = PQresultStatus(r.get());
   if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return r;
@@ -390,7 +418,7 @@ TPgResult TPgStatement::RunPrepared(const std::string& name, PGconn* conn) {
     conn_.Failed(r.get());
   else
     conn_.SchemaChanged();
-  ThrowResult(r.get(), conn);
+  conn_.Throw(r.get(), conn);
 }
 
 void TPgStatement::Start(bool forRows) {
@@ -427,7 +455,8 @@ void TPgStatement::Start(bool forRows) {
       if (attempt > 0) throw;
       // A read runs again on a new session when the old one was found gone; a change is
       // not made again, since the server may have made it before the session went.
-      if (forRows && conn_.Lost()) continue;
+      // Nor is one whose session was given up after Escape or the time limit.
+      if (forRows && conn_.Lost() && EngineCode(e) != kStopped) continue;
       if (EngineCode(e) != kPlanChanged) throw;
     }
     // The schema changed under the statement: prepared again, once.
@@ -443,7 +472,7 @@ void TPgStatement::PrepareCursor() {
     int params;
   };
   std::vector<TItem> items;
-  for (TControl which : {TControl::Begin, TControl::Commit})
+  for (TControl which : {TControl::Begin, TControl::End})
     if (!conn_.ControlPrepared(which))
       items.push_back({TPgConnection::ControlName(which), TPgConnection::ControlText(which), 0});
   const bool cursor = cursorStmt_.empty();
@@ -457,7 +486,7 @@ void TPgStatement::PrepareCursor() {
     items.push_back({conn_.NewName("qx_x"), "CLOSE " + cursor_, 0});
   }
   PGconn* c = conn_.Handle();
-  if (PQenterPipelineMode(c) != 1) ThrowResult(nullptr, c);
+  if (PQenterPipelineMode(c) != 1) conn_.Throw(nullptr, c);
   bool sent = true;
   for (const TItem& item : items)
     sent = sent && PQsendPrepare(c, item.name.c_str(), item.sql.c_str(), item.params,
@@ -465,7 +494,7 @@ void TPgStatement::PrepareCursor() {
   sent = sent && PQpipelineSync(c) == 1;
   if (sent) conn_.Flushed();
   std::vector<TPgResult> results;
-  if (sent) TakePipelineResults(c, results);
+  if (sent) conn_.TakePipelineResults(c, results);
   PQexitPipelineMode(c);
   // The results answer the items in order; the server takes what comes before a failure.
   const PGresult* failed = nullptr;
@@ -477,8 +506,8 @@ void TPgStatement::PrepareCursor() {
     }
     if (items[i].name == TPgConnection::ControlName(TControl::Begin))
       conn_.SetControlPrepared(TControl::Begin);
-    else if (items[i].name == TPgConnection::ControlName(TControl::Commit))
-      conn_.SetControlPrepared(TControl::Commit);
+    else if (items[i].name == TPgConnection::ControlName(TControl::End))
+      conn_.SetControlPrepared(TControl::End);
   }
   const bool ok = sent && failed == nullptr && results.size() == items.size();
   if (cursor && ok) {
@@ -496,9 +525,9 @@ void TPgStatement::PrepareCursor() {
   if (failed != nullptr && !taken.empty() && !conn_.Lost() &&
       PQtransactionStatus(c) != PQTRANS_INERROR) {
     conn_.Flushed();
-    PQclear(PQexec(c, taken.c_str()));
+    conn_.Await(c, PQsendQuery(c, taken.c_str()));
   }
-  ThrowResult(failed, c, failed != nullptr);
+  conn_.Throw(failed, c, failed != nullptr);
 }
 
 // An open declares its cursor and fetches the first batch in one round trip (libpq's
@@ -508,11 +537,13 @@ void TPgStatement::PrepareCursor() {
 // on the way, and an error among them is this call's.
 void TPgStatement::OpenReader() {
   const std::vector<const char*>& pointers = SlotPointers();
+  // A time limit changed during the last transaction is set again before the next begins.
+  if (!conn_.Reading() && conn_.TimeLimitToSetAgain()) conn_.Settle();
   PGconn* c = conn_.ForPipeline();
   const bool joined = conn_.Settling();
   const bool begin = !conn_.Reading();
   nextBatch_ = std::min(kFetchBatch * 2, kFetchBatchMost);
-  if (!joined && PQenterPipelineMode(c) != 1) ThrowResult(nullptr, c);
+  if (!joined && PQenterPipelineMode(c) != 1) conn_.Throw(nullptr, c);
   bool ended = false;  // an end kept back went first
   const bool sent =
       conn_.SendKeptEnd(c, ended) && (!begin || conn_.SendControl(c, TControl::Begin)) &&
@@ -530,7 +561,7 @@ void TPgStatement::OpenReader() {
   const std::size_t expected = (ended ? 1 : 0) + (begin ? 1 : 0) + 2;  // DECLARE, FETCH
   std::vector<TPgResult> results;
   results.reserve(expected);
-  if (sent) TakePipelineResults(c, results);
+  if (sent) conn_.TakePipelineResults(c, results);
   PQexitPipelineMode(c);
   const PGresult* failed = closeFailed.get();
   for (const TPgResult& r : results) {
@@ -544,7 +575,7 @@ void TPgStatement::OpenReader() {
     // A failed statement aborted the read transaction (rolled back by Failed), or the
     // session broke off with it.
     conn_.Failed(failed);
-    ThrowResult(failed, c);
+    conn_.Throw(failed, c);
   }
   conn_.AdoptRead();
   generation_ = conn_.ReadGeneration();
@@ -563,7 +594,7 @@ bool TPgStatement::Step() {
   if (ahead_ && PQresultStatus(ahead_.get()) != PGRES_TUPLES_OK) {
     open_ = false;
     const TPgResult failed = std::move(ahead_);
-    ThrowResult(failed.get(), conn_.Raw());
+    conn_.Throw(failed.get(), conn_.Raw());
   }
   if (conn_.ReadGeneration() != generation_) {
     open_ = false;
@@ -633,7 +664,7 @@ void TPgStatement::TakeAhead() {
   PGconn* c = conn_.Raw();
   TPgResult answer;
   // One result for the FETCH, then the end of its results.
-  while (PGresult* r = PQgetResult(c)) {
+  while (PGresult* r = conn_.Next(c)) {
     if (!answer)
       answer.reset(r);
     else

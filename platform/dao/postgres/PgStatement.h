@@ -32,7 +32,7 @@ class TPgStatement final : public engine::TEngineStatement {
   void Start(bool ForRows) override;
   bool Step() override;
   void Stop() override;
-  // The cursor's end (the COMMIT of the read transaction, or its CLOSE while others stay
+  // The cursor's end (the ROLLBACK of the read transaction, or its CLOSE while others stay
   // open) is kept back for the next open on the session to send in its round trip.
   void StopBeforeStart() override;
   bool IsNull(int Column) const override;
@@ -63,7 +63,7 @@ class TPgStatement final : public engine::TEngineStatement {
   // After the session was replaced: the old names are gone with it; prepared again.
   void Renew();
   void PrepareNamed(const std::string& Name, const std::string& Sql);
-  // The cursor's DECLARE, FETCH and CLOSE (and the session's BEGIN and COMMIT, the first
+  // The cursor's DECLARE, FETCH and CLOSE (and the session's BEGIN and ROLLBACK, the first
   // time) prepared in one round trip, so that a run parses none of them again.
   void PrepareCursor();
   void ForgetNames();

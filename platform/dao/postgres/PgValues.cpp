@@ -297,7 +297,8 @@ std::optional<std::string> BindText(const Variant& value, TFieldType fieldType, 
     default:
       // Texts; a date-time given to a text parameter keeps the exact ISO form.
       if (value.VarType() == TVarType::varDate) return vcl::DateTimeToISO(value.ToDateTime());
-      return value.ToString();
+      // The server's texts hold no NUL; the parameter's C string would end at one.
+      return values::CheckedServerText(value.ToString(), fieldType);
   }
 }
 

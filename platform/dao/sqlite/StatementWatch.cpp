@@ -2,10 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <charconv>
-
+#include "dao/RunStops.h"
 #include "vcl/Busy.h"
-#include "vcl/SysUtils.h"
 
 namespace dao::engine {
 
@@ -19,17 +17,6 @@ constexpr int kInstructionsPerCall = 1000;
 // How long a step runs before the windows are painted and Escape is looked for, and how
 // often again after that.
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
-
-constexpr vcl::TTextKey kCancelled = txt::dao::Cancelled;
-constexpr vcl::TTextKey kTimedOut = txt::dao::TimedOut;
-constexpr vcl::TTextKey kTooMuchMemory = txt::dao::MemoryLimit;
-
-// A figure for a person, the same in every locale.
-std::string Figure(double value) {
-  char buffer[32];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, r.ptr);
-}
 
 }  // namespace
 
@@ -67,17 +54,16 @@ int TStatementWatch::Progress(void* self) {
   const TRunLimits& limits = w.limits_;
   if (limits.TimeoutSeconds > 0 &&
       usage.Elapsed >= std::chrono::duration<double>(limits.TimeoutSeconds))
-    return w.Stop(vcl::FormatMessage(kTimedOut, {Figure(limits.TimeoutSeconds)}));
+    return w.Stop(stops::TimedOut(limits.TimeoutSeconds));
   if (limits.MemoryBytes > 0 && sqlite3_memory_used() - usage.MemoryAtStart > limits.MemoryBytes)
-    return w.Stop(vcl::FormatMessage(
-        kTooMuchMemory, {Figure(static_cast<double>(limits.MemoryBytes) / (1 << 20))}));
+    return w.Stop(stops::TooMuchMemory(static_cast<double>(limits.MemoryBytes) / (1 << 20)));
   if (now - w.lastPoll_ >= kPollInterval) {
     if (!w.busy_) w.busy_ = std::make_unique<vcl::TBusyState>();
     const bool cancel = w.busy_->CancelRequested();
     // Painting took its time: the next poll is an interval after it, and the time spent
     // painting counts as the statement's.
     w.lastPoll_ = Clock::now();
-    if (cancel) return w.Stop(vcl::Text(kCancelled));
+    if (cancel) return w.Stop(stops::Cancelled());
   }
   return 0;
 }

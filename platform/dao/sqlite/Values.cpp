@@ -92,7 +92,9 @@ std::string TextToBind(const Variant& value, TFieldType type) {
   if (type == TFieldType::ftDateTime) return vcl::DateTimeToISO(ToDate(value, type));
   // A date-time given to a text parameter keeps the exact storage form.
   if (value.VarType() == TVarType::varDate) return vcl::DateTimeToISO(value.ToDateTime());
-  return value.ToString();
+  std::string text = value.ToString();
+  values::CheckedText(text, type);
+  return text;
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+// A search on a server that stops answering (its process stopped, as a failing machine or a
+// network that drops packets leaves it) or that works on for long: the window keeps
+// painting, Escape or the query time limit ends the search with a message that says what
+// happened, and the next search works, on a new session when the old one did not answer.
+#include <signal.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "DemoWindow.h"
+#include "OwnServer.h"
+#include "PaintCounter.h"
+#include "SampleDatabase.h"
+#include "dao/DAODatabase.h"
+#include "dao/DAOQuery.h"
+#include "panel/Quaerix.h"
+#include "vcl/ComCtrls.h"
+
+namespace demo::test {
+namespace {
+
+// A server process stopped (SIGSTOP) while the object lives, and continued when it goes.
+// Should the search never end by itself, the process is continued after a while anyway,
+// so that the search ends and the test fails instead of hanging.
+class TStoppedProcess {
+ public:
+  explicit TStoppedProcess(int pid) : pid_(pid) {
+    kill(pid_, SIGSTOP);
+    guard_ = std::thread([this] {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (!done_.wait_for(lock, std::chrono::seconds(40), [this] { return resumed_; }))
+        kill(pid_, SIGCONT);
+    });
+  }
+  ~TStoppedProcess() { Continue(); }
+  void Continue() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (resumed_) return;
+      resumed_ = true;
+    }
+    done_.notify_all();
+    guard_.join();
+    kill(pid_, SIGCONT);
+  }
+
+ private:
+  int pid_;
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool resumed_ = false;
+  std::thread guard_;
+};
+
+enum class TServerState { Stalled, Working };
+enum class TEndedBy { Escape, TimeLimit };
+
+struct TStallCase {
+  const char* Name;
+  TServerState Server;
+  TEndedBy EndedBy;
+  const char* Message;  // what the box says
+};
+
+void PrintTo(const TStallCase& c, std::ostream* out) {
+  *out << c.Name;
+}
+
+class StalledServerTest : public DemoWindowTest, public ::testing::WithParamInterface<TStallCase> {
+ protected:
+  void SetUp() override {
+    server_ = std::make_unique<OwnServer>(Folder());
+    sampledb::Build(server_->Connection());
+    setenv("QUAERIX_DATABASE", server_->Connection().c_str(), 1);
+    StartWindow();
+    ChooseCondition("PartNo", "Compreso");
+  }
+  void TearDown() override {
+    unsetenv("QUAERIX_DATABASE");
+    server_.reset();
+  }
+
+  void SearchRange(int from, int to) {
+    QWidget* one = Editor1("PartNo");
+    QWidget* two = Editor2("PartNo");
+    Backspace(one, 10);
+    Backspace(two, 10);
+    TypeInto(one, QString::number(from));
+    TypeInto(two, QString::number(to));
+    Click(Native(W().tbSearch));
+  }
+  std::vector<double> ServerRange(int from, int to) const {
+    return Sorted(
+        PgNumbers(server_->Connection(), "SELECT \"PartNo\" FROM parts WHERE \"PartNo\" BETWEEN " +
+                                             std::to_string(from) + " AND " + std::to_string(to)));
+  }
+
+  std::unique_ptr<OwnServer> server_;
+};
+
+TEST_P(StalledServerTest, TheSearchEndsSayingWhatHappenedAndTheNextOneWorks) {
+  const TStallCase& c = GetParam();
+  W().DAODatabase1->SetQueryTimeout(c.EndedBy == TEndedBy::TimeLimit ? 1 : 60);
+  SearchRange(1100, 1110);
+  ASSERT_TRUE(services_.Boxes.empty()) << services_.Boxes[0].Text;
+  ASSERT_EQ(GridPartNos(GridRows()), ServerRange(1100, 1110));
+  const std::vector<int> sessions = server_->SessionPids();
+  ASSERT_EQ(sessions.size(), 1u);
+  const int prepared = W().DAOQuery1->RepreparedCount();
+
+  std::unique_ptr<TStoppedProcess> stopped;
+  if (c.Server == TServerState::Stalled)
+    stopped = std::make_unique<TStoppedProcess>(sessions[0]);
+  else
+    W().Quaerix1->SetSQLWhere("(SELECT pg_sleep(30)) IS NULL");
+  int paints = 0;
+  {
+    TPaintCounter counter;
+    QTimer::singleShot(150, qApp, [this] { Native(&W())->update(); });
+    if (c.EndedBy == TEndedBy::Escape)
+      QTimer::singleShot(400, qApp, [] {
+        if (QWidget* focused = QApplication::focusWidget())
+          QTest::keyClick(focused, Qt::Key_Escape);
+      });
+    SearchRange(1120, 1130);
+    paints = counter.Paints;
+  }
+  ASSERT_EQ(services_.Boxes.size(), 1u);
+  EXPECT_EQ(services_.Boxes[0].Text, c.Message);
+  EXPECT_EQ(services_.Boxes[0].Flags, vcl::MB_OK | vcl::MB_ICONERROR);
+  EXPECT_GT(paints, 0) << "the window did not paint while the search waited";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(W().DAOQuery1->Active());
+
+  if (stopped) stopped->Continue();
+  W().Quaerix1->SetSQLWhere("");
+  SearchRange(1140, 1150);
+  EXPECT_EQ(services_.Boxes.size(), 1u) << services_.Boxes.back().Text;
+  EXPECT_EQ(GridPartNos(GridRows()), ServerRange(1140, 1150));
+  // A session given up is replaced (the statement prepared again there); one that answered
+  // the cancel request goes on.
+  EXPECT_EQ(W().DAOQuery1->RepreparedCount(),
+            prepared + (c.Server == TServerState::Stalled ? 1 : 0));
+  const std::vector<int> now = server_->SessionPids();
+  ASSERT_FALSE(now.empty());
+  if (c.Server == TServerState::Stalled) {
+    EXPECT_NE(now.back(), sessions[0]);
+  } else {
+    EXPECT_EQ(now, sessions);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StalledServerTest,
+    ::testing::Values(
+        TStallCase{"EscapeOnAStalledServer", TServerState::Stalled, TEndedBy::Escape,
+                   "The statement was cancelled with Escape; the server did not answer, and the "
+                   "session with it was closed (the next statement opens a new one)"},
+        TStallCase{"TimeLimitOnAStalledServer", TServerState::Stalled, TEndedBy::TimeLimit,
+                   "The statement was stopped after 1 seconds, the query time limit "
+                   "(QueryTimeout); the server did not answer, and the session with it was "
+                   "closed (the next statement opens a new one)"},
+        TStallCase{"EscapeOnAWorkingServer", TServerState::Working, TEndedBy::Escape,
+                   "The statement was cancelled with Escape"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace demo::test
