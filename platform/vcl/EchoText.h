@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
 // The longest echo, in characters, before it is cut.
@@ -15,6 +17,6 @@ inline constexpr int EchoMaxChars = 40;
 // is written out instead: a NUL, a line break or another control character as \0, \n, \r,
 // \t or \xNN; a byte that is no part of valid UTF-8 as \xNN; a character that reorders the
 // text around it (the bidirectional overrides and isolates) as \u followed by its code.
-std::string EchoText(std::string_view Text, int MaxChars = EchoMaxChars);
+QUAERIX_VCL_EXPORT std::string EchoText(std::string_view Text, int MaxChars = EchoMaxChars);
 
 }  // namespace vcl
