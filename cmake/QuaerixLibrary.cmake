@@ -7,6 +7,9 @@ include(GenerateExportHeader)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+# Nothing replaces a library's exported functions from outside (no LD_PRELOAD interposing),
+# so the compiler may inline and call them directly inside the library, as without -fPIC.
+add_compile_options($<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang>:-fno-semantic-interposition>)
 
 # Headers made at configure time (<Quaerix/Version.h>, the export headers), reached in the
 # build as in the installed package: #include <Quaerix/...>.

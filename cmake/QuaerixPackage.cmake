@@ -3,6 +3,11 @@
 
 # The Qt widget and the model of the rows, when the build has them, export like the rest.
 if(TARGET quaerix_widgets)
+  # The widget is part of Quaerix::quaerix, so it builds on the core, not on the umbrella.
+  get_target_property(quaerix_widgets_links quaerix_widgets LINK_LIBRARIES)
+  if("Quaerix::quaerix" IN_LIST quaerix_widgets_links OR "quaerix_umbrella" IN_LIST quaerix_widgets_links)
+    message(FATAL_ERROR "quaerix_widgets links Quaerix::quaerix, which holds it: link Quaerix::core")
+  endif()
   get_target_property(quaerix_widgets_export quaerix_widgets QUAERIX_EXPORT_HEADER)
   if(NOT quaerix_widgets_export)
     quaerix_export_header(quaerix_widgets QUAERIX_WIDGETS WidgetsExport.h)
