@@ -4,13 +4,6 @@
 # function carries its library's export macro (docs/ARCHITECTURE.md, "The package").
 include(GenerateExportHeader)
 
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-set(CMAKE_CXX_VISIBILITY_PRESET hidden)
-set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
-# Nothing replaces a library's exported functions from outside (no LD_PRELOAD interposing),
-# so the compiler may inline and call them directly inside the library, as without -fPIC.
-add_compile_options($<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang>:-fno-semantic-interposition>)
-
 # Headers made at configure time (<Quaerix/Version.h>, the export headers), reached in the
 # build as in the installed package: #include <Quaerix/...>.
 set(QUAERIX_GENERATED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
@@ -19,11 +12,25 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/Version.h.in
   ${QUAERIX_GENERATED_INCLUDE_DIR}/Quaerix/Version.h @ONLY)
 
 # quaerix_export_header(<target> <macro prefix> <header name> [OBJECTS <object libraries>])
-# Writes <Quaerix/<header name>> defining <prefix>_EXPORT for the library <target>. Object
-# libraries whose objects go into <target> are compiled as its own sources.
+# Builds the library <target> as the package's libraries are built (position-independent,
+# symbols hidden unless exported) and writes <Quaerix/<header name>> defining
+# <prefix>_EXPORT for it. Object libraries whose objects
+# go into <target> are compiled as its own sources. (Programs, tests and their support
+# libraries keep the compiler's defaults.)
 function(quaerix_export_header target prefix header)
   cmake_parse_arguments(ARG "" "" "OBJECTS" ${ARGN})
   set_target_properties(${target} PROPERTIES QUAERIX_EXPORT_HEADER ${header})
+  foreach(part ${target} ${ARG_OBJECTS})
+    set_target_properties(${part} PROPERTIES
+      POSITION_INDEPENDENT_CODE ON
+      CXX_VISIBILITY_PRESET hidden
+      VISIBILITY_INLINES_HIDDEN ON)
+    # Nothing replaces a library's exported functions from outside (no LD_PRELOAD
+    # interposing), so the compiler may inline and call them directly inside the library,
+    # as it does without -fPIC.
+    target_compile_options(${part} PRIVATE
+      $<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang>:-fno-semantic-interposition>)
+  endforeach()
   generate_export_header(${target}
     BASE_NAME ${prefix}
     EXPORT_FILE_NAME ${QUAERIX_GENERATED_INCLUDE_DIR}/Quaerix/${header}
