@@ -40,6 +40,13 @@ foreach(header ${headers})
     file(WRITE ${out} "${text}")
   endif()
 endforeach()
+# A header that is no longer public leaves the installed form too.
+file(GLOB_RECURSE staged RELATIVE ${STAGE_DIR}/Quaerix ${STAGE_DIR}/Quaerix/*.h)
+foreach(header ${staged})
+  if(NOT header IN_LIST headers)
+    file(REMOVE ${STAGE_DIR}/Quaerix/${header})
+  endif()
+endforeach()
 if(problems)
   message(FATAL_ERROR "Public headers that a program could not include:${problems}\n"
     "(cmake/QuaerixPublicHeaders.cmake lists the public headers)")
