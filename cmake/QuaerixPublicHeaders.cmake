@@ -9,12 +9,13 @@ set(QUAERIX_PUBLIC_HEADERS
   vcl/Busy.h vcl/Buttons.h vcl/Classes.h vcl/ComCtrls.h vcl/Controls.h vcl/EchoText.h
   vcl/ExtCtrls.h vcl/Forms.h vcl/Graphics.h vcl/Keys.h vcl/Menus.h vcl/Object.h vcl/Services.h
   vcl/Set.h vcl/StdCtrls.h vcl/Streams.h vcl/StringStore.h vcl/Strings.h vcl/SysUtils.h
-  vcl/TypInfo.h vcl/Variant.h vcl/WidgetSet.h vcl/qt/QtWidgetSet.h
+  vcl/TypInfo.h vcl/Variant.h vcl/WidgetSet.h vcl/SuggestionList.h vcl/Timer.h
+  vcl/qt/QtWidgetSet.h
   db/ColumnReader.h db/DBError.h db/DBGrid.h db/DataSet.h db/DataSource.h db/Field.h
   db/FieldDefs.h db/FieldReader.h db/FieldTypes.h db/Fields.h db/LookupCache.h db/NameIndex.h
   db/Params.h db/qt/QtDBGrid.h
   dao/DAODatabase.h dao/DAOOptions.h dao/DAOQuery.h dao/DatabaseBuilder.h dao/DatabaseEngine.h
-  dao/JetSql.h
+  dao/JetSql.h dao/JetLike.h dao/ValueList.h
   filter/ChunkedList.h filter/QFLookupList.h filter/QuaerixField.h filter/QuaerixFields.h
   filter/QuaerixTypes.h
   panel/PointerMap.h panel/Quaerix.h

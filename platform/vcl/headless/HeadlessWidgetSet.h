@@ -69,12 +69,12 @@ QUAERIX_VCL_EXPORT THeadlessWidgetSet& DefaultWidgetSet();
 QUAERIX_VCL_EXPORT THeadlessPeer* PeerOf(const TControl& control);
 
 // A timer that runs when FireTimers says so: the headless set has no clock.
-std::unique_ptr<ITimerPeer> CreateTimerPeer(TTimer& timer);
+QUAERIX_VCL_EXPORT std::unique_ptr<ITimerPeer> CreateTimerPeer(TTimer& timer);
 // Runs every headless timer that is counting (as if its interval had passed), in the
 // order they were started; returns how many ran.
-int FireTimers();
+QUAERIX_VCL_EXPORT int FireTimers();
 // How many headless timers are counting now.
-int TimersCounting();
+QUAERIX_VCL_EXPORT int TimersCounting();
 
 // ---- A person's actions -------------------------------------------------------------------
 // Each runs through vcl::Dispatch and returns its result (false when a handler raised).
