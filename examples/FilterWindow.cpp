@@ -6,8 +6,8 @@
 #include <QTableView>
 #include <QToolBar>
 
-#include "widgets/QuaerixRowsModel.h"
-#include "widgets/QuaerixWidget.h"
+#include <Quaerix/widgets/QuaerixRowsModel.h>
+#include <Quaerix/widgets/QuaerixWidget.h>
 
 using quaerix::QuaerixWidget;
 

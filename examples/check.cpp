@@ -10,10 +10,10 @@
 #include <cstdio>
 
 #include "FilterWindow.h"
-#include "dao/DatabaseBuilder.h"
-#include "panel/Quaerix.h"
-#include "widgets/QuaerixRowsModel.h"
-#include "widgets/QuaerixWidget.h"
+#include <Quaerix/dao/DatabaseBuilder.h>
+#include <Quaerix/panel/Quaerix.h>
+#include <Quaerix/widgets/QuaerixRowsModel.h>
+#include <Quaerix/widgets/QuaerixWidget.h>
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "vcl/StringStore.h"
 #include "vcl/Variant.h"
 
+#include <Quaerix/Export.h>
+
 namespace quaerix {
 
 struct TQFLookupPair {
@@ -17,7 +19,7 @@ struct TQFLookupPair {
   vcl::Variant Value;  // the lookup result field's value
 };
 
-class TQFLookupList : public vcl::TObject {
+class QUAERIX_EXPORT TQFLookupList : public vcl::TObject {
  public:
   // Taken over: a list is loaded with one pair per record of the lookup dataset.
   void Add(vcl::Variant&& Key, vcl::Variant&& Value);

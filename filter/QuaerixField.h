@@ -10,6 +10,8 @@
 #include "vcl/Classes.h"
 #include "vcl/Variant.h"
 
+#include <Quaerix/Export.h>
+
 namespace vcl {
 class TLabel;
 class TSpeedButton;
@@ -24,7 +26,7 @@ namespace quaerix {
 class TQuaerix;
 class TQuaerixFields;
 
-class TQuaerixField : public vcl::TCollectionItem {
+class QUAERIX_EXPORT TQuaerixField : public vcl::TCollectionItem {
   VCL_CLASS(TQuaerixField)
  public:
   explicit TQuaerixField(vcl::TCollection* Collection);

@@ -8,11 +8,13 @@
 #include "vcl/Classes.h"
 #include "vcl/Streams.h"
 
+#include <Quaerix/Export.h>
+
 namespace quaerix {
 
 class TQuaerix;
 
-class TQuaerixFields : public vcl::TCollection {
+class QUAERIX_EXPORT TQuaerixFields : public vcl::TCollection {
   VCL_CLASS(TQuaerixFields)
  public:
   explicit TQuaerixFields(TQuaerix* Panel);

@@ -6,6 +6,8 @@
 
 #include "vcl/Classes.h"
 
+#include <Quaerix/Export.h>
+
 namespace quaerix {
 
 class TQuaerixField;
@@ -24,13 +26,13 @@ enum class TTypeSearch : unsigned char {
   tsNotIsNull
 };
 inline constexpr int TypeSearchCount = 9;
-const std::vector<std::string>& TypeSearchNames();
+QUAERIX_EXPORT const std::vector<std::string>& TypeSearchNames();
 inline bool IsNullTest(TTypeSearch t) {
   return t == TTypeSearch::tsIsNull || t == TTypeSearch::tsNotIsNull;
 }
 
 enum class TFieldAlignment : unsigned char { faLeft, faRight, faReport };
-const std::vector<std::string>& FieldAlignmentNames();
+QUAERIX_EXPORT const std::vector<std::string>& FieldAlignmentNames();
 
 // Editor-level events: the editor concerned and its filter field.
 using TControlEvent = std::function<void(vcl::TObject* Sender, TQuaerixField* QuaerixField)>;

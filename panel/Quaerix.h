@@ -16,6 +16,8 @@
 #include "vcl/Streams.h"
 #include "vcl/Strings.h"
 
+#include <Quaerix/Export.h>
+
 namespace dao {
 class TDAOQuery;
 }
@@ -25,7 +27,7 @@ namespace quaerix {
 class TParamNames;
 class TSuggestionEditor;
 
-class TQuaerix : public vcl::TScrollBox {
+class QUAERIX_EXPORT TQuaerix : public vcl::TScrollBox {
   VCL_CLASS(TQuaerix)
  public:
   explicit TQuaerix(vcl::TComponent* AOwner);

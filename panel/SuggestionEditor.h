@@ -13,6 +13,8 @@
 #include "vcl/Classes.h"
 #include "vcl/Keys.h"
 
+#include <Quaerix/Export.h>
+
 namespace vcl {
 class TCustomEdit;
 class TSuggestionList;
@@ -24,7 +26,7 @@ namespace quaerix {
 class TQuaerix;
 class TQuaerixField;
 
-class TSuggestionEditor : public vcl::TComponent {
+class QUAERIX_EXPORT TSuggestionEditor : public vcl::TComponent {
   VCL_CLASS(TSuggestionEditor)
  public:
   // The pause in typing after which the values are read, in milliseconds.

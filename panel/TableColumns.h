@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <Quaerix/Export.h>
+
 namespace quaerix {
 
 class TQuaerix;
@@ -15,12 +17,12 @@ class TQuaerix;
 // database that is not connected is connected for the question and left as it was.
 // Nothing is known without a database, when it cannot be connected, or when it has no
 // such table (the binding has said so already): the search will tell then.
-std::optional<std::vector<std::string>> TableColumns(const TQuaerix& panel);
+QUAERIX_EXPORT std::optional<std::vector<std::string>> TableColumns(const TQuaerix& panel);
 
 // Whether names holds name, letter case ignored.
-bool Listed(const std::vector<std::string>& names, std::string_view name);
+QUAERIX_EXPORT bool Listed(const std::vector<std::string>& names, std::string_view name);
 
 // A caption made from a column's name: "PartNo" -> "Part No", "vendor_name" -> "Vendor name".
-std::string CaptionFromName(const std::string& name);
+QUAERIX_EXPORT std::string CaptionFromName(const std::string& name);
 
 }  // namespace quaerix

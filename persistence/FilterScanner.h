@@ -4,25 +4,28 @@
 #include <string>
 #include <string_view>
 
+#include <Quaerix/Export.h>
+
 namespace quaerix {
 
 inline constexpr std::size_t AtEnd = std::string::npos;
 
 // "<name>", or "</name>" with Closing set.
-std::string MakeTag(std::string_view Name, bool Closing = false);
+QUAERIX_EXPORT std::string MakeTag(std::string_view Name, bool Closing = false);
 
 // The next opening tag's name; closing tags are skipped whole. Leaves the position on the
 // name's first character. Gives "" (and may reach the end) when there is none.
-std::string NextTagName(std::string_view Text, std::size_t& Position);
+QUAERIX_EXPORT std::string NextTagName(std::string_view Text, std::size_t& Position);
 
 // The value after the tag at the position: the text from just past the next ">" up to the
 // next "<", leaving the position just past the ">". Given the element's Name (for an element
 // that carries a value, not one that holds other elements), a value that holds "<" runs on
 // to the element's own closing tag "</Name>" (letter case ignored; the first one before any
 // further "<Name>"), and the position moves to that closing tag.
-std::string NextTagValue(std::string_view Text, std::size_t& Position, std::string_view Name = {});
+QUAERIX_EXPORT std::string NextTagValue(std::string_view Text, std::size_t& Position,
+                                        std::string_view Name = {});
 
 // Moves to the next occurrence of Tag (exact letter case) and on to the ">" after it.
-void SkipPastTag(std::string_view Text, std::size_t& Position, std::string_view Tag);
+QUAERIX_EXPORT void SkipPastTag(std::string_view Text, std::size_t& Position, std::string_view Tag);
 
 }  // namespace quaerix

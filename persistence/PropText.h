@@ -9,26 +9,29 @@
 #include "vcl/Classes.h"
 #include "vcl/TypInfo.h"
 
+#include <Quaerix/Export.h>
+
 namespace quaerix {
 
 // Every published property of the class and its ancestors except events, sorted by name
 // (letters without regard to case; a name that is the start of another comes first).
-std::vector<const vcl::TPropInfo*> GetPublishedProps(const vcl::TClassInfo& Class);
+QUAERIX_EXPORT std::vector<const vcl::TPropInfo*> GetPublishedProps(const vcl::TClassInfo& Class);
 
 // The text of Property's value on Instance; object references relative to Root.
-std::string GetPropText(const vcl::TObject& Instance, const vcl::TComponent* Root,
-                        const vcl::TPropInfo* Property);
+QUAERIX_EXPORT std::string GetPropText(const vcl::TObject& Instance, const vcl::TComponent* Root,
+                                       const vcl::TPropInfo* Property);
 
 // Stores the value Text denotes into Property of Instance (nothing when Property is null).
 // Object references are looked up among the components owned by the root of Instance: the
 // owner of the panel it belongs to.
-void SetPropText(vcl::TObject& Instance, const vcl::TPropInfo* Property, const std::string& Text);
+QUAERIX_EXPORT void SetPropText(vcl::TObject& Instance, const vcl::TPropInfo* Property,
+                                const std::string& Text);
 
 // The component that "form.component" (or "form") names among the screen's forms, then its
 // data modules; nullptr when none.
-vcl::TComponent* FindComponentByPath(std::string_view Path);
+QUAERIX_EXPORT vcl::TComponent* FindComponentByPath(std::string_view Path);
 
 // The root that object references of Instance are read against.
-vcl::TComponent* RootOf(const vcl::TObject& Instance);
+QUAERIX_EXPORT vcl::TComponent* RootOf(const vcl::TObject& Instance);
 
 }  // namespace quaerix

@@ -14,13 +14,15 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+#include <Quaerix/WidgetsExport.h>
+
 namespace db {
 class TDataSet;
 }
 
 namespace quaerix {
 
-class QuaerixRowsModel : public QAbstractTableModel {
+class QUAERIX_WIDGETS_EXPORT QuaerixRowsModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   explicit QuaerixRowsModel(db::TDataSet* dataSet = nullptr, QObject* parent = nullptr);

@@ -24,6 +24,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <Quaerix/WidgetsExport.h>
+
 namespace dao {
 class TDAODatabase;
 class TDAOQuery;
@@ -34,7 +36,7 @@ namespace quaerix {
 class TQuaerix;
 class QuaerixRowsModel;
 
-class QuaerixWidget : public QWidget {
+class QUAERIX_WIDGETS_EXPORT QuaerixWidget : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QString tableName READ tableName WRITE setTableName)
   Q_PROPERTY(bool active READ isActive WRITE setActive)

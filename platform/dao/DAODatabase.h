@@ -23,6 +23,8 @@
 #include "vcl/Classes.h"
 #include "vcl/Variant.h"
 
+#include <Quaerix/DaoExport.h>
+
 struct sqlite3;
 
 namespace dao {
@@ -34,7 +36,7 @@ class TStatementWatch;
 class TDAOQuery;
 class TDAODatabase;
 
-class TTableDef {
+class QUAERIX_DAO_EXPORT TTableDef {
  public:
   explicit TTableDef(std::string Name) : name_(std::move(Name)) {}
   const std::string& Name() const { return name_; }
@@ -45,7 +47,7 @@ class TTableDef {
 
 // The tables and views of the connected database, as the schema lists them (SQLite's own
 // sqlite_ tables left out), in name order.
-class TTableDefs {
+class QUAERIX_DAO_EXPORT TTableDefs {
  public:
   std::int16_t Count() const;
   // By position (an integer variant) or by name (a text variant, letter case ignored);
@@ -57,7 +59,7 @@ class TTableDefs {
   std::vector<TTableDef> items_;
 };
 
-class TDAODatabase : public vcl::TComponent {
+class QUAERIX_DAO_EXPORT TDAODatabase : public vcl::TComponent {
   VCL_CLASS(TDAODatabase)
  public:
   explicit TDAODatabase(vcl::TComponent* AOwner);

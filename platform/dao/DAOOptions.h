@@ -6,6 +6,8 @@
 
 #include "vcl/Set.h"
 
+#include <Quaerix/DaoExport.h>
+
 namespace dao {
 
 enum class TDAOExecOption {
@@ -19,7 +21,7 @@ enum class TDAOExecOption {
   doExecDirect
 };
 using TDAOExecOptions = vcl::TSet<TDAOExecOption>;
-const std::vector<std::string>& ExecOptionNames();
+QUAERIX_DAO_EXPORT const std::vector<std::string>& ExecOptionNames();
 
 enum class TDAODataSetOption {
   dsDenyWrite,
@@ -34,7 +36,7 @@ enum class TDAODataSetOption {
   dsSeeChanges
 };
 using TDAODataSetOptions = vcl::TSet<TDAODataSetOption>;
-const std::vector<std::string>& DataSetOptionNames();
+QUAERIX_DAO_EXPORT const std::vector<std::string>& DataSetOptionNames();
 
 // How the connection keeps its journal (TDAODatabase.JournalMode). jmKeep leaves the file
 // as it is; jmWal puts the file in write-ahead-log mode (kept in the file from then on),
@@ -42,6 +44,6 @@ const std::vector<std::string>& DataSetOptionNames();
 // connection only. SQLite's MEMORY and OFF are not offered: a failure part way through a
 // write would leave a corrupt file.
 enum class TJournalMode { jmKeep, jmDelete, jmTruncate, jmPersist, jmWal };
-const std::vector<std::string>& JournalModeNames();
+QUAERIX_DAO_EXPORT const std::vector<std::string>& JournalModeNames();
 
 }  // namespace dao

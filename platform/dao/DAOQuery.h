@@ -25,11 +25,13 @@
 #include "db/Params.h"
 #include "vcl/Strings.h"
 
+#include <Quaerix/DaoExport.h>
+
 namespace dao {
 
 class TDAODatabase;
 
-class TDAOQuery : public db::TDataSet {
+class QUAERIX_DAO_EXPORT TDAOQuery : public db::TDataSet {
   VCL_CLASS(TDAOQuery)
  public:
   explicit TDAOQuery(vcl::TComponent* AOwner);

@@ -17,6 +17,8 @@
 #include "db/FieldTypes.h"
 #include "vcl/Variant.h"
 
+#include <Quaerix/DaoExport.h>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -32,7 +34,7 @@ struct TBuildColumn {
 };
 
 // Rows of one table: bind a value for every column, by position from 1, then Run.
-class TRowWriter {
+class QUAERIX_DAO_EXPORT TRowWriter {
  public:
   virtual ~TRowWriter() = default;
   virtual void Bind(int Index, const vcl::Variant& Value, db::TFieldType Type) = 0;
@@ -40,7 +42,7 @@ class TRowWriter {
 };
 
 // What an engine does for the builder.
-class TBuildTarget {
+class QUAERIX_DAO_EXPORT TBuildTarget {
  public:
   virtual ~TBuildTarget() = default;
   virtual void Execute(const std::string& Sql) = 0;
@@ -52,7 +54,7 @@ class TBuildTarget {
   virtual void Commit() = 0;
 };
 
-class TDatabaseBuilder {
+class QUAERIX_DAO_EXPORT TDatabaseBuilder {
  public:
   // A path or a server's connection string.
   explicit TDatabaseBuilder(std::string DatabaseName);

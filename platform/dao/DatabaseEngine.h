@@ -20,6 +20,8 @@
 #include "db/FieldTypes.h"
 #include "vcl/Variant.h"
 
+#include <Quaerix/DaoExport.h>
+
 namespace dao::engine {
 
 // A column of a statement's result, known before the first row.
@@ -39,7 +41,7 @@ struct TRunValue {
 
 // One prepared statement. Binding is by the position of the statement's Jet parameter
 // (1-based); a parameter not bound since the last ClearBindings is NULL.
-class TEngineStatement {
+class QUAERIX_DAO_EXPORT TEngineStatement {
  public:
   virtual ~TEngineStatement() = default;
   virtual int ParamCount() const = 0;
@@ -113,7 +115,7 @@ struct TConnectSettings {
   double QueryTimeoutS = 0;  // the time a statement may run on a server; 0 for no limit
 };
 
-class TEngineConnection {
+class QUAERIX_DAO_EXPORT TEngineConnection {
  public:
   virtual ~TEngineConnection() = default;
   virtual const TDialect& Dialect() const = 0;
@@ -165,7 +167,7 @@ class TEngineConnection {
 };
 
 // The parameter discovery's view of a connection.
-class TConnectionSchema : public jet::TSchema {
+class QUAERIX_DAO_EXPORT TConnectionSchema : public jet::TSchema {
  public:
   explicit TConnectionSchema(TEngineConnection& Connection) : conn_(Connection) {}
   bool IsTable(std::string_view Name) const override { return conn_.IsTable(std::string(Name)); }
@@ -179,6 +181,6 @@ class TConnectionSchema : public jet::TSchema {
 
 // A connection string for a server: a URI (postgresql://..., postgres://...) or libpq
 // keywords (host=... dbname=...). Anything else is a file path.
-bool IsServerName(std::string_view DatabaseName);
+QUAERIX_DAO_EXPORT bool IsServerName(std::string_view DatabaseName);
 
 }  // namespace dao::engine

@@ -8,9 +8,11 @@
 
 #include "db/DBError.h"
 
+#include <Quaerix/DaoExport.h>
+
 namespace dao {
 
-class EEngineError : public db::EDatabaseError {
+class QUAERIX_DAO_EXPORT EEngineError : public db::EDatabaseError {
  public:
   EEngineError(std::string Message, std::string Code)
       : db::EDatabaseError(std::move(Message)), code_(std::move(Code)) {}
@@ -20,7 +22,7 @@ class EEngineError : public db::EDatabaseError {
   std::string code_;
 };
 
-class EEngineStatementError : public db::EStatementError {
+class QUAERIX_DAO_EXPORT EEngineStatementError : public db::EStatementError {
  public:
   EEngineStatementError(std::string Message, std::string Code)
       : db::EStatementError(std::move(Message)), code_(std::move(Code)) {}

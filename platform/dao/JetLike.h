@@ -8,11 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include <Quaerix/DaoExport.h>
+
 namespace dao::jet {
 
 inline constexpr char32_t kNoEscape = 0xFFFFFFFF;
 
-bool LikeMatch(std::string_view pattern, std::string_view text, char32_t escape = kNoEscape);
+QUAERIX_DAO_EXPORT bool LikeMatch(std::string_view pattern, std::string_view text,
+                                  char32_t escape = kNoEscape);
 
 // Asked now and then while one match goes on for long (a pattern over a text of many
 // megabytes can take minutes): true ends the match at once, unfinished.
@@ -25,7 +28,7 @@ class TMatchGuard {
 };
 
 // A pattern read once, to match many texts with (the SQL function keeps one per statement).
-class TLikePattern {
+class QUAERIX_DAO_EXPORT TLikePattern {
  public:
   explicit TLikePattern(std::string_view pattern, char32_t escape = kNoEscape);
   bool Matches(std::string_view text) const;
@@ -58,14 +61,14 @@ class TLikePattern {
 // Decodes one UTF-8 code point at pos and moves past it. A byte that starts no valid
 // sequence is taken alone, as a code point of its own above the Unicode range, so that it
 // still matches only itself.
-char32_t NextCodePoint(std::string_view s, std::size_t& pos);
+QUAERIX_DAO_EXPORT char32_t NextCodePoint(std::string_view s, std::size_t& pos);
 // The lower-case partner of a capital letter, or the code point itself.
-char32_t FoldCase(char32_t c);
+QUAERIX_DAO_EXPORT char32_t FoldCase(char32_t c);
 // Every code point that a LIKE takes for C (those with the same FoldCase), C included, in
 // ascending order.
-std::vector<char32_t> CaseVariants(char32_t c);
+QUAERIX_DAO_EXPORT std::vector<char32_t> CaseVariants(char32_t c);
 // Appends the UTF-8 form of a code point, or for one of NextCodePoint's stand-ins for an
 // invalid byte, that byte.
-void AppendCodePoint(std::string& out, char32_t c);
+QUAERIX_DAO_EXPORT void AppendCodePoint(std::string& out, char32_t c);
 
 }  // namespace dao::jet

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include <Quaerix/DaoExport.h>
+
 namespace dao::jet {
 
 enum class TTokenKind {
@@ -31,7 +33,7 @@ struct TToken {
 };
 
 // Splits the text; an unterminated literal or comment runs to the end of the text.
-std::vector<TToken> Tokenize(std::string_view sql);
+QUAERIX_DAO_EXPORT std::vector<TToken> Tokenize(std::string_view sql);
 
 // What the rules for text need to know of a column.
 struct TColumnTraits {
@@ -42,7 +44,7 @@ struct TColumnTraits {
 };
 
 // What the words of a statement are in the database.
-class TSchema {
+class QUAERIX_DAO_EXPORT TSchema {
  public:
   virtual ~TSchema() = default;
   // A table or view of that name exists (letter case ignored).
@@ -91,20 +93,20 @@ struct TDialect {
   bool (*IsKeywordUpper)(std::string_view upperWord) = nullptr;
 };
 // SQLite's: its key words, ?n, rowid, oid and _rowid_.
-const TDialect& SqliteDialect();
+QUAERIX_DAO_EXPORT const TDialect& SqliteDialect();
 
 // What a bare name that is no key word, function, table, alias or column stands for: a
 // parameter (a query's ParamCheck on, the default), or a name the engine reads as it is
 // written (ParamCheck off: the statement has no parameters).
 enum class TBareNames { AreParameters, StayNames };
 
-TStatement ParseStatement(std::string_view sql, const TSchema& schema,
-                          const TDialect& dialect = SqliteDialect(),
-                          TBareNames bareNames = TBareNames::AreParameters);
+QUAERIX_DAO_EXPORT TStatement ParseStatement(std::string_view sql, const TSchema& schema,
+                                             const TDialect& dialect = SqliteDialect(),
+                                             TBareNames bareNames = TBareNames::AreParameters);
 
 // Key words of SQLite and of Jet's dialect (letter case ignored).
-bool IsKeyword(std::string_view word);
+QUAERIX_DAO_EXPORT bool IsKeyword(std::string_view word);
 // Jet's own key words, which are no engine's: TRUE, FALSE, TOP, PERCENT, DISTINCTROW, ...
-bool IsJetKeyword(std::string_view word);
+QUAERIX_DAO_EXPORT bool IsJetKeyword(std::string_view word);
 
 }  // namespace dao::jet

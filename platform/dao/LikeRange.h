@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include <Quaerix/DaoExport.h>
+
 namespace dao::jet {
 
 struct TLikeRange {
@@ -21,6 +23,6 @@ struct TLikeRange {
 
 // None when the pattern begins with a wildcard, or when its first character already has
 // partners that share no byte with it.
-std::optional<TLikeRange> PrefixRange(std::string_view pattern);
+QUAERIX_DAO_EXPORT std::optional<TLikeRange> PrefixRange(std::string_view pattern);
 
 }  // namespace dao::jet

@@ -4,12 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include <Quaerix/DaoExport.h>
+
 namespace dao {
 
 // For a server (engine::IsServerName): the libpq keywords as written, less `password` and
 // `sslpassword`; a URI less the password of its user part and those two parameters. A
 // string that cannot be read is not shown at all (its pieces could be a password): the
 // result is then "(connection string)". Anything else is a file path, shown as it is.
-std::string ShownDatabaseName(std::string_view DatabaseName);
+QUAERIX_DAO_EXPORT std::string ShownDatabaseName(std::string_view DatabaseName);
 
 }  // namespace dao

@@ -17,6 +17,8 @@
 
 #include "dao/JetLike.h"
 
+#include <Quaerix/DaoExport.h>
+
 namespace dao {
 
 class TDAODatabase;
@@ -37,12 +39,12 @@ struct TValueListRequest {
 // The values, in the column's order; none when the engine does not list values for this
 // column (no text column, no serving index and no small table) or ran out of time.
 // Errors of the database are raised as EDatabaseError; not connected raises too.
-std::optional<std::vector<std::string>> ListColumnValues(TDAODatabase& Database,
-                                                          const TValueListRequest& Request);
+QUAERIX_DAO_EXPORT std::optional<std::vector<std::string>> ListColumnValues(
+    TDAODatabase& Database, const TValueListRequest& Request);
 
 // The literal text a Jet pattern begins with: up to its first wildcard that is not
 // escaped, with its escapes taken away. Every value the pattern matches begins with it
 // (letter case aside).
-std::string LiteralPrefix(const std::string& Pattern, char32_t Escape);
+QUAERIX_DAO_EXPORT std::string LiteralPrefix(const std::string& Pattern, char32_t Escape);
 
 }  // namespace dao

@@ -6,22 +6,24 @@
 #include "db/FieldTypes.h"
 #include "vcl/SysUtils.h"
 
+#include <Quaerix/DbExport.h>
+
 namespace db {
 
-class EDatabaseError : public vcl::Exception {
+class QUAERIX_DB_EXPORT EDatabaseError : public vcl::Exception {
   using vcl::Exception::Exception;
 };
 
 // A statement that the database refuses to compile (its syntax, a name it does not know,
 // a second statement after the first); the message is the database's reason.
-class EStatementError : public EDatabaseError {
+class QUAERIX_DB_EXPORT EStatementError : public EDatabaseError {
   using EDatabaseError::EDatabaseError;
 };
 
 // A parameter's value that the database cannot take as the parameter's type: a text that
 // is no number, a date outside those that can be stored. Its parts travel with it, so that
 // whoever asked for the value can say what failed in its own terms.
-class EValueError : public EDatabaseError {
+class QUAERIX_DB_EXPORT EValueError : public EDatabaseError {
  public:
   // HoldsNul: a text with a NUL character, which a server's texts cannot hold (it would cut
   // the value there); refused on every engine, so that they agree. NotUtf8: a text with
@@ -56,7 +58,7 @@ using namespace ::txt::db;
 vcl::TTextKey ValueProblemText(TFieldType Type);
 // What is wrong with a value that is not of the kind a type takes, in words: "'abc' is
 // not a number". The value is echoed safely (vcl::EchoText).
-std::string ValueProblem(std::string_view Value, TFieldType Type);
+QUAERIX_DB_EXPORT std::string ValueProblem(std::string_view Value, TFieldType Type);
 
 // Throws EDatabaseError with the pattern filled with one argument, echoed safely.
 [[noreturn]] void DatabaseError(vcl::TTextKey pattern, std::string_view arg = {});

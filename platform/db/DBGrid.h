@@ -19,12 +19,14 @@
 #include "vcl/Classes.h"
 #include "vcl/Controls.h"
 
+#include <Quaerix/DbExport.h>
+
 namespace db {
 
 class TColumn;
 class TDBGrid;
 
-class TColumnTitle {
+class QUAERIX_DB_EXPORT TColumnTitle {
  public:
   explicit TColumnTitle(TColumn& Column) : column_(Column) {}
   // The field's display label (the field name without a field) while none is set.
@@ -36,7 +38,7 @@ class TColumnTitle {
   std::string caption_;
 };
 
-class TColumn : public vcl::TCollectionItem {
+class QUAERIX_DB_EXPORT TColumn : public vcl::TCollectionItem {
   VCL_CLASS(TColumn)
  public:
   explicit TColumn(vcl::TCollection* Collection);
@@ -66,7 +68,7 @@ class TColumn : public vcl::TCollectionItem {
   TColumnTitle title_;
 };
 
-class TDBGridColumns : public vcl::TCollection {
+class QUAERIX_DB_EXPORT TDBGridColumns : public vcl::TCollection {
   VCL_CLASS(TDBGridColumns)
  public:
   explicit TDBGridColumns(TDBGrid* Grid);
@@ -82,7 +84,7 @@ class TDBGridColumns : public vcl::TCollection {
   TDBGrid* grid_;
 };
 
-class TDBGrid : public vcl::TWinControl {
+class QUAERIX_DB_EXPORT TDBGrid : public vcl::TWinControl {
   VCL_CLASS(TDBGrid)
  public:
   explicit TDBGrid(vcl::TComponent* AOwner);

@@ -18,20 +18,22 @@
 #include "vcl/Classes.h"
 #include "vcl/Variant.h"
 
+#include <Quaerix/DbExport.h>
+
 namespace db {
 
 class TDataSet;
 class TDataSource;
 // Field names separated by ";" (as lookup key lists and FieldValues take them), each
 // without the blanks around it.
-std::vector<std::string> SplitFieldNames(std::string_view Names);
+QUAERIX_DB_EXPORT std::vector<std::string> SplitFieldNames(std::string_view Names);
 
 using TDataSetNotifyEvent = std::function<void(TDataSet* DataSet)>;
 
 // What data links are told.
 enum class TDataEvent { deActiveChanged, deRecordMoved, deDataSetChanged };
 
-class TDataSet : public vcl::TComponent {
+class QUAERIX_DB_EXPORT TDataSet : public vcl::TComponent {
   VCL_CLASS(TDataSet)
  public:
   explicit TDataSet(vcl::TComponent* AOwner);

@@ -6,11 +6,13 @@
 #include "db/DataSet.h"
 #include "vcl/Classes.h"
 
+#include <Quaerix/DbExport.h>
+
 namespace db {
 
 class TDataLink;
 
-class TDataSource : public vcl::TComponent {
+class QUAERIX_DB_EXPORT TDataSource : public vcl::TComponent {
   VCL_CLASS(TDataSource)
  public:
   explicit TDataSource(vcl::TComponent* AOwner);
@@ -35,7 +37,7 @@ class TDataSource : public vcl::TComponent {
 };
 
 // A listener on a data source. Descendants override what they need.
-class TDataLink {
+class QUAERIX_DB_EXPORT TDataLink {
  public:
   TDataLink() = default;
   TDataLink(const TDataLink&) = delete;

@@ -14,11 +14,13 @@
 #include "vcl/Classes.h"
 #include "vcl/Variant.h"
 
+#include <Quaerix/DbExport.h>
+
 namespace db {
 
 class TDataSet;
 
-class TField : public vcl::TComponent {
+class QUAERIX_DB_EXPORT TField : public vcl::TComponent {
   VCL_CLASS(TField)
  public:
   explicit TField(vcl::TComponent* AOwner);

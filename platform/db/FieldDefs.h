@@ -9,6 +9,8 @@
 #include "db/FieldTypes.h"
 #include "db/NameIndex.h"
 
+#include <Quaerix/DbExport.h>
+
 namespace vcl {
 class TComponent;
 }
@@ -19,7 +21,7 @@ class TDataSet;
 class TField;
 class TFieldDefs;
 
-class TFieldDef {
+class QUAERIX_DB_EXPORT TFieldDef {
  public:
   TFieldDef(TFieldDefs* Collection, std::string Name, TFieldType DataType, int Size, bool Required);
 
@@ -42,7 +44,7 @@ class TFieldDef {
   bool required_;
 };
 
-class TFieldDefs {
+class QUAERIX_DB_EXPORT TFieldDefs {
  public:
   explicit TFieldDefs(TDataSet* DataSet) : dataSet_(DataSet) {}
   virtual ~TFieldDefs() = default;

@@ -8,9 +8,11 @@
 #include "db/Field.h"
 #include "vcl/Variant.h"
 
+#include <Quaerix/DbExport.h>
+
 namespace db {
 
-class TFieldReader {
+class QUAERIX_DB_EXPORT TFieldReader {
  public:
   explicit TFieldReader(const TField& Field);
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <Quaerix/DbExport.h>
+
 namespace db {
 
 enum class TFieldType {
@@ -44,13 +46,13 @@ enum class TFieldType {
   ftGuid
 };
 // "ftUnknown" ... "ftGuid", index = ordinal.
-const std::vector<std::string>& FieldTypeNames();
+QUAERIX_DB_EXPORT const std::vector<std::string>& FieldTypeNames();
 
 enum class TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
-const std::vector<std::string>& FieldKindNames();
+QUAERIX_DB_EXPORT const std::vector<std::string>& FieldKindNames();
 
 // Families of types, as binding and display need them.
-bool IsStringType(TFieldType t);    // ftString, ftFixedChar, ftWideString, ftGuid
+QUAERIX_DB_EXPORT bool IsStringType(TFieldType t);  // ftString, ftFixedChar, ftWideString, ftGuid
 // (Inline: a row's values are made with these, for every column read.)
 inline bool IsIntegerType(TFieldType t) {  // ftSmallint, ftInteger, ftWord, ftAutoInc, ftLargeint
   return t == TFieldType::ftSmallint || t == TFieldType::ftInteger || t == TFieldType::ftWord ||
@@ -62,11 +64,12 @@ inline bool IsFloatType(TFieldType t) {  // ftFloat, ftCurrency, ftBCD
 inline bool IsDateTimeType(TFieldType t) {  // ftDate, ftTime, ftDateTime
   return t == TFieldType::ftDate || t == TFieldType::ftTime || t == TFieldType::ftDateTime;
 }
-bool IsBlobType(TFieldType t);      // ftBlob, ftMemo, ftGraphic, ftFmtMemo, ... ftOraClob
+// ftBlob, ftMemo, ftGraphic, ftFmtMemo, ... ftOraClob.
+QUAERIX_DB_EXPORT bool IsBlobType(TFieldType t);
 
 // Width in characters that a field shows when nobody set one: strings their size (20
 // without one), numbers 10, dates and times 10, date-times 18, Booleans 5, memos and
 // other large values 10, GUIDs 38.
-int DefaultDisplayWidth(TFieldType t, int size);
+QUAERIX_DB_EXPORT int DefaultDisplayWidth(TFieldType t, int size);
 
 }  // namespace db

@@ -5,12 +5,14 @@
 
 #include "db/NameIndex.h"
 
+#include <Quaerix/DbExport.h>
+
 namespace db {
 
 class TField;
 class TDataSet;
 
-class TFields {
+class QUAERIX_DB_EXPORT TFields {
  public:
   int Count() const { return static_cast<int>(list_.size()); }
   TField* operator[](int Index) const { return Items(Index); }

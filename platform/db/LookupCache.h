@@ -7,11 +7,13 @@
 
 #include "vcl/Variant.h"
 
+#include <Quaerix/DbExport.h>
+
 namespace db {
 
 class TDataSet;
 
-class TLookupCache {
+class QUAERIX_DB_EXPORT TLookupCache {
  public:
   // A key in a form that can be hashed and that makes equal what variant equality makes
   // equal: numbers (integer, double, date, Boolean) by value, texts exactly, arrays item by

@@ -9,12 +9,14 @@
 #include "db/FieldTypes.h"
 #include "vcl/Variant.h"
 
+#include <Quaerix/DbExport.h>
+
 namespace db {
 
 class TField;
 class TParams;
 
-class TParam {
+class QUAERIX_DB_EXPORT TParam {
  public:
   TParam(TParams* Collection, std::string Name, TFieldType DataType = TFieldType::ftUnknown);
 
@@ -65,7 +67,7 @@ class TParam {
   bool bound_ = false;
 };
 
-class TParams {
+class QUAERIX_DB_EXPORT TParams {
  public:
   TParams() = default;
   TParams(const TParams&) = delete;

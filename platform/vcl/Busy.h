@@ -4,9 +4,10 @@
 // now and then while it runs. While one exists the windows keep repainting; the person's
 // input is dropped, except Escape, which asks the work to stop; and the dispatch point runs
 // none of the program's handlers (Forms.h), so that nothing re-enters the work meanwhile.
+#include <Quaerix/VclExport.h>
 namespace vcl {
 
-class TBusyState {
+class QUAERIX_VCL_EXPORT TBusyState {
  public:
   TBusyState();
   ~TBusyState();
@@ -19,6 +20,6 @@ class TBusyState {
 };
 
 // Whether a TBusyState exists.
-bool Busy();
+QUAERIX_VCL_EXPORT bool Busy();
 
 }  // namespace vcl

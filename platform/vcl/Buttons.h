@@ -6,9 +6,11 @@
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
-class TSpeedButton : public TGraphicControl {
+class QUAERIX_VCL_EXPORT TSpeedButton : public TGraphicControl {
   VCL_CLASS(TSpeedButton)
  public:
   explicit TSpeedButton(TComponent* AOwner);

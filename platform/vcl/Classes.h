@@ -11,6 +11,8 @@
 #include "vcl/Object.h"
 #include "vcl/Set.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
 using NativeInt = std::intptr_t;
@@ -24,7 +26,7 @@ void EraseLast(std::vector<T*>& List, const U* Item) {
   if (it != List.rend()) List.erase(std::next(it).base());
 }
 
-class TPersistent : public TObject {
+class QUAERIX_VCL_EXPORT TPersistent : public TObject {
   VCL_CLASS(TPersistent)
  public:
   // Copies Source into this object. The base asks Source->AssignTo(this); with no source,
@@ -66,7 +68,7 @@ using TComponentState = TSet<TComponentStateFlag>;
 // The name and the lists (owned components, those that hear, free-notification partners)
 // are kept apart, made when first needed: a control of a row has none of them, and without
 // them its own members (bounds, visibility, text) start in the object's first cache line.
-class TComponent : public TPersistent {
+class QUAERIX_VCL_EXPORT TComponent : public TPersistent {
   VCL_CLASS(TComponent)
  public:
   explicit TComponent(TComponent* AOwner);
@@ -156,7 +158,7 @@ class TComponent : public TPersistent {
 
 class TCollection;
 
-class TCollectionItem : public TPersistent {
+class QUAERIX_VCL_EXPORT TCollectionItem : public TPersistent {
   VCL_CLASS(TCollectionItem)
  public:
   // Appends the item to Collection (when given) without telling it yet: whoever creates an
@@ -184,7 +186,7 @@ class TCollectionItem : public TPersistent {
   int id_ = 0;
 };
 
-class TCollection : public TPersistent {
+class QUAERIX_VCL_EXPORT TCollection : public TPersistent {
   VCL_CLASS(TCollection)
  public:
   using TItemFactory = std::function<TCollectionItem*(TCollection*)>;

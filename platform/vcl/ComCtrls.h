@@ -7,19 +7,21 @@
 #include "vcl/Graphics.h"
 #include "vcl/SysUtils.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
 class TPopupMenu;
 
 // ---- Date/time picker -------------------------------------------------------------------
 enum class TDateTimeKind { dtkDate, dtkTime };
-const std::vector<std::string>& DateTimeKindNames();
+QUAERIX_VCL_EXPORT const std::vector<std::string>& DateTimeKindNames();
 
 // One control: an optional check box in front of a date or a time editor. It holds one
 // date-time value (the time of its creation to start with); the date kind lets the user
 // change the date part, the time kind the time part. OnChange fires only for a user's
 // change, the check box included; nothing that code sets fires it.
-class TDateTimePicker : public TWinControl {
+class QUAERIX_VCL_EXPORT TDateTimePicker : public TWinControl {
   VCL_CLASS(TDateTimePicker)
  public:
   explicit TDateTimePicker(TComponent* AOwner);
@@ -54,14 +56,14 @@ class TDateTimePicker : public TWinControl {
 
 // The date part of one value with the time of day of another (days before 1899-12-30
 // keep the time as a positive fraction, as the classic encoding does).
-TDateTime CombineDateTime(TDateTime datePart, TDateTime timePart);
+QUAERIX_VCL_EXPORT TDateTime CombineDateTime(TDateTime datePart, TDateTime timePart);
 
 // ---- Tool bar ---------------------------------------------------------------------------
 class TToolButton;
 
 // Lays its buttons out in one row, left to right in the order they joined: buttons
 // ButtonWidth x ButtonHeight, separators their own Width and ButtonHeight high.
-class TToolBar : public TWinControl {
+class QUAERIX_VCL_EXPORT TToolBar : public TWinControl {
   VCL_CLASS(TToolBar)
  public:
   explicit TToolBar(TComponent* AOwner);
@@ -96,11 +98,11 @@ class TToolBar : public TWinControl {
 };
 
 enum class TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
-const std::vector<std::string>& ToolButtonStyleNames();
+QUAERIX_VCL_EXPORT const std::vector<std::string>& ToolButtonStyleNames();
 
 // A button of a tool bar (its parent). A drop-down button opens DropdownMenu below itself
 // when its arrow is pressed; a click on the button part runs Click only.
-class TToolButton : public TGraphicControl {
+class QUAERIX_VCL_EXPORT TToolButton : public TGraphicControl {
   VCL_CLASS(TToolButton)
  public:
   explicit TToolButton(TComponent* AOwner);

@@ -11,16 +11,18 @@
 #include "vcl/Keys.h"
 #include "vcl/WidgetSet.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
-const std::vector<std::string>& AlignNames();  // "alNone", "alTop", ...
+QUAERIX_VCL_EXPORT const std::vector<std::string>& AlignNames();  // "alNone", "alTop", ...
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
-const std::vector<std::string>& AlignmentNames();
+QUAERIX_VCL_EXPORT const std::vector<std::string>& AlignmentNames();
 
 enum class TBorderStyle { bsNone, bsSingle };
-const std::vector<std::string>& BorderStyleNames();
+QUAERIX_VCL_EXPORT const std::vector<std::string>& BorderStyleNames();
 
 // Cursor shapes, with the classic numbers.
 using TCursor = int;
@@ -45,7 +47,7 @@ class TCustomForm;
 // always add up within an int.
 inline constexpr int MaxControlCoordinate = 16777215;
 
-class TControl : public TComponent {
+class QUAERIX_VCL_EXPORT TControl : public TComponent {
   VCL_CLASS(TControl)
  public:
   explicit TControl(TComponent* AOwner);
@@ -202,14 +204,14 @@ class TControl : public TComponent {
 
 // A control drawn inside its parent, with no keyboard focus of its own (labels, speed
 // buttons, splitters). It still has a peer in the widget set.
-class TGraphicControl : public TControl {
+class QUAERIX_VCL_EXPORT TGraphicControl : public TControl {
   VCL_CLASS(TGraphicControl)
  public:
   explicit TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 };
 
 // A control that can hold children, take the focus and receive keys.
-class TWinControl : public TControl {
+class QUAERIX_VCL_EXPORT TWinControl : public TControl {
   VCL_CLASS(TWinControl)
  public:
   explicit TWinControl(TComponent* AOwner);
@@ -311,6 +313,6 @@ class TWinControl : public TControl {
 };
 
 // The form a control sits on (the first TCustomForm up the parent chain), or nullptr.
-TCustomForm* GetParentForm(const TControl* control);
+QUAERIX_VCL_EXPORT TCustomForm* GetParentForm(const TControl* control);
 
 }  // namespace vcl

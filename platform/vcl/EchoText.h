@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
 // The longest echo, in characters, before it is cut.
@@ -15,10 +17,10 @@ inline constexpr int EchoMaxChars = 40;
 // is written out instead: a NUL, a line break or another control character as \0, \n, \r,
 // \t or \xNN; a byte that is no part of valid UTF-8 as \xNN; a character that reorders the
 // text around it (the bidirectional overrides and isolates) as \u followed by its code.
-std::string EchoText(std::string_view Text, int MaxChars = EchoMaxChars);
+QUAERIX_VCL_EXPORT std::string EchoText(std::string_view Text, int MaxChars = EchoMaxChars);
 
 // Whether Text is valid UTF-8 throughout (no overlong form, surrogate or value past
 // U+10FFFF), by the same reading as EchoText's.
-bool IsValidUtf8(std::string_view Text);
+QUAERIX_VCL_EXPORT bool IsValidUtf8(std::string_view Text);
 
 }  // namespace vcl

@@ -5,14 +5,16 @@
 
 #include "vcl/Controls.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
 enum class TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };
-const std::vector<std::string>& PanelBevelNames();
+QUAERIX_VCL_EXPORT const std::vector<std::string>& PanelBevelNames();
 
 // A container with a caption and bevels. Aligned children share the client area less the
 // bevels' width (BevelWidth for each bevel that is not bvNone, and the border).
-class TPanel : public TWinControl {
+class QUAERIX_VCL_EXPORT TPanel : public TWinControl {
   VCL_CLASS(TPanel)
  public:
   explicit TPanel(TComponent* AOwner);
@@ -41,7 +43,7 @@ class TPanel : public TWinControl {
 // against: the visible sibling with the same alignment that lies right before it (above an
 // alTop splitter, left of an alLeft one, below an alBottom one, right of an alRight one).
 // That control keeps at least MinSize pixels.
-class TSplitter : public TGraphicControl {
+class QUAERIX_VCL_EXPORT TSplitter : public TGraphicControl {
   VCL_CLASS(TSplitter)
  public:
   explicit TSplitter(TComponent* AOwner);

@@ -10,6 +10,8 @@
 #include "vcl/Controls.h"
 #include "vcl/Services.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
 class TScrollingWinControl;
@@ -19,7 +21,7 @@ enum class TScrollBarKind { sbHorizontal, sbVertical };
 // One scroll bar of a scrolling control. Range is the extent of the content; Position how
 // far it is scrolled (0 .. Range - the client size, never below 0). Moving the position
 // moves the children.
-class TControlScrollBar : public TPersistent {
+class QUAERIX_VCL_EXPORT TControlScrollBar : public TPersistent {
   VCL_CLASS(TControlScrollBar)
  public:
   TControlScrollBar(TScrollingWinControl& control, TScrollBarKind kind);
@@ -65,7 +67,7 @@ class TControlScrollBar : public TPersistent {
 // The control notes each child's extent (in the child) and keeps the largest ones, so a
 // recalculation after a few children changed costs as many steps as they; only when the
 // child that reached furthest moved in or left are all children measured again.
-class TScrollingWinControl : public TWinControl {
+class QUAERIX_VCL_EXPORT TScrollingWinControl : public TWinControl {
   VCL_CLASS(TScrollingWinControl)
  public:
   explicit TScrollingWinControl(TComponent* AOwner);
@@ -127,7 +129,7 @@ class TScrollingWinControl : public TWinControl {
 
 // Holds a scrolling control's automatic range back for a scope: DisableAutoRange now,
 // EnableAutoRange however the scope ends.
-class TAutoRangeSuspension {
+class QUAERIX_VCL_EXPORT TAutoRangeSuspension {
  public:
   explicit TAutoRangeSuspension(TScrollingWinControl& control) : control_(control) {
     control_.DisableAutoRange();
@@ -141,7 +143,7 @@ class TAutoRangeSuspension {
 };
 
 // With bsSingle (the default) a 2-pixel sunken border lies around the client area.
-class TScrollBox : public TScrollingWinControl {
+class QUAERIX_VCL_EXPORT TScrollBox : public TScrollingWinControl {
   VCL_CLASS(TScrollBox)
  public:
   explicit TScrollBox(TComponent* AOwner);
@@ -157,14 +159,14 @@ class TScrollBox : public TScrollingWinControl {
 
 // ---- Forms ------------------------------------------------------------------------------
 enum class TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
-const std::vector<std::string>& PositionNames();
+QUAERIX_VCL_EXPORT const std::vector<std::string>& PositionNames();
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
 
 // A top-level window. Its Width and Height are the outer size; the client area is inside
 // the widget set's form frame. A form registers itself in Screen's form list for its life.
-class TCustomForm : public TScrollingWinControl {
+class QUAERIX_VCL_EXPORT TCustomForm : public TScrollingWinControl {
   VCL_CLASS(TCustomForm)
  public:
   explicit TCustomForm(TComponent* AOwner);
@@ -258,7 +260,7 @@ class TCustomForm : public TScrollingWinControl {
   bool placed_ = false;
 };
 
-class TForm : public TCustomForm {
+class QUAERIX_VCL_EXPORT TForm : public TCustomForm {
   VCL_CLASS(TForm)
  public:
   explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
@@ -266,7 +268,7 @@ class TForm : public TCustomForm {
 
 // A component that holds the non-visual components of an application; registered in
 // Screen's data-module list for its life.
-class TDataModule : public TComponent {
+class QUAERIX_VCL_EXPORT TDataModule : public TComponent {
   VCL_CLASS(TDataModule)
  public:
   explicit TDataModule(TComponent* AOwner);
@@ -275,7 +277,7 @@ class TDataModule : public TComponent {
   TNotifyEvent OnDestroy;
 };
 
-class TScreen : public TComponent {
+class QUAERIX_VCL_EXPORT TScreen : public TComponent {
   VCL_CLASS(TScreen)
  public:
   TScreen();
@@ -311,7 +313,7 @@ class TScreen : public TComponent {
   TCursor cursor_ = crDefault;
 };
 
-class TApplication : public TComponent {
+class QUAERIX_VCL_EXPORT TApplication : public TComponent {
   VCL_CLASS(TApplication)
  public:
   TApplication();
@@ -363,21 +365,21 @@ class TApplication : public TComponent {
   std::vector<TCustomForm*> released_;
 };
 
-TApplication& Application();
-TScreen& Screen();
+QUAERIX_VCL_EXPORT TApplication& Application();
+QUAERIX_VCL_EXPORT TScreen& Screen();
 // A message box with the text, the application's title and an OK button.
-void ShowMessage(const std::string& Text);
+QUAERIX_VCL_EXPORT void ShowMessage(const std::string& Text);
 
 // The dispatch point: runs a handler for the native side and hands any error it raises to
 // Application().HandleException, so nothing ever throws into the native event loop.
 // Returns false when the handler raised an error. While long work holds the busy state
 // (Busy.h) it runs no handler and returns false: nothing may re-enter that work.
-bool Dispatch(const std::function<void()>& handler) noexcept;
+QUAERIX_VCL_EXPORT bool Dispatch(const std::function<void()>& handler) noexcept;
 // The same for a handler run for a control of a form: FormOf tells that form when the
 // handler has returned (nullptr when there is none, or it went meanwhile). An error goes to
 // the form's OnException when it has one, otherwise as above; then the form's OnUserAction
 // runs.
-bool Dispatch(const std::function<void()>& handler,
-              const std::function<TCustomForm*()>& FormOf) noexcept;
+QUAERIX_VCL_EXPORT bool Dispatch(const std::function<void()>& handler,
+                                 const std::function<TCustomForm*()>& FormOf) noexcept;
 
 }  // namespace vcl

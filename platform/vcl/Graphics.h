@@ -7,6 +7,8 @@
 
 #include "vcl/Classes.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
 // ---- Points and rectangles ------------------------------------------------------------
@@ -71,7 +73,7 @@ inline constexpr bool IsSystemColor(TColor c) {
 // The plain 0x00BBGGRR value: system colours resolve to the classic default scheme
 // (clBtnFace is 0xC0C0C0, clWindow white, clWindowText black, ...); clNone and clDefault
 // resolve to black.
-TColor ColorToRGB(TColor c);
+QUAERIX_VCL_EXPORT TColor ColorToRGB(TColor c);
 inline constexpr int GetRValue(TColor c) {
   return c & 0xFF;
 }
@@ -96,7 +98,7 @@ inline constexpr const char* SystemFontName = "System";
 // A font description. Height is kept in pixels at 96 pixels per inch; a negative height is
 // the character height (without the internal leading), as the classic library keeps it,
 // and Size is the same in points: Size 8 is Height -11.
-class TFont : public TPersistent {
+class QUAERIX_VCL_EXPORT TFont : public TPersistent {
   VCL_CLASS(TFont)
  public:
   static constexpr int PixelsPerInch = 96;
@@ -131,7 +133,7 @@ class TFont : public TPersistent {
 // ---- Bitmaps --------------------------------------------------------------------------
 // A picture of Width x Height pixels held as TColor values, row by row. When Transparent is
 // set, pixels of TransparentColor are not drawn (bitmap resources use magenta for that).
-class TBitmap : public TPersistent {
+class QUAERIX_VCL_EXPORT TBitmap : public TPersistent {
   VCL_CLASS(TBitmap)
  public:
   TBitmap() = default;
@@ -174,14 +176,15 @@ class TBitmap : public TPersistent {
 // ("X c #RRGGBB" or "X c None"; None is magenta, the transparent colour), then one row per
 // pixel row. Registered bitmaps are transparent with magenta as the transparent colour.
 // Registering a number again replaces the picture. Malformed XPM raises EConvertError.
-void RegisterBitmapResource(int id, const std::vector<std::string>& xpm);
-void RegisterBitmapResource(int id, int width, int height, std::vector<TColor> pixels);
-bool BitmapResourceExists(int id);
-void UnregisterBitmapResource(int id);
+QUAERIX_VCL_EXPORT void RegisterBitmapResource(int id, const std::vector<std::string>& xpm);
+QUAERIX_VCL_EXPORT void RegisterBitmapResource(int id, int width, int height,
+                                               std::vector<TColor> pixels);
+QUAERIX_VCL_EXPORT bool BitmapResourceExists(int id);
+QUAERIX_VCL_EXPORT void UnregisterBitmapResource(int id);
 
 // ---- Image lists ----------------------------------------------------------------------
 // Images of one size (16 x 16 unless set before the first Add), by index.
-class TImageList : public TComponent {
+class QUAERIX_VCL_EXPORT TImageList : public TComponent {
   VCL_CLASS(TImageList)
  public:
   explicit TImageList(TComponent* AOwner);

@@ -6,6 +6,8 @@
 #include "vcl/Object.h"
 #include "vcl/Set.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
 using Word = std::uint16_t;
@@ -22,7 +24,7 @@ inline constexpr TShortCut scCtrl = 0x4000;
 inline constexpr TShortCut scAlt = 0x8000;
 inline constexpr TShortCut scNone = 0;
 
-TShortCut ShortCut(Word Key, TShiftState Shift);
+QUAERIX_VCL_EXPORT TShortCut ShortCut(Word Key, TShiftState Shift);
 
 inline constexpr Word VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10,
                       VK_CONTROL = 0x11, VK_MENU = 0x12, VK_ESCAPE = 0x1B, VK_SPACE = 0x20,

@@ -7,6 +7,8 @@
 #include "vcl/Graphics.h"
 #include "vcl/Keys.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
 class TPopupMenu;
@@ -14,7 +16,7 @@ class TPopupMenu;
 // One item of a menu; items hold their sub-items, which they destroy with themselves (a
 // sub-item destroyed on its own leaves its parent's list). The caption "-" makes a
 // separator.
-class TMenuItem : public TComponent {
+class QUAERIX_VCL_EXPORT TMenuItem : public TComponent {
   VCL_CLASS(TMenuItem)
  public:
   explicit TMenuItem(TComponent* AOwner);
@@ -81,7 +83,7 @@ class TMenuItem : public TComponent {
 // the menu) without running it. Popup is Choose followed by the chosen item's Click: a
 // caller that holds something for as long as the menu is open (a button shown pressed)
 // uses Choose, lets go of it, and then clicks, since the click may destroy what it held.
-class TPopupMenu : public TComponent {
+class QUAERIX_VCL_EXPORT TPopupMenu : public TComponent {
   VCL_CLASS(TPopupMenu)
  public:
   explicit TPopupMenu(TComponent* AOwner);

@@ -6,13 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
 struct TPropInfo;
 class TObject;
 
 // The run-time description of one class.
-class TClassInfo {
+class QUAERIX_VCL_EXPORT TClassInfo {
  public:
   // Two constructors rather than a default argument, so that including this header never
   // needs TPropInfo complete (Clang builds a defaulted argument where it is declared).
@@ -40,7 +42,7 @@ class TClassInfo {
   std::vector<TPropInfo>* props_;  // owned; pointer so that TPropInfo may stay incomplete here
 };
 
-class TObject {
+class QUAERIX_VCL_EXPORT TObject {
  public:
   TObject() = default;
   TObject(const TObject&) = delete;

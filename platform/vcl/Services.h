@@ -9,6 +9,8 @@
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
 class TControl;
@@ -26,9 +28,9 @@ inline constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE 
                      IDNO = 7;
 // The result of pressing the first button of a box with these flags (IDOK, IDABORT, IDYES
 // or IDRETRY).
-int FirstButtonResult(int flags);
+QUAERIX_VCL_EXPORT int FirstButtonResult(int flags);
 
-class TServices {
+class QUAERIX_VCL_EXPORT TServices {
  public:
   TServices() = default;
   TServices(const TServices&) = delete;
@@ -62,11 +64,11 @@ class TServices {
 
 // The current services; SetServices returns the previous ones, nullptr sets the default
 // (headless) ones again. The services object is not owned.
-TServices& Services();
-TServices* SetServices(TServices* services);
+QUAERIX_VCL_EXPORT TServices& Services();
+QUAERIX_VCL_EXPORT TServices* SetServices(TServices* services);
 
 // Puts services in place for a scope and restores the previous ones at its end.
-class TServicesScope {
+class QUAERIX_VCL_EXPORT TServicesScope {
  public:
   explicit TServicesScope(TServices& services) : previous_(SetServices(&services)) {}
   ~TServicesScope() { SetServices(previous_); }

@@ -10,16 +10,18 @@
 #include "vcl/Controls.h"
 #include "vcl/Strings.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
 // ---- Label ------------------------------------------------------------------------------
 enum class TTextLayout { tlTop, tlCenter, tlBottom };
-const std::vector<std::string>& TextLayoutNames();
+QUAERIX_VCL_EXPORT const std::vector<std::string>& TextLayoutNames();
 
 // With AutoSize (the default) the width follows the caption, measured through the services
 // with the label's font whenever the caption, the font or AutoSize changes; when the
 // measurement fails the width stays as it was.
-class TLabel : public TGraphicControl {
+class QUAERIX_VCL_EXPORT TLabel : public TGraphicControl {
   VCL_CLASS(TLabel)
  public:
   explicit TLabel(TComponent* AOwner);
@@ -49,7 +51,7 @@ class TLabel : public TGraphicControl {
 };
 
 // ---- Push button --------------------------------------------------------------------------
-class TButton : public TWinControl {
+class QUAERIX_VCL_EXPORT TButton : public TWinControl {
   VCL_CLASS(TButton)
  public:
   explicit TButton(TComponent* AOwner);
@@ -65,13 +67,13 @@ class TButton : public TWinControl {
 
 // ---- Edit boxes -----------------------------------------------------------------------------
 enum class TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
-const std::vector<std::string>& EditCharCaseNames();
+QUAERIX_VCL_EXPORT const std::vector<std::string>& EditCharCaseNames();
 
 // Text with a letter case and a length limit. The letter case applies to typed and
 // assigned text alike (ASCII letters; setting CharCase converts the text it holds); the
 // maximum length (in characters, 0 = none) limits typing only, so code may assign longer
 // text. OnChange fires after every change of Text, by code or by the user.
-class TCustomEdit : public TWinControl {
+class QUAERIX_VCL_EXPORT TCustomEdit : public TWinControl {
   VCL_CLASS(TCustomEdit)
  public:
   explicit TCustomEdit(TComponent* AOwner);
@@ -116,7 +118,7 @@ class TCustomEdit : public TWinControl {
   TNotifyEvent OnChange;
 };
 
-class TEdit : public TCustomEdit {
+class QUAERIX_VCL_EXPORT TEdit : public TCustomEdit {
   VCL_CLASS(TEdit)
  public:
   explicit TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
@@ -124,7 +126,7 @@ class TEdit : public TCustomEdit {
 
 // An edit box with an input mask; with no mask set it is a plain edit box, which is the
 // only use here (the mask is kept, not applied).
-class TMaskEdit : public TCustomEdit {
+class QUAERIX_VCL_EXPORT TMaskEdit : public TCustomEdit {
   VCL_CLASS(TMaskEdit)
  public:
   explicit TMaskEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
@@ -137,7 +139,7 @@ class TMaskEdit : public TCustomEdit {
 
 // ---- Combo box ----------------------------------------------------------------------------
 enum class TComboBoxStyle { csDropDown, csSimple, csDropDownList };
-const std::vector<std::string>& ComboBoxStyleNames();
+QUAERIX_VCL_EXPORT const std::vector<std::string>& ComboBoxStyleNames();
 
 class TComboBox;
 
@@ -145,7 +147,7 @@ class TComboBox;
 // whole list: SetStrings and AddStrings make one change however many items they bring, and
 // so does everything between BeginUpdate and EndUpdate. (The combo box listens through
 // OnChange; leave it to the combo box.)
-class TComboBoxItems : public TStringList {
+class QUAERIX_VCL_EXPORT TComboBoxItems : public TStringList {
   VCL_CLASS(TComboBoxItems)
  public:
   explicit TComboBoxItems(TComboBox& owner);
@@ -158,7 +160,7 @@ class TComboBoxItems : public TStringList {
 // Setting ItemIndex from code fires nothing; a user's choice fires OnClick, then OnChange.
 // Typing into a csDropDown box fires OnChange. The box never measures its items: the
 // native list is filled in one call and sized without looking at every item.
-class TComboBox : public TWinControl {
+class QUAERIX_VCL_EXPORT TComboBox : public TWinControl {
   VCL_CLASS(TComboBox)
  public:
   explicit TComboBox(TComponent* AOwner);
@@ -197,12 +199,12 @@ class TComboBox : public TWinControl {
 
 // ---- Check box ------------------------------------------------------------------------------
 enum class TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
-const std::vector<std::string>& CheckBoxStateNames();
+QUAERIX_VCL_EXPORT const std::vector<std::string>& CheckBoxStateNames();
 
 // OnClick fires after every change of State, made by code or by the user. A click moves
 // grayed -> checked -> unchecked -> grayed when AllowGrayed, checked <-> unchecked
 // otherwise.
-class TCheckBox : public TWinControl {
+class QUAERIX_VCL_EXPORT TCheckBox : public TWinControl {
   VCL_CLASS(TCheckBox)
  public:
   explicit TCheckBox(TComponent* AOwner);
@@ -229,13 +231,13 @@ class TCheckBox : public TWinControl {
 
 // ---- Memo ---------------------------------------------------------------------------------
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-const std::vector<std::string>& ScrollStyleNames();
+QUAERIX_VCL_EXPORT const std::vector<std::string>& ScrollStyleNames();
 
 class TMemo;
 
 // The lines of a memo; every change is one change of the memo's text. (The memo listens
 // through OnChange.)
-class TMemoLines : public TStringList {
+class QUAERIX_VCL_EXPORT TMemoLines : public TStringList {
   VCL_CLASS(TMemoLines)
  public:
   explicit TMemoLines(TMemo& owner);
@@ -246,7 +248,7 @@ class TMemoLines : public TStringList {
 
 // Several lines of text. Text is the lines joined by CR LF; OnChange fires after every
 // change of the text, by code or by the user.
-class TMemo : public TWinControl {
+class QUAERIX_VCL_EXPORT TMemo : public TWinControl {
   VCL_CLASS(TMemo)
  public:
   explicit TMemo(TComponent* AOwner);

@@ -7,11 +7,13 @@
 
 #include "vcl/Object.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
-class TStream : public TObject {
+class QUAERIX_VCL_EXPORT TStream : public TObject {
   VCL_CLASS(TStream)
  public:
   // Transfer up to Count bytes; return how many were moved.
@@ -38,7 +40,7 @@ inline constexpr std::uint16_t fmShareDenyWrite = 0x0020;
 
 // fmCreate creates or empties the file (EFCreateError "Cannot create file %s"); the open
 // modes open an existing file (EFOpenError "Cannot open file %s").
-class TFileStream : public TStream {
+class QUAERIX_VCL_EXPORT TFileStream : public TStream {
   VCL_CLASS(TFileStream)
  public:
   TFileStream(const std::string& FileName, std::uint16_t Mode);
@@ -60,7 +62,7 @@ class TFileStream : public TStream {
 // and leaves the old file exactly as it was. Creating the new version fails with
 // EFCreateError "Cannot create file %s" naming FileName; a failed write or commit raises
 // EWriteError or EFCreateError.
-class TAtomicFileStream : public TStream {
+class QUAERIX_VCL_EXPORT TAtomicFileStream : public TStream {
   VCL_CLASS(TAtomicFileStream)
  public:
   explicit TAtomicFileStream(const std::string& FileName);
@@ -85,7 +87,7 @@ class TAtomicFileStream : public TStream {
   bool committed_ = false;
 };
 
-class TMemoryStream : public TStream {
+class QUAERIX_VCL_EXPORT TMemoryStream : public TStream {
   VCL_CLASS(TMemoryStream)
  public:
   std::int64_t Read(void* Buffer, std::int64_t Count) override;
@@ -99,7 +101,7 @@ class TMemoryStream : public TStream {
   std::int64_t pos_ = 0;
 };
 
-class TStringStream : public TMemoryStream {
+class QUAERIX_VCL_EXPORT TStringStream : public TMemoryStream {
   VCL_CLASS(TStringStream)
  public:
   explicit TStringStream(std::string_view s = {}) { data_ = std::string(s); }

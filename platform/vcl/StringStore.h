@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
-class TStringStore {
+class QUAERIX_VCL_EXPORT TStringStore {
  public:
   TStringStore() = default;  // empty, sharing nothing
   explicit TStringStore(std::vector<std::string> texts);

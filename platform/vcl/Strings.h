@@ -7,6 +7,8 @@
 #include "vcl/Classes.h"
 #include "vcl/StringStore.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
 // Comma-text splitting: characters with codes 1 to 32 at the start are skipped; then, until
@@ -15,14 +17,14 @@ namespace vcl {
 // the next character with a code of 32 or less; after an item, characters with codes 1 to 32
 // are skipped, and if a comma follows, it and the characters with codes 1 to 32 after it are
 // skipped too. A NUL character ends the text.
-std::vector<std::string> SplitCommaText(std::string_view text);
+QUAERIX_VCL_EXPORT std::vector<std::string> SplitCommaText(std::string_view text);
 // The reverse: items joined by commas, an item quoted (inner quotes doubled) when it is
 // empty or holds a character with a code up to 32, a comma or a double quote.
-std::string JoinCommaText(const std::vector<std::string>& items);
+QUAERIX_VCL_EXPORT std::string JoinCommaText(const std::vector<std::string>& items);
 // Quotes one item as above when it needs it; otherwise returns it unchanged.
-std::string QuoteCommaItem(std::string_view item);
+QUAERIX_VCL_EXPORT std::string QuoteCommaItem(std::string_view item);
 
-class TStrings : public TPersistent {
+class QUAERIX_VCL_EXPORT TStrings : public TPersistent {
   VCL_CLASS(TStrings)
  public:
   virtual int Count() const = 0;
@@ -59,7 +61,7 @@ class TStrings : public TPersistent {
   bool changedWhileUpdating_ = false;
 };
 
-class TStringList : public TStrings {
+class QUAERIX_VCL_EXPORT TStringList : public TStrings {
   VCL_CLASS(TStringList)
  public:
   TStringList() = default;

@@ -15,9 +15,11 @@
 
 #include "vcl/Controls.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
-class TSuggestionList : public TWinControl {
+class QUAERIX_VCL_EXPORT TSuggestionList : public TWinControl {
   VCL_CLASS(TSuggestionList)
  public:
   explicit TSuggestionList(TComponent* AOwner);

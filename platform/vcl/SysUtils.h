@@ -7,13 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include <Quaerix/VclExport.h>
 #include "vcl/Texts.h"
 
 namespace vcl {
 
 // ---- Exceptions -------------------------------------------------------------------------
 // Every error of the component library carries its message text; what() returns it.
-class Exception : public std::exception {
+class QUAERIX_VCL_EXPORT Exception : public std::exception {
  public:
   explicit Exception(std::string message) : message_(std::move(message)) {}
   const std::string& Message() const { return message_; }
@@ -24,19 +25,49 @@ class Exception : public std::exception {
   std::string message_;
 };
 
-class EConvertError : public Exception { using Exception::Exception; };     // conversions, Assign
-class EListError : public Exception { using Exception::Exception; };        // list index errors
-class EStringListError : public EListError { using EListError::EListError; };
-class EStreamError : public Exception { using Exception::Exception; };
-class EFCreateError : public EStreamError { using EStreamError::EStreamError; };
-class EFOpenError : public EStreamError { using EStreamError::EStreamError; };
-class EReadError : public EStreamError { using EStreamError::EStreamError; };
-class EWriteError : public EStreamError { using EStreamError::EStreamError; };
-class EVariantError : public Exception { using Exception::Exception; };
-class EVariantTypeCastError : public EVariantError { using EVariantError::EVariantError; };
-class EInvalidOperation : public Exception { using Exception::Exception; };  // e.g. no parent window
-class EResNotFound : public Exception { using Exception::Exception; };
-class EComponentError : public Exception { using Exception::Exception; };   // duplicate names...
+// conversions, Assign
+class QUAERIX_VCL_EXPORT EConvertError : public Exception {
+  using Exception::Exception;
+};
+// list index errors
+class QUAERIX_VCL_EXPORT EListError : public Exception {
+  using Exception::Exception;
+};
+class QUAERIX_VCL_EXPORT EStringListError : public EListError {
+  using EListError::EListError;
+};
+class QUAERIX_VCL_EXPORT EStreamError : public Exception {
+  using Exception::Exception;
+};
+class QUAERIX_VCL_EXPORT EFCreateError : public EStreamError {
+  using EStreamError::EStreamError;
+};
+class QUAERIX_VCL_EXPORT EFOpenError : public EStreamError {
+  using EStreamError::EStreamError;
+};
+class QUAERIX_VCL_EXPORT EReadError : public EStreamError {
+  using EStreamError::EStreamError;
+};
+class QUAERIX_VCL_EXPORT EWriteError : public EStreamError {
+  using EStreamError::EStreamError;
+};
+class QUAERIX_VCL_EXPORT EVariantError : public Exception {
+  using Exception::Exception;
+};
+class QUAERIX_VCL_EXPORT EVariantTypeCastError : public EVariantError {
+  using EVariantError::EVariantError;
+};
+// e.g. no parent window
+class QUAERIX_VCL_EXPORT EInvalidOperation : public Exception {
+  using Exception::Exception;
+};
+class QUAERIX_VCL_EXPORT EResNotFound : public Exception {
+  using Exception::Exception;
+};
+// duplicate names...
+class QUAERIX_VCL_EXPORT EComponentError : public Exception {
+  using Exception::Exception;
+};
 
 // The component library's messages: keys of the catalogues (lang/*.lang, component "vcl"),
 // given in the language of the moment by Text and FormatMessage (vcl/Texts.h).
@@ -47,63 +78,66 @@ using namespace ::txt::vcl;
 // Fills a message pattern: each "%s" or "%d" takes the next argument, in order, as plain
 // text; "%%" gives "%". Arguments are never read as patterns themselves, so outside text
 // can be passed safely. Missing arguments leave the placeholder empty.
-std::string FormatMessage(std::string_view pattern, std::initializer_list<std::string_view> args);
+QUAERIX_VCL_EXPORT std::string FormatMessage(std::string_view pattern,
+                                             std::initializer_list<std::string_view> args);
 // Convenience for numbers in messages.
-std::string FormatMessage(std::string_view pattern, std::int64_t number);
+QUAERIX_VCL_EXPORT std::string FormatMessage(std::string_view pattern, std::int64_t number);
 
 // ---- Text ---------------------------------------------------------------------------------
 // Letter-case-insensitive comparison of names (ASCII letters; other bytes compare as they are).
 // The one helper used everywhere a name is compared without regard to case.
-bool SameText(std::string_view a, std::string_view b);
+QUAERIX_VCL_EXPORT bool SameText(std::string_view a, std::string_view b);
 // <0, 0, >0 like strcmp, ignoring ASCII letter case.
-int CompareText(std::string_view a, std::string_view b);
-std::string UpperCase(std::string_view s);  // ASCII letters only
-std::string LowerCase(std::string_view s);
-std::string Trim(std::string_view s);       // removes characters with codes <= 32 at both ends
+QUAERIX_VCL_EXPORT int CompareText(std::string_view a, std::string_view b);
+QUAERIX_VCL_EXPORT std::string UpperCase(std::string_view s);  // ASCII letters only
+QUAERIX_VCL_EXPORT std::string LowerCase(std::string_view s);
+// Removes characters with codes <= 32 at both ends.
+QUAERIX_VCL_EXPORT std::string Trim(std::string_view s);
 // Replaces every occurrence of one character by another.
-std::string ReplaceChar(std::string_view s, char from, char to);
+QUAERIX_VCL_EXPORT std::string ReplaceChar(std::string_view s, char from, char to);
 
 // ---- Numbers --------------------------------------------------------------------------
-std::string IntToStr(std::int64_t v);
+QUAERIX_VCL_EXPORT std::string IntToStr(std::int64_t v);
 // Decimal integer (optional sign, optional blanks around it); "$FF" hexadecimal is accepted
 // as well. Throws EConvertError with msg::InvalidInteger on anything else or on overflow.
-std::int32_t StrToInt(std::string_view s);
-std::int64_t StrToInt64(std::string_view s);
-bool TryStrToInt(std::string_view s, std::int32_t& out);
-bool TryStrToInt64(std::string_view s, std::int64_t& out);
+QUAERIX_VCL_EXPORT std::int32_t StrToInt(std::string_view s);
+QUAERIX_VCL_EXPORT std::int64_t StrToInt64(std::string_view s);
+QUAERIX_VCL_EXPORT bool TryStrToInt(std::string_view s, std::int32_t& out);
+QUAERIX_VCL_EXPORT bool TryStrToInt64(std::string_view s, std::int64_t& out);
 // General format, up to 15 significant digits, the format settings' decimal separator,
 // no thousands separators; exponent form ("1.5E20") only where fixed form would not fit.
-std::string FloatToStr(double v);
+QUAERIX_VCL_EXPORT std::string FloatToStr(double v);
 // Accepts the format settings' decimal separator and an optional exponent. Throws
 // EConvertError with msg::InvalidFloat otherwise.
-double StrToFloat(std::string_view s);
-bool TryStrToFloat(std::string_view s, double& out);
+QUAERIX_VCL_EXPORT double StrToFloat(std::string_view s);
+QUAERIX_VCL_EXPORT bool TryStrToFloat(std::string_view s, double& out);
 
 // ---- Dates and times ------------------------------------------------------------------
 // A date-time is a day count since 1899-12-30 with the time of day as fraction.
 using TDateTime = double;
 
-TDateTime EncodeDate(int year, int month, int day);                  // throws EConvertError
-TDateTime EncodeTime(int hour, int min, int sec, int msec);          // throws EConvertError
-bool TryEncodeDate(int year, int month, int day, TDateTime& out);
-bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& out);
-void DecodeDate(TDateTime dt, int& year, int& month, int& day);
+// Both throw EConvertError.
+QUAERIX_VCL_EXPORT TDateTime EncodeDate(int year, int month, int day);
+QUAERIX_VCL_EXPORT TDateTime EncodeTime(int hour, int min, int sec, int msec);
+QUAERIX_VCL_EXPORT bool TryEncodeDate(int year, int month, int day, TDateTime& out);
+QUAERIX_VCL_EXPORT bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& out);
+QUAERIX_VCL_EXPORT void DecodeDate(TDateTime dt, int& year, int& month, int& day);
 // Every calendar field at once; the day and the time are rounded together to the
 // millisecond, so 23:59:59.9996 becomes midnight of the next day. False, with every field 0,
 // outside 0001-01-01 .. 9999-12-31 or for a value that is no number.
 struct TDateTimeParts {
   int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0, MSec = 0;
 };
-bool DecodeDateTime(TDateTime dt, TDateTimeParts& parts);
-void DecodeTime(TDateTime dt, int& hour, int& min, int& sec, int& msec);
+QUAERIX_VCL_EXPORT bool DecodeDateTime(TDateTime dt, TDateTimeParts& parts);
+QUAERIX_VCL_EXPORT void DecodeTime(TDateTime dt, int& hour, int& min, int& sec, int& msec);
 // Joins a day and a time of day; before day 0 the time is subtracted, since the fraction
 // always counts forward from midnight whatever the sign of the day.
-TDateTime ComposeDateTime(TDateTime date, TDateTime time);
-TDateTime DateOf(TDateTime dt);   // the day at 00:00:00
-TDateTime TimeOf(TDateTime dt);   // the time of day on day 0
-TDateTime Now();
-TDateTime Date();
-TDateTime Time();
+QUAERIX_VCL_EXPORT TDateTime ComposeDateTime(TDateTime date, TDateTime time);
+QUAERIX_VCL_EXPORT TDateTime DateOf(TDateTime dt);  // the day at 00:00:00
+QUAERIX_VCL_EXPORT TDateTime TimeOf(TDateTime dt);  // the time of day on day 0
+QUAERIX_VCL_EXPORT TDateTime Now();
+QUAERIX_VCL_EXPORT TDateTime Date();
+QUAERIX_VCL_EXPORT TDateTime Time();
 
 // Format settings: start from the process locale (InitFormatSettingsFromLocale, run once
 // at first use) and can be set by code; tests set them explicitly.
@@ -114,26 +148,28 @@ struct TFormatSettings {
   char DateSeparator = '/';
   char TimeSeparator = ':';
 };
-TFormatSettings& FormatSettings();
-void InitFormatSettingsFromLocale();
+QUAERIX_VCL_EXPORT TFormatSettings& FormatSettings();
+QUAERIX_VCL_EXPORT void InitFormatSettingsFromLocale();
 
 // Formats with a pattern of the kinds above (plus "yyyy-mm-dd hh:nn:ss" style mixes).
-std::string FormatDateTime(std::string_view pattern, TDateTime dt);
-std::string DateToStr(TDateTime dt);      // ShortDateFormat
-std::string TimeToStr(TDateTime dt);      // LongTimeFormat
-std::string DateTimeToStr(TDateTime dt);  // date, and " " + time when the time is not 00:00:00
+QUAERIX_VCL_EXPORT std::string FormatDateTime(std::string_view pattern, TDateTime dt);
+QUAERIX_VCL_EXPORT std::string DateToStr(TDateTime dt);  // ShortDateFormat
+QUAERIX_VCL_EXPORT std::string TimeToStr(TDateTime dt);  // LongTimeFormat
+// The date, and " " + time when the time is not 00:00:00.
+QUAERIX_VCL_EXPORT std::string DateTimeToStr(TDateTime dt);
 // Parse with the format settings: the date's fields in ShortDateFormat order separated by
 // DateSeparator, an optional time after a blank. Throw EConvertError on bad input.
-TDateTime StrToDate(std::string_view s);
-TDateTime StrToTime(std::string_view s);
-TDateTime StrToDateTime(std::string_view s);
-bool TryStrToDateTime(std::string_view s, TDateTime& out);
+QUAERIX_VCL_EXPORT TDateTime StrToDate(std::string_view s);
+QUAERIX_VCL_EXPORT TDateTime StrToTime(std::string_view s);
+QUAERIX_VCL_EXPORT TDateTime StrToDateTime(std::string_view s);
+QUAERIX_VCL_EXPORT bool TryStrToDateTime(std::string_view s, TDateTime& out);
 
 // ISO 8601 forms used for storage: "YYYY-MM-DD", "HH:MM:SS", "YYYY-MM-DD HH:MM:SS[.fff]".
-std::string DateToISO(TDateTime dt);
-std::string TimeToISO(TDateTime dt);
-std::string DateTimeToISO(TDateTime dt);  // ".fff" only when the milliseconds are not 0
+QUAERIX_VCL_EXPORT std::string DateToISO(TDateTime dt);
+QUAERIX_VCL_EXPORT std::string TimeToISO(TDateTime dt);
+// ".fff" only when the milliseconds are not 0.
+QUAERIX_VCL_EXPORT std::string DateTimeToISO(TDateTime dt);
 // Reads any of the three ISO forms (a "T" may stand for the blank). False on bad input.
-bool TryISOToDateTime(std::string_view s, TDateTime& out);
+QUAERIX_VCL_EXPORT bool TryISOToDateTime(std::string_view s, TDateTime& out);
 
 }  // namespace vcl

@@ -10,35 +10,36 @@
 #include <string_view>
 #include <vector>
 
+#include <Quaerix/VclExport.h>
 #include "vcl/TextKey.h"
 #include "vcl/TextKeys.h"
 
 namespace vcl {
 
 // The text in the language of the moment.
-std::string Text(TTextKey Key);
+QUAERIX_VCL_EXPORT std::string Text(TTextKey Key);
 // The text as a message pattern filled with the arguments (vcl::FormatMessage's rules:
 // each %s or %d takes the next argument, in order, as plain text).
-std::string FormatMessage(TTextKey Key, std::initializer_list<std::string_view> Args);
-std::string FormatMessage(TTextKey Key, std::int64_t Number);
+QUAERIX_VCL_EXPORT std::string FormatMessage(TTextKey Key, std::initializer_list<std::string_view> Args);
+QUAERIX_VCL_EXPORT std::string FormatMessage(TTextKey Key, std::int64_t Number);
 
 // Picks the language of every text: a catalogue's code ("en", "it"; a region after it,
 // "it_IT" or "it-CH", is ignored). "" goes back to each component's own. Returns false,
 // and changes nothing, when no catalogue has that code. Controls keep the texts they were
 // made with: choose before the windows are made.
-bool SetLanguage(std::string_view Code);
+QUAERIX_VCL_EXPORT bool SetLanguage(std::string_view Code);
 // The chosen language's code, "" when none was chosen.
-const std::string& Language();
+QUAERIX_VCL_EXPORT const std::string& Language();
 // The language a text is given in now: the chosen one, or its component's.
-std::string_view LanguageOf(TTextKey Key);
+QUAERIX_VCL_EXPORT std::string_view LanguageOf(TTextKey Key);
 // The codes of the catalogues at hand, sorted.
-std::vector<std::string> Languages();
+QUAERIX_VCL_EXPORT std::vector<std::string> Languages();
 
 // Told of every change of the chosen language (the widget set installs one to switch its
 // own texts). One listener; nullptr removes it. It is called at once with the language of
 // the moment when installed.
 using TLanguageListener = void (*)(const std::string& Code);
-void SetLanguageListener(TLanguageListener Listener);
+QUAERIX_VCL_EXPORT void SetLanguageListener(TLanguageListener Listener);
 
 // Picks a language for a scope (a test, a dialog made in another language) and puts the
 // one before it back at its end.
@@ -74,26 +75,26 @@ struct TCatalogueFile {
   std::vector<TEntry> Entries;
   std::vector<std::string> Errors;
 };
-TCatalogueFile ParseCatalogue(std::string_view FileText);
+QUAERIX_VCL_EXPORT TCatalogueFile ParseCatalogue(std::string_view FileText);
 
 // The catalogue files built in (their file name's code, their text).
 struct TBuiltInCatalogue {
   std::string Code;
   std::string_view FileText;
 };
-std::vector<TBuiltInCatalogue> BuiltInCatalogues();
+QUAERIX_VCL_EXPORT std::vector<TBuiltInCatalogue> BuiltInCatalogues();
 
 // Every key, in the reference catalogue's order ("panel.TableNotFound").
-std::vector<std::string_view> TextKeys();
+QUAERIX_VCL_EXPORT std::vector<std::string_view> TextKeys();
 
 // Adds a catalogue read from a file at run time (a translator's new language, tried
 // without a build), or replaces the texts of one with the same language. Returns its
 // errors; a catalogue with errors is not added. Keys it lacks fall back to each
 // component's own language; keys this build does not know are errors.
-std::vector<std::string> AddCatalogue(std::string_view FileText);
+QUAERIX_VCL_EXPORT std::vector<std::string> AddCatalogue(std::string_view FileText);
 
 // The placeholders of a message pattern in order ("%s", "%d"), "%%" left out: a
 // translation must have the same ones in the same order.
-std::vector<std::string> Placeholders(std::string_view Pattern);
+QUAERIX_VCL_EXPORT std::vector<std::string> Placeholders(std::string_view Pattern);
 
 }  // namespace vcl

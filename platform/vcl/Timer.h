@@ -9,10 +9,12 @@
 
 #include "vcl/Classes.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
 // The native side of one timer.
-class ITimerPeer {
+class QUAERIX_VCL_EXPORT ITimerPeer {
  public:
   virtual ~ITimerPeer() = default;
   // Counts Milliseconds from now and then fires the timer, again and again until Stop.
@@ -20,7 +22,7 @@ class ITimerPeer {
   virtual void Stop() = 0;
 };
 
-class TTimer : public TComponent {
+class QUAERIX_VCL_EXPORT TTimer : public TComponent {
   VCL_CLASS(TTimer)
  public:
   explicit TTimer(TComponent* AOwner);

@@ -12,6 +12,8 @@
 #include "vcl/Object.h"
 #include "vcl/Variant.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
 enum class TTypeKind {
@@ -19,12 +21,12 @@ enum class TTypeKind {
   tkWChar, tkLString, tkWString, tkVariant, tkArray, tkRecord, tkInterface, tkInt64, tkDynArray
 };
 // Names as the type kinds are known ("tkInteger", ...).
-const char* TypeKindName(TTypeKind kind);
+QUAERIX_VCL_EXPORT const char* TypeKindName(TTypeKind kind);
 
 // The enumeration Boolean: "False", "True".
-const std::vector<std::string>& BooleanNames();
+QUAERIX_VCL_EXPORT const std::vector<std::string>& BooleanNames();
 
-struct TPropInfo {
+struct QUAERIX_VCL_EXPORT TPropInfo {
   std::string Name;
   TTypeKind Kind = TTypeKind::tkUnknown;
   std::vector<std::string> EnumNames;     // tkEnumeration: value names, ordinal 0 first
@@ -154,7 +156,7 @@ TPropInfo Object(std::string name, T* (C::*get)() const, void (C::*set)(T*) = nu
 
 // A property of a kind that carries no accessors here (events are tkMethod; sets,
 // records and the like exist only to be listed).
-TPropInfo Opaque(std::string name, TTypeKind kind);
+QUAERIX_VCL_EXPORT TPropInfo Opaque(std::string name, TTypeKind kind);
 
 }  // namespace prop
 }  // namespace vcl

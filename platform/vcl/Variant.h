@@ -8,11 +8,13 @@
 
 #include "vcl/SysUtils.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
 enum class TVarType { varEmpty, varNull, varBoolean, varInteger, varDouble, varDate, varString, varArray };
 
-class Variant {
+class QUAERIX_VCL_EXPORT Variant {
  public:
   Variant() = default;  // Empty
   Variant(bool v) : value_(v) {}
@@ -65,7 +67,7 @@ class Variant {
 
   // Equality as the lookups need it: numbers (integer, double, date, Boolean) by value,
   // texts exactly, arrays item by item; Null and Empty equal nothing, not even themselves.
-  friend bool operator==(const Variant& a, const Variant& b);
+  friend QUAERIX_VCL_EXPORT bool operator==(const Variant& a, const Variant& b);
   friend bool operator!=(const Variant& a, const Variant& b) { return !(a == b); }
 
   // True when both hold the same type and value (Null is identical to Null). For tests and

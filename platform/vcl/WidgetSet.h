@@ -32,6 +32,8 @@
 #include "vcl/Graphics.h"
 #include "vcl/Object.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
 class TControl;
@@ -67,7 +69,7 @@ enum class TPeerChange {
 };
 
 // The native side of one control.
-class IControlPeer {
+class QUAERIX_VCL_EXPORT IControlPeer {
  public:
   virtual ~IControlPeer() = default;
   // The control changed what; read the new state from the control and apply it.
@@ -87,7 +89,7 @@ class IControlPeer {
 
 using TPeerFactory = std::function<std::unique_ptr<IControlPeer>(TControl&)>;
 
-class IWidgetSet {
+class QUAERIX_VCL_EXPORT IWidgetSet {
  public:
   IWidgetSet() = default;
   IWidgetSet(const IWidgetSet&) = delete;
@@ -130,7 +132,7 @@ class IWidgetSet {
 // The current widget set; the headless one until another is set. SetWidgetSet returns the
 // previous one; nullptr sets the headless one again. Set it once, before any control has
 // a peer: peers made by one set are not moved to another.
-IWidgetSet& WidgetSet();
-IWidgetSet* SetWidgetSet(IWidgetSet* set);
+QUAERIX_VCL_EXPORT IWidgetSet& WidgetSet();
+QUAERIX_VCL_EXPORT IWidgetSet* SetWidgetSet(IWidgetSet* set);
 
 }  // namespace vcl

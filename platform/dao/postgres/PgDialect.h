@@ -23,6 +23,8 @@
 
 #include "dao/JetSql.h"
 
+#include <Quaerix/DaoExport.h>
+
 namespace dao::postgres {
 
 // One $n of the written text: which Jet parameter it takes its value from, and whether
@@ -56,18 +58,19 @@ inline constexpr std::size_t kMostRangeSites = 32;
 // Names is the catalogue's spelling of the names the statement may use. FoldSlots, when
 // given, tells for every slot whether its comparisons fold letter case; Ranges, when
 // given, which LIKEs may take a range and which take it in this text.
-TPgText TranslateJet(const jet::TStatement& Parsed, const std::vector<std::string>& Names,
-                     const std::vector<bool>* FoldSlots = nullptr,
-                     const TPgRanges* Ranges = nullptr);
+QUAERIX_DAO_EXPORT TPgText TranslateJet(const jet::TStatement& Parsed,
+                                        const std::vector<std::string>& Names,
+                                        const std::vector<bool>* FoldSlots = nullptr,
+                                        const TPgRanges* Ranges = nullptr);
 
 // A Jet pattern ("*" any run, "?" one character, every other character itself) as an
 // ILIKE pattern with "\" as its escape.
-std::string JetPatternToIlike(std::string_view Pattern);
+QUAERIX_DAO_EXPORT std::string JetPatternToIlike(std::string_view Pattern);
 
 // PostgreSQL's reserved words (and the type and column-name words), and the statement
 // words every SQL dialect keeps; letter case ignored.
-bool IsPgKeyword(std::string_view Word);
+QUAERIX_DAO_EXPORT bool IsPgKeyword(std::string_view Word);
 
-const jet::TDialect& PgDialect();
+QUAERIX_DAO_EXPORT const jet::TDialect& PgDialect();
 
 }  // namespace dao::postgres

@@ -7,6 +7,8 @@
 #include "dao/DatabaseBuilder.h"
 #include "dao/DatabaseEngine.h"
 
+#include <Quaerix/DaoExport.h>
+
 namespace dao::postgres {
 
 // Rows are fetched from a cursor this many at a time at first: the grid reads 64 rows at
@@ -22,9 +24,10 @@ inline constexpr int kFetchBatchMost = 2048;
 // UserName and Password when given. A server that cannot be reached within
 // ConnectTimeoutS, a refused log-in or a malformed string gives EDatabaseError naming the
 // server (never the password) and the server's reason.
-std::unique_ptr<engine::TEngineConnection> Connect(const engine::TConnectSettings& Settings);
+QUAERIX_DAO_EXPORT std::unique_ptr<engine::TEngineConnection> Connect(
+    const engine::TConnectSettings& Settings);
 
 // The database builder's writer for a server: one transaction, rows sent with COPY.
-std::unique_ptr<TBuildTarget> NewBuildTarget(const std::string& DatabaseName);
+QUAERIX_DAO_EXPORT std::unique_ptr<TBuildTarget> NewBuildTarget(const std::string& DatabaseName);
 
 }  // namespace dao::postgres

@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include <Quaerix/DaoExport.h>
+
 namespace dao::postgres {
 
 // The part of a Jet pattern ("*" any run of characters, "?" one character, every other
@@ -26,18 +28,19 @@ namespace dao::postgres {
 // the pattern begins with a wildcard or is empty. The prefix also ends before a byte that
 // starts no UTF-8 character, a NUL, and the code points U+D7FF and U+10FFFF (the range's
 // upper bound is the next code point, which for those two is none).
-std::optional<std::string> LikePrefix(std::string_view JetPattern);
+QUAERIX_DAO_EXPORT std::optional<std::string> LikePrefix(std::string_view JetPattern);
 
 // The condition that the lowered text of Operand (a column, or any expression the server
 // can cast to text) begins with lower(Prefix), written so that an index on
 // PrefixIndexExpression(Operand) reads it as a range. Prefix is an SQL expression of the
 // prefix: a parameter ("$2") bound with LikePrefix's text, or a quoted literal.
-std::string PrefixRangeCondition(std::string_view Operand, std::string_view Prefix);
+QUAERIX_DAO_EXPORT std::string PrefixRangeCondition(std::string_view Operand,
+                                                    std::string_view Prefix);
 
 // The indexed expression (in its parentheses) that serves PrefixRangeCondition on Column.
-std::string PrefixIndexExpression(std::string_view Column);
+QUAERIX_DAO_EXPORT std::string PrefixIndexExpression(std::string_view Column);
 
 // A text as an SQL string literal (standard_conforming_strings on: quotes doubled).
-std::string QuoteLiteral(std::string_view Text);
+QUAERIX_DAO_EXPORT std::string QuoteLiteral(std::string_view Text);
 
 }  // namespace dao::postgres

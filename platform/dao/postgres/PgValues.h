@@ -11,6 +11,8 @@
 #include "db/FieldTypes.h"
 #include "vcl/Variant.h"
 
+#include <Quaerix/DaoExport.h>
+
 namespace dao::postgres {
 
 using TOid = unsigned int;
@@ -24,27 +26,28 @@ inline constexpr TOid Bool = 16, Bytea = 17, Name = 19, Int8 = 20, Int2 = 21, In
 }
 
 // Texts whose comparisons are plain (not citext, whose own comparisons fold case).
-bool IsPlainText(TOid Type);
+QUAERIX_DAO_EXPORT bool IsPlainText(TOid Type);
 
 // A result column of type Type with type modifier Modifier; Citext is the database's
 // citext type (0 without the extension).
-engine::TResultColumn ColumnOf(TOid Type, int Modifier, TOid Citext);
+QUAERIX_DAO_EXPORT engine::TResultColumn ColumnOf(TOid Type, int Modifier, TOid Citext);
 
 // The value in the text form a parameter the server typed Type takes; nullopt for NULL.
 // FieldType is the parameter's own type, for parameters the server gives no type.
-std::optional<std::string> BindText(const vcl::Variant& Value, db::TFieldType FieldType, TOid Type);
+QUAERIX_DAO_EXPORT std::optional<std::string> BindText(const vcl::Variant& Value,
+                                                       db::TFieldType FieldType, TOid Type);
 
 // A value the server wrote in text form as a value of the field type.
-vcl::Variant ValueOf(std::string_view Text, TOid Type, db::TFieldType FieldType);
+QUAERIX_DAO_EXPORT vcl::Variant ValueOf(std::string_view Text, TOid Type, db::TFieldType FieldType);
 // Whether ValueOf gives a value of the server type Type as its text unchanged (texts and
 // the types without a reader of their own), whatever the field type.
-bool ReadsAsText(TOid Type);
+QUAERIX_DAO_EXPORT bool ReadsAsText(TOid Type);
 
 // The server type for a parameter whose type the server cannot infer: the parameter's own
 // (text when it has none).
-TOid ServerType(db::TFieldType FieldType);
+QUAERIX_DAO_EXPORT TOid ServerType(db::TFieldType FieldType);
 
 // A value for a COPY in text form: \N for NULL, the rest with \, tab and line ends escaped.
-void AppendCopyField(std::string& Out, const std::optional<std::string>& Text);
+QUAERIX_DAO_EXPORT void AppendCopyField(std::string& Out, const std::optional<std::string>& Text);
 
 }  // namespace dao::postgres

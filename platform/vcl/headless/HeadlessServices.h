@@ -4,9 +4,11 @@
 // pressed, pop-up menus that are dismissed, and nothing reaching the desktop.
 #include "vcl/Services.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl::headless {
 
-class THeadlessServices : public TServices {
+class QUAERIX_VCL_EXPORT THeadlessServices : public TServices {
  public:
   static constexpr int CharWidth = 7;
 
@@ -24,9 +26,9 @@ class THeadlessServices : public TServices {
   TCursor cursor_ = crDefault;
 };
 
-THeadlessServices& DefaultServices();
+QUAERIX_VCL_EXPORT THeadlessServices& DefaultServices();
 
 // Number of characters (UTF-8 code points) of a text.
-int Utf8Length(const std::string& s);
+QUAERIX_VCL_EXPORT int Utf8Length(const std::string& s);
 
 }  // namespace vcl::headless

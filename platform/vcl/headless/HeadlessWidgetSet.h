@@ -15,6 +15,8 @@
 #include "vcl/SysUtils.h"
 #include "vcl/WidgetSet.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 class TComboBox;
 class TCustomEdit;
@@ -31,7 +33,7 @@ class ITimerPeer;
 namespace vcl::headless {
 
 // Records every change it is told about.
-class THeadlessPeer : public IControlPeer {
+class QUAERIX_VCL_EXPORT THeadlessPeer : public IControlPeer {
  public:
   explicit THeadlessPeer(TControl& control) : control_(control) {}
   void Changed(TPeerChange what) override;
@@ -56,49 +58,49 @@ class THeadlessPeer : public IControlPeer {
   int focusRequests_ = 0;
 };
 
-class THeadlessWidgetSet : public IWidgetSet {
+class QUAERIX_VCL_EXPORT THeadlessWidgetSet : public IWidgetSet {
  public:
   THeadlessWidgetSet();  // registers THeadlessPeer for TControl
   std::string Name() const override { return "headless"; }
 };
 
-THeadlessWidgetSet& DefaultWidgetSet();
+QUAERIX_VCL_EXPORT THeadlessWidgetSet& DefaultWidgetSet();
 // The control's headless peer, or nullptr when it has none (or another set made it).
-THeadlessPeer* PeerOf(const TControl& control);
+QUAERIX_VCL_EXPORT THeadlessPeer* PeerOf(const TControl& control);
 
 // A timer that runs when FireTimers says so: the headless set has no clock.
-std::unique_ptr<ITimerPeer> CreateTimerPeer(TTimer& timer);
+QUAERIX_VCL_EXPORT std::unique_ptr<ITimerPeer> CreateTimerPeer(TTimer& timer);
 // Runs every headless timer that is counting (as if its interval had passed), in the
 // order they were started; returns how many ran.
-int FireTimers();
+QUAERIX_VCL_EXPORT int FireTimers();
 // How many headless timers are counting now.
-int TimersCounting();
+QUAERIX_VCL_EXPORT int TimersCounting();
 
 // ---- A person's actions -------------------------------------------------------------------
 // Each runs through vcl::Dispatch and returns its result (false when a handler raised).
 
 // A click on the control (a button, label, check box, speed button, tool button).
-bool Click(TControl& control);
+QUAERIX_VCL_EXPORT bool Click(TControl& control);
 // Focus moved to the control by the user (a click into it, the Tab key).
-bool Focus(TWinControl& control);
+QUAERIX_VCL_EXPORT bool Focus(TWinControl& control);
 // A key press: OnKeyDown first; unless it set Key to 0, the control handles the key
 // (in an edit box: VK_BACK deletes the last character; VK_SPACE on a check box clicks it).
-bool PressKey(TWinControl& control, Word key, TShiftState shift = {});
+QUAERIX_VCL_EXPORT bool PressKey(TWinControl& control, Word key, TShiftState shift = {});
 // Typing text at the end of an edit box, memo or editable combo box, one character at a
 // time: the key-down of each character that has a virtual-key code (letters as 'A'..'Z',
 // digits '0'..'9', the blank VK_SPACE) and, unless it set Key to 0, the character; other
 // characters are inserted with no key-down.
-bool Type(TWinControl& control, std::string_view text);
+QUAERIX_VCL_EXPORT bool Type(TWinControl& control, std::string_view text);
 // Choosing an item of a combo box's list.
-bool ChooseItem(TComboBox& box, int index);
+QUAERIX_VCL_EXPORT bool ChooseItem(TComboBox& box, int index);
 // Changing a picker's value in its editor, and ticking or unticking its check box.
-bool EditPicker(TDateTimePicker& picker, TDateTime value);
-bool TickPicker(TDateTimePicker& picker, bool checked);
+QUAERIX_VCL_EXPORT bool EditPicker(TDateTimePicker& picker, TDateTime value);
+QUAERIX_VCL_EXPORT bool TickPicker(TDateTimePicker& picker, bool checked);
 // Dragging a splitter by delta pixels.
-bool DragSplitter(TSplitter& splitter, int delta);
+QUAERIX_VCL_EXPORT bool DragSplitter(TSplitter& splitter, int delta);
 // Pressing a tool button's drop-down arrow.
-bool DropDown(TToolButton& button);
+QUAERIX_VCL_EXPORT bool DropDown(TToolButton& button);
 // Closing a form by its frame.
-bool CloseForm(TCustomForm& form);
+QUAERIX_VCL_EXPORT bool CloseForm(TCustomForm& form);
 
 }  // namespace vcl::headless

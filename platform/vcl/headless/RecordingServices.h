@@ -10,9 +10,11 @@
 
 #include "vcl/Services.h"
 
+#include <Quaerix/VclExport.h>
+
 namespace vcl {
 
-class RecordingServices : public TServices {
+class QUAERIX_VCL_EXPORT RecordingServices : public TServices {
  public:
   struct MessageBoxCall {
     std::string Text;

@@ -15,6 +15,8 @@
 #include "vcl/Graphics.h"
 #include "vcl/SysUtils.h"
 
+#include <Quaerix/VclQtExport.h>
+
 namespace vcl::qt {
 
 inline QString ToQString(const std::string& s) {
@@ -26,29 +28,29 @@ inline std::string FromQString(const QString& s) {
 
 // The family that stands in for a font name this machine does not have: the classic
 // dialog fonts become a close sans-serif of the same pixel size.
-QString ResolveFontFamily(const std::string& name);
-QFont ToQFont(const TFont& font);
+QUAERIX_VCL_QT_EXPORT QString ResolveFontFamily(const std::string& name);
+QUAERIX_VCL_QT_EXPORT QFont ToQFont(const TFont& font);
 
 // System colours take their value from the application's palette, so the controls look
 // like the rest of the desktop; plain colours are taken as they are.
-QColor ToQColor(TColor color);
+QUAERIX_VCL_QT_EXPORT QColor ToQColor(TColor color);
 // The same with the system colours taken from the given palette (the palette of the window
 // a form is part of).
-QColor ToQColor(TColor color, const QPalette& palette);
+QUAERIX_VCL_QT_EXPORT QColor ToQColor(TColor color, const QPalette& palette);
 
 // The picture with its transparent colour turned into alpha.
-QPixmap ToQPixmap(const TBitmap& bitmap);
+QUAERIX_VCL_QT_EXPORT QPixmap ToQPixmap(const TBitmap& bitmap);
 
-Qt::Alignment ToQtHorizontal(TAlignment alignment);
+QUAERIX_VCL_QT_EXPORT Qt::Alignment ToQtHorizontal(TAlignment alignment);
 
 // crDefault has no shape of its own: it means "unset".
-Qt::CursorShape ToCursorShape(TCursor cursor);
+QUAERIX_VCL_QT_EXPORT Qt::CursorShape ToCursorShape(TCursor cursor);
 
-QDate ToQDate(TDateTime dt);
-QTime ToQTime(TDateTime dt);
-TDateTime FromQDate(const QDate& date);
-TDateTime FromQTime(const QTime& time);
+QUAERIX_VCL_QT_EXPORT QDate ToQDate(TDateTime dt);
+QUAERIX_VCL_QT_EXPORT QTime ToQTime(TDateTime dt);
+QUAERIX_VCL_QT_EXPORT TDateTime FromQDate(const QDate& date);
+QUAERIX_VCL_QT_EXPORT TDateTime FromQTime(const QTime& time);
 // A format pattern of the format settings ("dd/mm/yyyy", "hh:nn:ss") in Qt's notation.
-QString ToQtDateFormat(const std::string& pattern, bool isTime);
+QUAERIX_VCL_QT_EXPORT QString ToQtDateFormat(const std::string& pattern, bool isTime);
 
 }  // namespace vcl::qt

@@ -19,12 +19,14 @@
 #include "vcl/Forms.h"
 #include "vcl/WidgetSet.h"
 
+#include <Quaerix/VclQtExport.h>
+
 class QFocusEvent;
 class QKeyEvent;
 
 namespace vcl::qt {
 
-class TQtControlPeer : public QObject, public IControlPeer {
+class QUAERIX_VCL_QT_EXPORT TQtControlPeer : public QObject, public IControlPeer {
  public:
   // The widget becomes the peer's: it is placed in the parent's client widget and destroyed
   // (later, safely) with the peer.
@@ -117,20 +119,20 @@ class TQtControlPeer : public QObject, public IControlPeer {
 // key does. Returns whether a control took it. On a form that is part of another window
 // (TCustomForm::ParentWindow) the step past the last (first) control goes on to the next
 // (previous) widget of that window's focus chain outside the form, when there is one.
-bool SelectNextControl(TWinControl& from, bool forward);
+QUAERIX_VCL_QT_EXPORT bool SelectNextControl(TWinControl& from, bool forward);
 // The first (forward) or last control of the form in tab order that can take the focus
 // takes it, as when Tab comes into the form from outside.
-bool SelectFirstControl(TCustomForm& form, bool forward);
+QUAERIX_VCL_QT_EXPORT bool SelectFirstControl(TCustomForm& form, bool forward);
 
 // The native window a form is part of (its ParentWindow), or nullptr for a top-level form.
-QWidget* HostWindowOf(const TControl* control);
+QUAERIX_VCL_QT_EXPORT QWidget* HostWindowOf(const TControl* control);
 // The palette the system colours of the control's widgets come from: the palette of the
 // window its form is part of, or the application's.
-QPalette BasePaletteOf(const TControl& control);
+QUAERIX_VCL_QT_EXPORT QPalette BasePaletteOf(const TControl& control);
 // Applies the font and the palette again to the control and everything inside it (the
 // application's or the host window's palette, font or style changed).
-void FollowLookOf(TControl& control);
+QUAERIX_VCL_QT_EXPORT void FollowLookOf(TControl& control);
 // The widget that had the focus before the current one (as Qt last reported a change).
-QWidget* PreviousFocusWidget();
+QUAERIX_VCL_QT_EXPORT QWidget* PreviousFocusWidget();
 
 }  // namespace vcl::qt

@@ -1,0 +1,3 @@
+// Stands first on the include path of the header check: an installed header that reached
+// for libpq's own header would stop the build here.
+#error "an installed Quaerix header includes libpq-fe.h"
