@@ -55,6 +55,10 @@ class QUAERIX_EXPORT TQuaerix : public vcl::TScrollBox {
   void SetSuggestions(bool v);
   int SuggestionCount() const { return suggestionCount_; }
   void SetSuggestionCount(int v);
+  // The time one list's read may take, in seconds (0.05): no list rather than a late one.
+  // Not published; a host on a slow machine, or a test under a sanitizer, may give more.
+  double SuggestionTimeLimit() const { return suggestionTimeLimit_; }
+  void SetSuggestionTimeLimit(double seconds);
 
   vcl::TNotifyEvent OnOpen;
   vcl::TNotifyEvent OnClose;
@@ -257,6 +261,7 @@ class QUAERIX_EXPORT TQuaerix : public vcl::TScrollBox {
   char paramPrefix_ = '\0';
   bool suggestions_ = false;
   int suggestionCount_ = 12;
+  double suggestionTimeLimit_ = 0.05;
   TSuggestionEditor* suggestionEditor_ = nullptr;
   int batchDepth_ = 0;  // batches of refreshes running (TBatchLayout)
   std::optional<int> batchLetterWidth_;

@@ -42,6 +42,11 @@ void TQuaerix::SetSuggestionCount(int v) {
   suggestionCount_ = v < 1 ? 1 : v;
 }
 
+void TQuaerix::SetSuggestionTimeLimit(double seconds) {
+  // A read always has a limit: none (0) would let a locked or huge column hold the editor.
+  suggestionTimeLimit_ = seconds > 0 ? seconds : TSuggestionEditor::kTimeLimitS;
+}
+
 TSuggestionEditor& TQuaerix::SuggestionEditor() {
   if (!suggestionEditor_) suggestionEditor_ = new TSuggestionEditor(*this);
   return *suggestionEditor_;
@@ -133,7 +138,7 @@ void TSuggestionEditor::Show(vcl::TCustomEdit& edit) {
   std::optional<std::vector<std::string>> values;
   try {
     dao::TValueListRequest timed = *request;
-    timed.TimeLimitSeconds = kTimeLimitS;
+    timed.TimeLimitSeconds = panel_.SuggestionTimeLimit();
     values = dao::ListColumnValues(*database, timed);
   } catch (...) {
     // No box: a list is an offer, and the search will report what is wrong.

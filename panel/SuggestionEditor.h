@@ -31,7 +31,7 @@ class QUAERIX_EXPORT TSuggestionEditor : public vcl::TComponent {
  public:
   // The pause in typing after which the values are read, in milliseconds.
   static constexpr int kPauseMs = 150;
-  // The time the read may take, in seconds.
+  // The time the read may take by default, in seconds (TQuaerix::SuggestionTimeLimit).
   static constexpr double kTimeLimitS = 0.05;
 
   explicit TSuggestionEditor(TQuaerix& Panel);

@@ -43,6 +43,13 @@ inline std::vector<std::string> ClientLines(const std::string& command,
 
 class DemoSuggestionSteps : public DemoWindowTest {
  protected:
+  // The window with a list read that may take its time: the tests hold the values a list
+  // offers against the clients', and a sanitizer build on a busy machine can take more than
+  // the 50 ms a person's list is given.
+  void StartWindow() {
+    DemoWindowTest::StartWindow();
+    W().Quaerix1->SetSuggestionTimeLimit(10);
+  }
   QLineEdit* Description() const { return qobject_cast<QLineEdit*>(Editor1("Description")); }
   quaerix::TSuggestionEditor* Suggestions() const {
     return W().Quaerix1->SuggestionEditorIfAny();

@@ -22,6 +22,9 @@ class SuggestionEditor : public PanelFixture {
     rig.Exec("CREATE INDEX parts_Description ON parts (Description)");
     rig.Exec("INSERT INTO parts (PartNo, Description) VALUES (8, 'Bolt M8'), (9, 'BOLT M8'), "
              "(10, 'Bo*lt')");
+    // Time enough for a sanitizer build on a busy machine; the lock below is held to the
+    // limit a person's list has.
+    Panel().SetSuggestionTimeLimit(10);
   }
 
   TQuaerixField& Description(TTypeSearch ts = TTypeSearch::tsStartingWith) {
@@ -153,6 +156,8 @@ TEST_F(SuggestionEditor, OnlyTheUsersTypingIntoATextFieldThatOffersValuesAsksFor
 
 TEST_F(SuggestionEditor, AListThatCannotBeReadShowsNothingAndSaysNothing) {
   TQuaerixField& f = Description();
+  Panel().SetSuggestionTimeLimit(0);  // back to the default
+  EXPECT_EQ(Panel().SuggestionTimeLimit(), TSuggestionEditor::kTimeLimitS);
   Panel().Open();
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(rig.dbPath.c_str(), &other), SQLITE_OK);
@@ -162,6 +167,7 @@ TEST_F(SuggestionEditor, AListThatCannotBeReadShowsNothingAndSaysNothing) {
   EXPECT_TRUE(rig.services.MessageBoxes.empty());
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
+  Panel().SetSuggestionTimeLimit(10);
   TypeAndPause(f, "l");
   EXPECT_EQ(Offered().size(), 3u);
   EXPECT_TRUE(rig.services.MessageBoxes.empty());
