@@ -34,7 +34,11 @@ vcl::TTextKey ProblemKey(db::TFieldType type) {
 
 std::string ValueProblemText(std::string_view Value, db::TFieldType Type,
                              db::EValueError::TReason Reason) {
-  if (Reason == db::EValueError::TReason::OutOfRange) return vcl::Text(res::DateNotStorable);
+  using TReason = db::EValueError::TReason;
+  if (Reason == TReason::OutOfRange) return vcl::Text(res::DateNotStorable);
+  if (Reason == TReason::HoldsNul)
+    return vcl::FormatMessage(res::TextHoldsNul, {vcl::EchoText(Value)});
+  if (Reason == TReason::NotUtf8) return vcl::FormatMessage(res::TextNotUtf8, {vcl::EchoText(Value)});
   return vcl::FormatMessage(ProblemKey(Type), {vcl::EchoText(Value)});
 }
 

@@ -220,8 +220,8 @@ TEST(PanelOnBothEngines, ATextWithANulIsRefusedNamingTheFieldOnBoth) {
     }
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1], messages[0]);
-    EXPECT_NE(messages[0].find("Description"), std::string::npos) << messages[0];
-    EXPECT_NE(messages[0].find("holds a NUL character"), std::string::npos) << messages[0];
+    // In the panel's own language, the NUL shown as the one echo rule shows it.
+    EXPECT_EQ(messages[0], "Description: 'Bolt\\0zzz' contiene un carattere NUL");
   }
 }
 
