@@ -9,6 +9,7 @@
 #include "panel/ResourceStrings.h"
 #include "panel/SuggestionEditor.h"
 #include "vcl/Buttons.h"
+#include "vcl/Keys.h"
 #include "vcl/Menus.h"
 
 namespace quaerix {
@@ -253,13 +254,35 @@ void TQuaerix::EditorExit(vcl::TObject* Sender) {
   if (OnControlExit) OnControlExit(Sender, FieldOf(Sender));
 }
 
+namespace {
+
+// The keys that open a control's own menu on a desktop: the Menu key, and Shift+F10.
+bool IsMenuKey(vcl::Word Key, vcl::TShiftState Shift) {
+  const vcl::TShiftState none;
+  const vcl::TShiftState shift{vcl::TShiftStateFlag::ssShift};
+  return (Key == vcl::VK_APPS && Shift == none) || (Key == vcl::VK_F10 && Shift == shift);
+}
+
+}  // namespace
+
 void TQuaerix::EditorKeyDown(vcl::TObject* Sender, vcl::Word& Key, vcl::TShiftState Shift) {
   // An open list of suggestions takes its own keys first.
   if (suggestionEditor_ && suggestionEditor_->KeyDown(Sender, Key, Shift)) return;
   if (OnControlKeyDown) OnControlKeyDown(Sender, Key, Shift);
   // SearchKey 0 means no search key: a handler that consumes a key by zeroing it must not
   // start a search.
-  if (searchKey_ != 0 && Key == searchKey_) Search();
+  if (searchKey_ != 0 && Key == searchKey_) {
+    Search();
+    return;
+  }
+  // The menu key opens the field's condition menu at its button, in place of the edit
+  // box's own menu; the menu's choice, or Escape, hands the focus back to an editor.
+  if (IsMenuKey(Key, Shift)) {
+    TQuaerixField* F = FieldOf(Sender);
+    if (!F || !F->ConditionButton()) return;
+    Key = 0;
+    ConditionButtonClick(F->ConditionButton());
+  }
 }
 
 }  // namespace quaerix

@@ -11,6 +11,12 @@ namespace quaerix::res {
 // vcl::FormatMessage. The file tags below are the filter file's own and never change.
 using namespace ::txt::panel;
 
+// What a screen reader says of a field's controls. The type of search is the caption of
+// its menu item, begun in lower case: "Description, comincia con".
+inline constexpr std::string_view EditorDescription = "%s, %s";  // caption, type of search
+inline constexpr std::string_view UpperBoundName = "%s, limite superiore";  // caption
+inline constexpr std::string_view ConditionButtonName = "Tipo di ricerca di %s: %s";
+
 // Filter file.
 inline constexpr std::string_view XmlHeader = "<?XML version = \"1.0\"?>";
 inline constexpr std::string_view XmlHeaderTag = "?XML version = \"1.0\"?";

@@ -1,5 +1,6 @@
 // The peer base and the peers of plain controls (a TControl or TWinControl with no peer
 // of its own kind: an empty widget that holds children).
+#include <QAccessible>
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -124,12 +125,30 @@ void TQtControlPeer::ApplyCommon(TPeerChange what) {
     }
   }
   if (what == TPeerChange::pcRepaint) widget_->update();
+  if (all || what == TPeerChange::pcAccessible) ApplyAccessible();
+  if (all) TakeAwaitedBuddies(control_, FocusWidget() != nullptr ? FocusWidget() : widget_.data());
   // Visibility last, so a widget appears with its final state.
   if (all || what == TPeerChange::pcVisible) ApplyVisible();
 }
 
 void TQtControlPeer::ApplyBounds() {
-  widget_->setGeometry(control_.Left(), control_.Top(), control_.Width(), control_.Height());
+  const QRect bounds(control_.Left(), control_.Top(), control_.Width(), control_.Height());
+  const bool moved = widget_->geometry() != bounds;
+  widget_->setGeometry(bounds);
+  // Qt reports no move of a child widget to a screen reader; a new layout of the panel's
+  // fields moves many.
+  if (moved && QAccessible::isActive() && widget_->isVisible()) {
+    QAccessibleEvent event(widget_.data(), QAccessible::LocationChanged);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void TQtControlPeer::ApplyAccessible() {
+  QWidget* target = FocusWidget() != nullptr ? FocusWidget() : widget_.data();
+  const QString name = ToQString(control_.AccessibleName());
+  if (target->accessibleName() != name) target->setAccessibleName(name);
+  const QString description = ToQString(control_.AccessibleDescription());
+  if (target->accessibleDescription() != description) target->setAccessibleDescription(description);
 }
 
 void TQtControlPeer::ApplyVisible() {

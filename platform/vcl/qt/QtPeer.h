@@ -21,6 +21,7 @@
 
 class QFocusEvent;
 class QKeyEvent;
+class QLabel;
 
 namespace vcl::qt {
 
@@ -61,6 +62,9 @@ class TQtControlPeer : public QObject, public IControlPeer {
   // colour that is not a system colour.
   virtual void PaintColor(QPalette& palette, const QColor& color) const;
   virtual bool FillsBackground() const;
+  // The control's accessible name and description, on the widget that takes the focus
+  // (Qt tells a screen reader of each change).
+  virtual void ApplyAccessible();
 
   // Sends the widget's keys through OnKeyDown first (see the class comment).
   void WatchKeys(QWidget* widget);
@@ -132,5 +136,12 @@ QPalette BasePaletteOf(const TControl& control);
 void FollowLookOf(TControl& control);
 // The widget that had the focus before the current one (as Qt last reported a change).
 QWidget* PreviousFocusWidget();
+
+// A label that names a control (its FocusControl) is the buddy of the control's focus
+// widget, which a screen reader takes as the labelled-by relation. A label whose control
+// has no peer yet waits for it: the control's peer, once made, calls TakeAwaitedBuddies.
+void AwaitBuddy(const TControl& control, QLabel* label);
+void ForgetBuddy(QLabel* label);
+void TakeAwaitedBuddies(const TControl& control, QWidget* focusWidget);
 
 }  // namespace vcl::qt
