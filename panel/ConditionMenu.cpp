@@ -128,6 +128,14 @@ void TQuaerix::ConditionButtonClick(vcl::TObject* Sender) {
   auto* button = dynamic_cast<vcl::TSpeedButton*>(Sender);
   TQuaerixField* F = FieldOf(Sender);
   if (!button || !F) return;
+  // The choice runs once the button is up: what it sets off (focusing an editor, and the
+  // host's enter and exit handlers) may destroy the button and its field.
+  if (vcl::TMenuItem* chosen = PopUpConditionMenu(*button, *F)) chosen->Click();
+}
+
+vcl::TMenuItem* TQuaerix::PopUpConditionMenu(vcl::TSpeedButton& Button, TQuaerixField& Field) {
+  vcl::TSpeedButton* button = &Button;
+  TQuaerixField* F = &Field;
   vcl::TMenuItem& items = conditionMenu_->Items();
   if (F->Searcheable()) {
     const db::TField* field = F->Field();
@@ -167,14 +175,8 @@ void TQuaerix::ConditionButtonClick(vcl::TObject* Sender) {
   conditionMenu_->SetPopupComponent(button);
   const vcl::TPoint corner =
       ClientToScreen(vcl::TPoint{button->Left(), button->Top() + button->Height()});
-  vcl::TMenuItem* chosen = nullptr;
-  {
-    TPressedLook pressed(*button, *conditionMenu_);
-    chosen = conditionMenu_->Choose(corner.X, corner.Y);
-  }
-  // The choice runs once the button is up: what it sets off (focusing an editor, and the
-  // host's enter and exit handlers) may destroy the button and its field.
-  if (chosen) chosen->Click();
+  TPressedLook pressed(*button, *conditionMenu_);
+  return conditionMenu_->Choose(corner.X, corner.Y);
 }
 
 void TQuaerix::ConditionItemClick(vcl::TObject* Sender) {
@@ -279,9 +281,20 @@ void TQuaerix::EditorKeyDown(vcl::TObject* Sender, vcl::Word& Key, vcl::TShiftSt
   // box's own menu; the menu's choice, or Escape, hands the focus back to an editor.
   if (IsMenuKey(Key, Shift)) {
     TQuaerixField* F = FieldOf(Sender);
-    if (!F || !F->ConditionButton()) return;
+    vcl::TSpeedButton* button = F ? F->ConditionButton() : nullptr;
+    if (!button) return;
     Key = 0;
-    ConditionButtonClick(F->ConditionButton());
+    if (vcl::TMenuItem* chosen = PopUpConditionMenu(*button, *F)) {
+      chosen->Click();  // focuses the field's editor
+      return;
+    }
+    // Dismissed: the focus goes back to the editor the key came from, unless the field
+    // went while the menu was open (the menu hears of its button's end).
+    if (conditionMenu_->PopupComponent() != button) return;
+    vcl::TWinControl* from = Sender == F->Editor1()   ? F->Editor1()
+                             : Sender == F->Editor2() ? F->Editor2()
+                                                      : nullptr;
+    FocusIfPossible(from);
   }
 }
 

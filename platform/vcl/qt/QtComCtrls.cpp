@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,11 +59,13 @@ class TQtDateTimePickerPeer : public TQtControlPeer {
     }
     if (all || what == TPeerChange::pcStyle || what == TPeerChange::pcDateTime) ApplyValue();
   }
-  // The box says whose date it switches on.
+  // The editor is read as the picker; the box says whose date it switches on, and the
+  // widget that holds both is named so too.
   void ApplyAccessible() override {
     TQtControlPeer::ApplyAccessible();
     const QString name = ToQString(picker_.AccessibleName());
-    if (check_->accessibleName() != name) check_->setAccessibleName(name);
+    for (QWidget* w : {static_cast<QWidget*>(check_), Widget()})
+      if (w->accessibleName() != name) w->setAccessibleName(name);
   }
   bool HandleKey(QKeyEvent* event, Word key) override {
     if (TypeDigit(*event)) return true;
@@ -224,15 +225,10 @@ class TQtDateTimePickerPeer : public TQtControlPeer {
       editor_->setParent(nullptr);
       editor_->deleteLater();
     }
-    QDateTimeEdit* old = editor_;
     if (time)
       editor_ = new QTimeEdit(Widget());
     else
       editor_ = new QDateEdit(Widget());
-    // A label that names the picker names its new editor.
-    if (old != nullptr && Widget()->parentWidget() != nullptr)
-      for (QLabel* label : Widget()->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-        if (label->buddy() == old) label->setBuddy(editor_);
     editor_->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
     if (!time) editor_->setCalendarPopup(true);
     editor_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -442,7 +438,6 @@ class TQtToolButtonPeer : public TQtControlPeer {
  private:
   // A button that became a separator, or the other way, is described anew when next asked.
   void ForgetAccessible() {
-    if (!QAccessible::isActive()) return;
     if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(Native()))
       QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
   }
@@ -477,10 +472,18 @@ bool TQtToolBarPeer::HandleKey(QKeyEvent* event, Word key) {
     case VK_DOWN:
       if (auto* peer = dynamic_cast<TQtToolButtonPeer*>(ForWidget(focus));
           peer != nullptr && peer->DropsDown()) {
+        // The menu gives the focus back to the button it was opened from.
+        const QPointer<QToolButton> from(focus);
         peer->UserDroppedDown();
+        if (!from.isNull() && from->isVisible() && QApplication::focusWidget() != from) {
+          if (!from->window()->isActiveWindow()) from->window()->activateWindow();
+          from->setFocus(Qt::PopupFocusReason);
+        }
         return true;
       }
-      return false;
+      return true;  // not Qt's own move between the buttons
+    case VK_UP:
+      return true;
     default:
       return false;
   }

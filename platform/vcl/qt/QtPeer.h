@@ -101,6 +101,7 @@ class TQtControlPeer : public QObject, public IControlPeer {
  private:
   bool FilterKey(QWidget* watched, QKeyEvent* event);
   void FilterTabIn(QWidget* watched, QFocusEvent* event);
+  bool FilterKeyboardMenu(QWidget* watched);
   bool FilterClick(QWidget* watched, QEvent* event);
   void ApplyCommon(TPeerChange what);
   void ApplyPalette();
@@ -115,6 +116,13 @@ class TQtControlPeer : public QObject, public IControlPeer {
   bool pressed_ = false;
   bool takesFocus_ = false;
   bool forwarding_ = false;
+  // The Menu key and the window system's request for the widget's own menu that goes with
+  // it (see FilterKeyboardMenu): the key is being handled; the key came first and the
+  // control took it; the request came first and was the key (taken or not).
+  bool menuKeyHandling_ = false;
+  bool menuKeyTaken_ = false;
+  bool menuRequestAnswered_ = false;
+  bool menuRequestTaken_ = false;
 };
 
 // Moves the focus to the next (or previous) control of the form in tab order, as the Tab
@@ -137,11 +145,12 @@ void FollowLookOf(TControl& control);
 // The widget that had the focus before the current one (as Qt last reported a change).
 QWidget* PreviousFocusWidget();
 
-// A label that names a control (its FocusControl) is the buddy of the control's focus
-// widget, which a screen reader takes as the labelled-by relation. A label whose control
-// has no peer yet waits for it: the control's peer, once made, calls TakeAwaitedBuddies.
+// A label that names a control (its FocusControl) is the buddy of the control's widget,
+// its sibling, which a screen reader takes as the labelled-by relation (a picker's: the
+// widget that holds its check box and its editor). A label whose control has no peer yet
+// waits for it: the control's peer, once made, calls TakeAwaitedBuddies.
 void AwaitBuddy(const TControl& control, QLabel* label);
 void ForgetBuddy(QLabel* label);
-void TakeAwaitedBuddies(const TControl& control, QWidget* focusWidget);
+void TakeAwaitedBuddies(const TControl& control, QWidget* widget);
 
 }  // namespace vcl::qt

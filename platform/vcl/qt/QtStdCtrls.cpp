@@ -63,7 +63,7 @@ class TQtLabelPeer : public TQtControlPeer {
     if (TWinControl* named = label_.FocusControl();
         named != nullptr && label_.Caption().find('&') == std::string::npos) {
       if (TQtControlPeer* peer = Of(named))
-        buddy = peer->FocusWidget() != nullptr ? peer->FocusWidget() : peer->Widget();
+        buddy = peer->Widget();
       else
         AwaitBuddy(*named, Native());
     }
@@ -170,12 +170,12 @@ void ForgetBuddy(QLabel* label) {
   awaited.byLabel.erase(it);
 }
 
-void TakeAwaitedBuddies(const TControl& control, QWidget* focusWidget) {
+void TakeAwaitedBuddies(const TControl& control, QWidget* widget) {
   TAwaitedBuddies& awaited = AwaitedBuddies();
   if (awaited.byControl.isEmpty()) return;
   for (QLabel* label : awaited.byControl.values(&control)) {
     awaited.byLabel.remove(label);
-    label->setBuddy(focusWidget);
+    label->setBuddy(widget);
   }
   awaited.byControl.remove(&control);
 }
