@@ -256,6 +256,7 @@ void TForm1::CreateFilterAndGrid() {
   column("FieldDate", 71);
   column("Vendor", 102);
   column("FieldTrueBool", 0);  // the field's own display width
+  DBGrid1->SetAccessibleName("Parts");
 }
 
 void TForm1::CreateBottomPanel() {
@@ -297,6 +298,10 @@ void TForm1::CreateBottomPanel() {
 
   MemoSQL = memo("MemoSQL", txt::demo::MemoSQLHint);
   MemoSQL->SetAlign(TAlign::alClient);
+  // What a screen reader calls the two memos: the label above the first, a name for the
+  // second, which has none on the window.
+  Label1->SetFocusControl(MemoFilter);
+  MemoSQL->SetAccessibleName("SQL statement");
 }
 
 }  // namespace demo

@@ -11,6 +11,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth
+  qt6-base-private-dev
+  at-spi2-core python3-pyatspi xdotool dbus dbus-x11
 )
 
 missing=()
