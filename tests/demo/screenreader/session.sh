@@ -45,11 +45,32 @@ wait_for_file() {  # FILE WHAT
   return 1
 }
 
-# The display: Xvfb picks a free number and writes it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for_file "$work/display" "Xvfb"
-export DISPLAY=":$(head -n1 "$work/display")"
+# The display: a number no other X server holds (other test runs and xvfb-run share the
+# machine), tried until an Xvfb of this run answers on it.
+display=""
+for attempt in $(seq 20); do
+  number=$((100 + (RANDOM + attempt * 37) % 800))
+  [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
+  Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  pids+=($xvfb)
+  for _ in $(seq 100); do
+    kill -0 "$xvfb" 2>/dev/null || break
+    if DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; then
+      display=":$number"
+      break
+    fi
+    sleep 0.1
+  done
+  [ -n "$display" ] && break
+  kill "$xvfb" 2>/dev/null || true
+done
+if [ -z "$display" ]; then
+  echo "session.sh: no virtual display could be started" >&2
+  cat "$work/xvfb.log" >&2 || true
+  exit 1
+fi
+export DISPLAY=$display
 
 # The session bus, private to this run.
 dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/session-bus" \
