@@ -141,6 +141,8 @@ void TForm1::CreateToolBar() {
   ToolBar1->SetButtonHeight(25);
   ToolBar1->SetImages(ImageList1);
   ToolBar1->SetShowHint(true);
+  // One stop of the tab order; the arrows move between its buttons.
+  ToolBar1->SetTabStop(true);
 
   const auto button = [this](const char* name, vcl::TTextKey caption, int image,
                              vcl::TTextKey hint) {
@@ -215,6 +217,9 @@ void TForm1::CreateTitlePanel() {
   // The four lines are laid out as they are meant to be read; a substitute font wider than
   // the original would otherwise wrap two of them and push the last line out of sight.
   Memo2->SetWordWrap(false);
+  // Instructions to read, not a place to type: no stop of the tab order.
+  Memo2->SetReadOnly(true);
+  Memo2->SetTabStop(false);
   Memo2->Lines().SetStrings({vcl::Text(txt::demo::Help1), vcl::Text(txt::demo::Help2),
                              vcl::Text(txt::demo::Help3), vcl::Text(txt::demo::Help4)});
 }
@@ -251,6 +256,7 @@ void TForm1::CreateFilterAndGrid() {
   column("FieldDate", 71);
   column("Vendor", 102);
   column("FieldTrueBool", 0);  // the field's own display width
+  DBGrid1->SetAccessibleName(vcl::Text(txt::demo::GridName));
 }
 
 void TForm1::CreateBottomPanel() {
@@ -292,6 +298,10 @@ void TForm1::CreateBottomPanel() {
 
   MemoSQL = memo("MemoSQL", txt::demo::MemoSQLHint);
   MemoSQL->SetAlign(TAlign::alClient);
+  // What a screen reader calls the two memos: the label above the first, a name for the
+  // second, which has none on the window.
+  Label1->SetFocusControl(MemoFilter);
+  MemoSQL->SetAccessibleName(vcl::Text(txt::demo::SqlMemoName));
 }
 
 }  // namespace demo

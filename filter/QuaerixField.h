@@ -108,6 +108,10 @@ class QUAERIX_EXPORT TQuaerixField : public vcl::TCollectionItem {
   void UpdateConditionButton();
   void UpdateEditor1();
   void UpdateEditor2();
+  // What a screen reader says of the controls: names and descriptions from the caption
+  // and the type of search, the caption label as the first editor's label. The last step
+  // of every refresh of the controls.
+  void DescribeControls();
   void FreeControls();
   int GetEditorWidth() const;
 

@@ -9,6 +9,7 @@
 #include "panel/ResourceStrings.h"
 #include "panel/SuggestionEditor.h"
 #include "vcl/Buttons.h"
+#include "vcl/Keys.h"
 #include "vcl/Menus.h"
 
 namespace quaerix {
@@ -127,6 +128,14 @@ void TQuaerix::ConditionButtonClick(vcl::TObject* Sender) {
   auto* button = dynamic_cast<vcl::TSpeedButton*>(Sender);
   TQuaerixField* F = FieldOf(Sender);
   if (!button || !F) return;
+  // The choice runs once the button is up: what it sets off (focusing an editor, and the
+  // host's enter and exit handlers) may destroy the button and its field.
+  if (vcl::TMenuItem* chosen = PopUpConditionMenu(*button, *F)) chosen->Click();
+}
+
+vcl::TMenuItem* TQuaerix::PopUpConditionMenu(vcl::TSpeedButton& Button, TQuaerixField& Field) {
+  vcl::TSpeedButton* button = &Button;
+  TQuaerixField* F = &Field;
   vcl::TMenuItem& items = conditionMenu_->Items();
   if (F->Searcheable()) {
     const db::TField* field = F->Field();
@@ -166,14 +175,8 @@ void TQuaerix::ConditionButtonClick(vcl::TObject* Sender) {
   conditionMenu_->SetPopupComponent(button);
   const vcl::TPoint corner =
       ClientToScreen(vcl::TPoint{button->Left(), button->Top() + button->Height()});
-  vcl::TMenuItem* chosen = nullptr;
-  {
-    TPressedLook pressed(*button, *conditionMenu_);
-    chosen = conditionMenu_->Choose(corner.X, corner.Y);
-  }
-  // The choice runs once the button is up: what it sets off (focusing an editor, and the
-  // host's enter and exit handlers) may destroy the button and its field.
-  if (chosen) chosen->Click();
+  TPressedLook pressed(*button, *conditionMenu_);
+  return conditionMenu_->Choose(corner.X, corner.Y);
 }
 
 void TQuaerix::ConditionItemClick(vcl::TObject* Sender) {
@@ -253,13 +256,46 @@ void TQuaerix::EditorExit(vcl::TObject* Sender) {
   if (OnControlExit) OnControlExit(Sender, FieldOf(Sender));
 }
 
+namespace {
+
+// The keys that open a control's own menu on a desktop: the Menu key, and Shift+F10.
+bool IsMenuKey(vcl::Word Key, vcl::TShiftState Shift) {
+  const vcl::TShiftState none;
+  const vcl::TShiftState shift{vcl::TShiftStateFlag::ssShift};
+  return (Key == vcl::VK_APPS && Shift == none) || (Key == vcl::VK_F10 && Shift == shift);
+}
+
+}  // namespace
+
 void TQuaerix::EditorKeyDown(vcl::TObject* Sender, vcl::Word& Key, vcl::TShiftState Shift) {
   // An open list of suggestions takes its own keys first.
   if (suggestionEditor_ && suggestionEditor_->KeyDown(Sender, Key, Shift)) return;
   if (OnControlKeyDown) OnControlKeyDown(Sender, Key, Shift);
   // SearchKey 0 means no search key: a handler that consumes a key by zeroing it must not
   // start a search.
-  if (searchKey_ != 0 && Key == searchKey_) Search();
+  if (searchKey_ != 0 && Key == searchKey_) {
+    Search();
+    return;
+  }
+  // The menu key opens the field's condition menu at its button, in place of the edit
+  // box's own menu; the menu's choice, or Escape, hands the focus back to an editor.
+  if (IsMenuKey(Key, Shift)) {
+    TQuaerixField* F = FieldOf(Sender);
+    vcl::TSpeedButton* button = F ? F->ConditionButton() : nullptr;
+    if (!button) return;
+    Key = 0;
+    if (vcl::TMenuItem* chosen = PopUpConditionMenu(*button, *F)) {
+      chosen->Click();  // focuses the field's editor
+      return;
+    }
+    // Dismissed: the focus goes back to the editor the key came from, unless the field
+    // went while the menu was open (the menu hears of its button's end).
+    if (conditionMenu_->PopupComponent() != button) return;
+    vcl::TWinControl* from = Sender == F->Editor1()   ? F->Editor1()
+                             : Sender == F->Editor2() ? F->Editor2()
+                                                      : nullptr;
+    FocusIfPossible(from);
+  }
 }
 
 }  // namespace quaerix

@@ -324,9 +324,11 @@ void TQuaerixField::UpdateEditor2() {
       lastValue2_ = Variant::Null();  // the value goes with the editor
       panel_->DestroyFieldControl(e);
     }
+    DescribeControls();
     return;
   }
   if (!editor2_) CreateEditor2();
+  DescribeControls();
   if (!editor2_) return;
   editor2_->SetVisible(true);
   editor2_->SetWidth(WidthFor(*editor2_, GetEditorWidth()));

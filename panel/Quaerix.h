@@ -123,6 +123,9 @@ class QUAERIX_EXPORT TQuaerix : public vcl::TScrollBox {
 
   // Condition menu and editor handlers.
   void ConditionButtonClick(vcl::TObject* Sender);
+  // Shows the field's condition menu at its button, pressed while the menu is open; the
+  // item chosen, not yet clicked, or nullptr.
+  vcl::TMenuItem* PopUpConditionMenu(vcl::TSpeedButton& Button, TQuaerixField& F);
   void ConditionItemClick(vcl::TObject* Sender);
   void EditorChange(vcl::TObject* Sender);
   void EditorEnter(vcl::TObject* Sender);

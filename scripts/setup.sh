@@ -12,6 +12,8 @@ packages=(
   fonts-dejavu-core fonts-liberation
   xvfb xauth
   doxygen
+  qt6-base-private-dev
+  at-spi2-core python3-pyatspi xdotool dbus dbus-x11
 )
 
 missing=()

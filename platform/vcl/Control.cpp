@@ -191,6 +191,28 @@ void TControl::SetShowHint(bool v) {
   NotifyPeer(TPeerChange::pcHint);
 }
 
+std::string TControl::AccessibleName() const {
+  return accessible_ ? accessible_->name : std::string();
+}
+
+void TControl::SetAccessibleName(const std::string& v) {
+  if (v == AccessibleName()) return;
+  if (!accessible_) accessible_ = std::make_unique<TAccessibleTexts>();
+  accessible_->name = v;
+  NotifyPeer(TPeerChange::pcAccessible);
+}
+
+std::string TControl::AccessibleDescription() const {
+  return accessible_ ? accessible_->description : std::string();
+}
+
+void TControl::SetAccessibleDescription(const std::string& v) {
+  if (v == AccessibleDescription()) return;
+  if (!accessible_) accessible_ = std::make_unique<TAccessibleTexts>();
+  accessible_->description = v;
+  NotifyPeer(TPeerChange::pcAccessible);
+}
+
 void TControl::SetFont(const TFont& f) {
   font_.Assign(const_cast<TFont*>(&f));
 }

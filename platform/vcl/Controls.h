@@ -102,6 +102,13 @@ class QUAERIX_VCL_EXPORT TControl : public TComponent {
   bool ShowHint() const { return showHint_; }
   void SetShowHint(bool v);
 
+  // What a screen reader says of the control: its name (empty: the widget set's own, a
+  // button's or label's text) and a longer description (empty: none beyond the hint).
+  std::string AccessibleName() const;
+  void SetAccessibleName(const std::string& v);
+  std::string AccessibleDescription() const;
+  void SetAccessibleDescription(const std::string& v);
+
   // The font, changed in place (Font().SetStyle(...)) or assigned. A control follows its
   // parent's font while ParentFont is set; changing its own font clears ParentFont.
   TFont& Font() { return font_; }
@@ -193,6 +200,12 @@ class QUAERIX_VCL_EXPORT TControl : public TComponent {
   TColor color_ = clBtnFace;
   TCursor cursor_ = crDefault;
   std::string hint_;
+  // Kept apart: most controls have no accessible texts of their own.
+  struct TAccessibleTexts {
+    std::string name;
+    std::string description;
+  };
+  std::unique_ptr<TAccessibleTexts> accessible_;
 
  public:
   TNotifyEvent OnClick;

@@ -57,6 +57,22 @@ void TLabel::SetTransparent(bool v) {
   NotifyPeer(TPeerChange::pcColor);
 }
 
+void TLabel::SetFocusControl(TWinControl* v) {
+  if (v == focusControl_) return;
+  if (focusControl_ != nullptr) focusControl_->RemoveFreeNotification(this);
+  focusControl_ = v;
+  if (focusControl_ != nullptr) focusControl_->FreeNotification(this);
+  NotifyPeer(TPeerChange::pcAccessible);
+}
+
+void TLabel::Notification(TComponent* AComponent, TOperation Operation) {
+  TGraphicControl::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == focusControl_) {
+    focusControl_ = nullptr;
+    NotifyPeer(TPeerChange::pcAccessible);
+  }
+}
+
 void TLabel::TextChanged() {
   AdjustSize();
 }

@@ -36,10 +36,15 @@ class QUAERIX_VCL_EXPORT TLabel : public TGraphicControl {
   void SetWordWrap(bool v);
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool v);
+  // The control the label names: a screen reader reads the label as that control's label.
+  // Not owned; cleared when the control is destroyed.
+  TWinControl* FocusControl() const { return focusControl_; }
+  void SetFocusControl(TWinControl* v);
 
  protected:
   void TextChanged() override;
   void FontChanged() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   void AdjustSize();
@@ -48,6 +53,7 @@ class QUAERIX_VCL_EXPORT TLabel : public TGraphicControl {
   TAlignment alignment_ = TAlignment::taLeftJustify;
   bool wordWrap_ = false;
   bool transparent_ = false;
+  TWinControl* focusControl_ = nullptr;
 };
 
 // ---- Push button --------------------------------------------------------------------------

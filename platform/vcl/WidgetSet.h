@@ -65,6 +65,7 @@ enum class TPeerChange {
                // button style, flat look, borders and bevels, scroll bars of a memo
   pcGlyph,     // glyph bitmap, image index or image list
   pcScroll,    // scroll range or position of a scrolling control
+  pcAccessible,  // the accessible name or description; a label's FocusControl
   pcRepaint,   // the last: the headless peers count changes in an array up to it
 };
 

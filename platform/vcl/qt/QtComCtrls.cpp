@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -48,11 +50,22 @@ class TQtDateTimePickerPeer : public TQtControlPeer {
   void Apply(TPeerChange what) override {
     const bool all = what == TPeerChange::pcAll;
     if (all || what == TPeerChange::pcStyle) {
-      if (IsTimeEditor() != (picker_.Kind() == TDateTimeKind::dtkTime)) MakeEditor();
+      if (IsTimeEditor() != (picker_.Kind() == TDateTimeKind::dtkTime)) {
+        MakeEditor();
+        ApplyAccessible();
+      }
       check_->setVisible(picker_.ShowCheckbox());
       ApplyFormat();
     }
     if (all || what == TPeerChange::pcStyle || what == TPeerChange::pcDateTime) ApplyValue();
+  }
+  // The editor is read as the picker; the box says whose date it switches on, and the
+  // widget that holds both is named so too.
+  void ApplyAccessible() override {
+    TQtControlPeer::ApplyAccessible();
+    const QString name = ToQString(picker_.AccessibleName());
+    for (QWidget* w : {static_cast<QWidget*>(check_), Widget()})
+      if (w->accessibleName() != name) w->setAccessibleName(name);
   }
   bool HandleKey(QKeyEvent* event, Word key) override {
     if (TypeDigit(*event)) return true;
@@ -297,12 +310,44 @@ class TQtDateTimePickerPeer : public TQtControlPeer {
 
 // ---- Tool bar -------------------------------------------------------------------------
 
+// The bar is one stop of the tab order; its buttons take the focus from the keyboard only:
+// the left and right arrows (Home, End) move between them, Space and Enter press one, the
+// down arrow opens a drop-down button's menu. Tab leaves the bar from the button it is on,
+// and coming back finds that button again.
 class TQtToolBarPeer : public TQtControlPeer {
  public:
-  explicit TQtToolBarPeer(TToolBar& bar) : TQtControlPeer(bar, new QWidget) {}
+  explicit TQtToolBarPeer(TToolBar& bar) : TQtControlPeer(bar, new QWidget), bar_(bar) {}
+
+  // A button's keys go through the bar, as the bar's own.
+  void AdoptButton(QWidget* button) { WatchKeys(button); }
+
+  QWidget* FocusWidget() const override {
+    const std::vector<QToolButton*> buttons = Reachable();
+    if (buttons.empty()) return nullptr;
+    for (QToolButton* b : buttons)
+      if (b == current_) return b;
+    return buttons.front();
+  }
 
  protected:
   bool FillsBackground() const override { return true; }
+  bool HandleKey(QKeyEvent* event, Word key) override;
+
+ private:
+  // The buttons the keyboard reaches, left to right: shown, enabled, not separators.
+  std::vector<QToolButton*> Reachable() const {
+    std::vector<QToolButton*> buttons;
+    for (int i = 0; i < bar_.ButtonCount(); ++i) {
+      TToolButton* b = bar_.Buttons(i);
+      if (b->IsSeparator() || !b->Visible() || !b->Enabled()) continue;
+      if (TQtControlPeer* peer = Of(b))
+        if (auto* w = qobject_cast<QToolButton*>(peer->Widget())) buttons.push_back(w);
+    }
+    return buttons;
+  }
+
+  TToolBar& bar_;
+  QPointer<QToolButton> current_;
 };
 
 // ---- Tool button ----------------------------------------------------------------------
@@ -320,10 +365,27 @@ class TQtToolButtonWidget : public QToolButton {
   void paintEvent(QPaintEvent* event) override;
 };
 
+// A separator is a separator to a screen reader too, not an unnamed button.
+QAccessibleInterface* SeparatorAccessible(const QString& className, QObject* object) {
+  (void)className;
+  auto* widget = dynamic_cast<TQtToolButtonWidget*>(object);
+  if (widget == nullptr || !widget->separator) return nullptr;
+  return new QAccessibleWidget(widget, QAccessible::Separator);
+}
+
 class TQtToolButtonPeer : public TQtControlPeer {
  public:
   explicit TQtToolButtonPeer(TToolButton& button)
       : TQtControlPeer(button, new TQtToolButtonWidget), button_(button) {
+    static const bool factoryInstalled = [] {
+      QAccessible::installFactory(SeparatorAccessible);
+      return true;
+    }();
+    (void)factoryInstalled;
+    // The bar moves the focus between its buttons; neither the mouse nor Qt's own tab
+    // chain gives it to one.
+    Native()->setFocusPolicy(Qt::NoFocus);
+    if (auto* bar = dynamic_cast<TQtToolBarPeer*>(Of(button.Parent()))) bar->AdoptButton(Native());
     QObject::connect(Native(), &QToolButton::clicked, this, [this] {
       if (Applying() || button_.IsSeparator()) return;
       if (!Report([this] { button_.UserClick(); })) return;
@@ -341,13 +403,17 @@ class TQtToolButtonPeer : public TQtControlPeer {
     ApplyingScope scope(*this);
     Native()->setDown(button_.Down());
   }
+  bool DropsDown() const { return button_.Style() == TToolButtonStyle::tbsDropDown; }
 
  protected:
   void Apply(TPeerChange what) override {
     (void)what;
     // Style, image, caption and the tool bar's settings all shape the same few properties.
     TToolBar* bar = button_.ToolBar();
-    Native()->separator = button_.IsSeparator();
+    if (Native()->separator != button_.IsSeparator()) {
+      Native()->separator = button_.IsSeparator();
+      ForgetAccessible();
+    }
     Native()->setAutoRaise(bar == nullptr || bar->Flat());
     Native()->setPopupMode(button_.Style() == TToolButtonStyle::tbsDropDown
                                ? QToolButton::MenuButtonPopup
@@ -370,9 +436,61 @@ class TQtToolButtonPeer : public TQtControlPeer {
   bool FillsBackground() const override { return false; }
 
  private:
+  // A button that became a separator, or the other way, is described anew when next asked.
+  void ForgetAccessible() {
+    if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(Native()))
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+  }
   TQtToolButtonWidget* Native() const { return static_cast<TQtToolButtonWidget*>(Widget()); }
   TToolButton& button_;
 };
+
+bool TQtToolBarPeer::HandleKey(QKeyEvent* event, Word key) {
+  (void)event;
+  auto* focus = qobject_cast<QToolButton*>(QApplication::focusWidget());
+  const std::vector<QToolButton*> buttons = Reachable();
+  const auto at = std::find(buttons.begin(), buttons.end(), focus);
+  if (focus == nullptr || at == buttons.end()) return false;
+  const auto index = static_cast<std::size_t>(at - buttons.begin());
+  std::size_t next = index;
+  switch (key) {
+    case VK_LEFT:
+      next = index == 0 ? buttons.size() - 1 : index - 1;
+      break;
+    case VK_RIGHT:
+      next = index + 1 == buttons.size() ? 0 : index + 1;
+      break;
+    case VK_HOME:
+      next = 0;
+      break;
+    case VK_END:
+      next = buttons.size() - 1;
+      break;
+    case VK_RETURN:
+      focus->click();  // may free the bar: nothing of it is touched after
+      return true;
+    case VK_DOWN:
+      if (auto* peer = dynamic_cast<TQtToolButtonPeer*>(ForWidget(focus));
+          peer != nullptr && peer->DropsDown()) {
+        // The menu gives the focus back to the button it was opened from.
+        const QPointer<QToolButton> from(focus);
+        peer->UserDroppedDown();
+        if (!from.isNull() && from->isVisible() && QApplication::focusWidget() != from) {
+          if (!from->window()->isActiveWindow()) from->window()->activateWindow();
+          from->setFocus(Qt::PopupFocusReason);
+        }
+        return true;
+      }
+      return true;  // not Qt's own move between the buttons
+    case VK_UP:
+      return true;
+    default:
+      return false;
+  }
+  current_ = buttons[next];
+  current_->setFocus(Qt::OtherFocusReason);
+  return true;
+}
 
 void TQtToolButtonWidget::mousePressEvent(QMouseEvent* event) {
   if (separator) {

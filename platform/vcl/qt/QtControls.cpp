@@ -1,6 +1,10 @@
 // The peer base and the peers of plain controls (a TControl or TWinControl with no peer
 // of its own kind: an empty widget that holds children).
+#include <utility>
+
+#include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -124,12 +128,30 @@ void TQtControlPeer::ApplyCommon(TPeerChange what) {
     }
   }
   if (what == TPeerChange::pcRepaint) widget_->update();
+  if (all || what == TPeerChange::pcAccessible) ApplyAccessible();
+  if (all) TakeAwaitedBuddies(control_, widget_.data());
   // Visibility last, so a widget appears with its final state.
   if (all || what == TPeerChange::pcVisible) ApplyVisible();
 }
 
 void TQtControlPeer::ApplyBounds() {
-  widget_->setGeometry(control_.Left(), control_.Top(), control_.Width(), control_.Height());
+  const QRect bounds(control_.Left(), control_.Top(), control_.Width(), control_.Height());
+  const bool moved = widget_->geometry() != bounds;
+  widget_->setGeometry(bounds);
+  // Qt reports no move of a child widget to a screen reader; a new layout of the panel's
+  // fields moves many.
+  if (moved && QAccessible::isActive() && widget_->isVisible()) {
+    QAccessibleEvent event(widget_.data(), QAccessible::LocationChanged);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void TQtControlPeer::ApplyAccessible() {
+  QWidget* target = FocusWidget() != nullptr ? FocusWidget() : widget_.data();
+  const QString name = ToQString(control_.AccessibleName());
+  if (target->accessibleName() != name) target->setAccessibleName(name);
+  const QString description = ToQString(control_.AccessibleDescription());
+  if (target->accessibleDescription() != description) target->setAccessibleDescription(description);
 }
 
 void TQtControlPeer::ApplyVisible() {
@@ -224,28 +246,60 @@ bool TQtControlPeer::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
       if (clickWidgets_.contains(QPointer<QWidget>(widget))) return FilterClick(widget, event);
       break;
+    case QEvent::ContextMenu:
+      if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard &&
+          keyWidgets_.contains(QPointer<QWidget>(widget)))
+        return FilterKeyboardMenu(widget);
+      break;
     default:
       break;
   }
   return false;
 }
 
+namespace {
+
+// A key or request travels up from the focused widget to its parents; only its first stop
+// counts.
+bool FirstStop(const QWidget* watched) {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus == nullptr || focus == watched || !watched->isAncestorOf(focus);
+}
+
+// Shift+F10 asks for a control's menu as the Menu key does.
+bool AsksForMenu(const QKeyEvent& event) {
+  return event.key() == Qt::Key_Menu ||
+         (event.key() == Qt::Key_F10 &&
+          (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+              Qt::ShiftModifier);
+}
+
+}  // namespace
+
 bool TQtControlPeer::FilterKey(QWidget* watched, QKeyEvent* event) {
   // A key that OnKeyDown changed is being handed to the widget: let it through.
   if (forwarding_) return false;
-  // A key travels up from the focused widget to its parents; only its first stop counts.
-  if (QWidget* focus = QApplication::focusWidget();
-      focus != nullptr && focus != watched && watched->isAncestorOf(focus))
-    return false;
+  if (!FirstStop(watched)) return false;
   auto* win = dynamic_cast<TWinControl*>(&control_);
   if (win == nullptr) return false;
   const std::optional<Word> code = VirtualKeyOf(*event);
   if (!code) return false;
+  const bool menuKey = AsksForMenu(*event);
+  // The window system's request for the menu came first and went to the control as this
+  // key: the key itself is done.
+  const bool answered = std::exchange(menuRequestAnswered_, false);
+  menuKeyTaken_ = false;
+  if (menuKey && answered) return menuRequestTaken_;
   Word key = *code;
   const TShiftState shift = ShiftStateOf(event->modifiers());
   bool pass = true;
-  if (!Report([&] { pass = win->UserKeyDown(key, shift); })) return true;
-  if (!pass) return true;
+  QPointer<TQtControlPeer> alive(this);
+  menuKeyHandling_ = menuKey;
+  const bool reported = Report([&] { pass = win->UserKeyDown(key, shift); });
+  if (alive.isNull()) return true;
+  menuKeyHandling_ = false;
+  if (menuKey) menuKeyTaken_ = !reported || !pass || key != *code;
+  if (!reported || !pass) return true;
   // From here on the control handles the key OnKeyDown left, changed or not.
   if (key == VK_TAB && !shift.Contains(TShiftStateFlag::ssCtrl) &&
       !shift.Contains(TShiftStateFlag::ssAlt)) {
@@ -279,6 +333,29 @@ void TQtControlPeer::FilterTabIn(QWidget* watched, QFocusEvent* event) {
   if (formWindow == nullptr || (before != nullptr && formWindow->isAncestorOf(before))) return;
   (void)watched;
   SelectFirstControl(*form, reason == Qt::TabFocusReason);
+}
+
+// The window system asks for the focused widget's own menu when the Menu key (or Shift+F10)
+// goes down, before or after it delivers the key. While the control handles that key, or
+// once it took it, the request is done. A request that comes first is the key for the
+// control: OnKeyDown sees the Menu key once, whichever comes first, and a control that
+// takes it keeps the widget's own menu from showing.
+bool TQtControlPeer::FilterKeyboardMenu(QWidget* watched) {
+  if (!FirstStop(watched)) return false;
+  if (menuKeyHandling_) return true;
+  if (std::exchange(menuKeyTaken_, false)) return true;
+  auto* win = dynamic_cast<TWinControl*>(&control_);
+  if (win == nullptr) return false;
+  Word key = VK_APPS;
+  bool pass = true;
+  QPointer<TQtControlPeer> alive(this);
+  menuKeyHandling_ = true;
+  const bool reported = Report([&] { pass = win->UserKeyDown(key, TShiftState{}); });
+  if (alive.isNull()) return true;
+  menuKeyHandling_ = false;
+  menuRequestAnswered_ = true;
+  menuRequestTaken_ = !reported || !pass || key != VK_APPS;
+  return menuRequestTaken_;
 }
 
 bool TQtControlPeer::FilterClick(QWidget* watched, QEvent* event) {

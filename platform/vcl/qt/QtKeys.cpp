@@ -134,6 +134,8 @@ std::optional<Word> SpecialKey(int key) {
       return VK_CONTROL;
     case Qt::Key_Alt:
       return VK_MENU;
+    case Qt::Key_Menu:
+      return VK_APPS;
     default:
       return std::nullopt;
   }
@@ -199,6 +201,8 @@ int QtKeyOf(Word key) {
       return Qt::Key_Control;
     case VK_MENU:
       return Qt::Key_Alt;
+    case VK_APPS:
+      return Qt::Key_Menu;
     default:
       return 0;
   }

@@ -23,6 +23,7 @@
 
 class QFocusEvent;
 class QKeyEvent;
+class QLabel;
 
 namespace vcl::qt {
 
@@ -63,6 +64,9 @@ class QUAERIX_VCL_QT_EXPORT TQtControlPeer : public QObject, public IControlPeer
   // colour that is not a system colour.
   virtual void PaintColor(QPalette& palette, const QColor& color) const;
   virtual bool FillsBackground() const;
+  // The control's accessible name and description, on the widget that takes the focus
+  // (Qt tells a screen reader of each change).
+  virtual void ApplyAccessible();
 
   // Sends the widget's keys through OnKeyDown first (see the class comment).
   void WatchKeys(QWidget* widget);
@@ -99,6 +103,7 @@ class QUAERIX_VCL_QT_EXPORT TQtControlPeer : public QObject, public IControlPeer
  private:
   bool FilterKey(QWidget* watched, QKeyEvent* event);
   void FilterTabIn(QWidget* watched, QFocusEvent* event);
+  bool FilterKeyboardMenu(QWidget* watched);
   bool FilterClick(QWidget* watched, QEvent* event);
   void ApplyCommon(TPeerChange what);
   void ApplyPalette();
@@ -113,6 +118,13 @@ class QUAERIX_VCL_QT_EXPORT TQtControlPeer : public QObject, public IControlPeer
   bool pressed_ = false;
   bool takesFocus_ = false;
   bool forwarding_ = false;
+  // The Menu key and the window system's request for the widget's own menu that goes with
+  // it (see FilterKeyboardMenu): the key is being handled; the key came first and the
+  // control took it; the request came first and was the key (taken or not).
+  bool menuKeyHandling_ = false;
+  bool menuKeyTaken_ = false;
+  bool menuRequestAnswered_ = false;
+  bool menuRequestTaken_ = false;
 };
 
 // Moves the focus to the next (or previous) control of the form in tab order, as the Tab
@@ -134,5 +146,13 @@ QUAERIX_VCL_QT_EXPORT QPalette BasePaletteOf(const TControl& control);
 QUAERIX_VCL_QT_EXPORT void FollowLookOf(TControl& control);
 // The widget that had the focus before the current one (as Qt last reported a change).
 QUAERIX_VCL_QT_EXPORT QWidget* PreviousFocusWidget();
+
+// A label that names a control (its FocusControl) is the buddy of the control's widget,
+// its sibling, which a screen reader takes as the labelled-by relation (a picker's: the
+// widget that holds its check box and its editor). A label whose control has no peer yet
+// waits for it: the control's peer, once made, calls TakeAwaitedBuddies.
+void AwaitBuddy(const TControl& control, QLabel* label);
+void ForgetBuddy(QLabel* label);
+void TakeAwaitedBuddies(const TControl& control, QWidget* widget);
 
 }  // namespace vcl::qt

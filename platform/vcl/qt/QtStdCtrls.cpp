@@ -1,7 +1,9 @@
 // Peers of the standard controls: label, push button, check box (the edit boxes, combo
 // box and memo are in QtStdEdits.cpp).
 #include <QCheckBox>
+#include <QHash>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include "vcl/StdCtrls.h"
@@ -15,17 +17,30 @@ namespace {
 
 // ---- Label ----------------------------------------------------------------------------
 
+// The labels waiting for the peer of the control they name, both ways.
+struct TAwaitedBuddies {
+  QMultiHash<const TControl*, QLabel*> byControl;
+  QHash<const QLabel*, const TControl*> byLabel;
+};
+
+TAwaitedBuddies& AwaitedBuddies() {
+  static TAwaitedBuddies awaited;
+  return awaited;
+}
+
 class TQtLabelPeer : public TQtControlPeer {
  public:
   explicit TQtLabelPeer(TLabel& label) : TQtControlPeer(label, new QLabel), label_(label) {
     Native()->setTextFormat(Qt::PlainText);
     WatchClicks(Native());
   }
+  ~TQtLabelPeer() override { ForgetBuddy(Native()); }
 
  protected:
   void Apply(TPeerChange what) override {
     const bool all = what == TPeerChange::pcAll;
     if (all || what == TPeerChange::pcText) Native()->setText(ToQString(label_.Caption()));
+    if (all || what == TPeerChange::pcText || what == TPeerChange::pcAccessible) ApplyBuddy();
     if (all || what == TPeerChange::pcAlignment) {
       Qt::Alignment vertical = Qt::AlignTop;
       if (label_.Layout() == TTextLayout::tlCenter) vertical = Qt::AlignVCenter;
@@ -40,6 +55,20 @@ class TQtLabelPeer : public TQtControlPeer {
   }
 
  private:
+  void ApplyBuddy() {
+    ForgetBuddy(Native());
+    QWidget* buddy = nullptr;
+    // A buddy turns an "&" of the text into a keyboard shortcut and hides it; such a
+    // caption keeps its text as it stands, without the relation.
+    if (TWinControl* named = label_.FocusControl();
+        named != nullptr && label_.Caption().find('&') == std::string::npos) {
+      if (TQtControlPeer* peer = Of(named))
+        buddy = peer->Widget();
+      else
+        AwaitBuddy(*named, Native());
+    }
+    if (Native()->buddy() != buddy) Native()->setBuddy(buddy);
+  }
   QLabel* Native() const { return static_cast<QLabel*>(Widget()); }
   TLabel& label_;
 };
@@ -124,6 +153,32 @@ void TQtCheckBoxWidget::nextCheckState() {
 }
 
 }  // namespace
+
+// A label forgets what it waited for before its widget goes, so no entry outlives it.
+void AwaitBuddy(const TControl& control, QLabel* label) {
+  ForgetBuddy(label);
+  TAwaitedBuddies& awaited = AwaitedBuddies();
+  awaited.byControl.insert(&control, label);
+  awaited.byLabel.insert(label, &control);
+}
+
+void ForgetBuddy(QLabel* label) {
+  TAwaitedBuddies& awaited = AwaitedBuddies();
+  const auto it = awaited.byLabel.constFind(label);
+  if (it == awaited.byLabel.constEnd()) return;
+  awaited.byControl.remove(it.value(), label);
+  awaited.byLabel.erase(it);
+}
+
+void TakeAwaitedBuddies(const TControl& control, QWidget* widget) {
+  TAwaitedBuddies& awaited = AwaitedBuddies();
+  if (awaited.byControl.isEmpty()) return;
+  for (QLabel* label : awaited.byControl.values(&control)) {
+    awaited.byLabel.remove(label);
+    label->setBuddy(widget);
+  }
+  awaited.byControl.remove(&control);
+}
 
 void RegisterStdEditsPeers(IWidgetSet& set);
 

@@ -167,7 +167,10 @@ void FocusMoved(QWidget* now) {
   if (now == nullptr) return;
   TQtControlPeer* peer = TQtControlPeer::OwnerOf(now);
   if (peer == nullptr) return;
-  auto* control = dynamic_cast<TWinControl*>(&peer->Control());
+  // A graphic control that holds the focus (a tool bar's button) holds it for its parent.
+  TControl* owner = &peer->Control();
+  while (owner != nullptr && dynamic_cast<TWinControl*>(owner) == nullptr) owner = owner->Parent();
+  auto* control = dynamic_cast<TWinControl*>(owner);
   if (control == nullptr || dynamic_cast<TCustomForm*>(control) != nullptr) return;
   if (control->IsDestroying() || GetParentForm(control) == nullptr) return;
   if (control->Focused()) return;
