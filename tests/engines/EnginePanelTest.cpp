@@ -220,8 +220,11 @@ TEST(PanelOnBothEngines, ATextWithANulIsRefusedNamingTheFieldOnBoth) {
     }
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1], messages[0]);
-    // In the panel's own language, the NUL shown as the one echo rule shows it.
-    EXPECT_EQ(messages[0], "Description: 'Bolt\\0zzz' contiene un carattere NUL");
+    // In the panel's own language, naming the field, the NUL shown as the one echo rule
+    // shows it (a pattern's wildcards around the value).
+    EXPECT_EQ(messages[0].rfind("Description: '", 0), 0u) << messages[0];
+    EXPECT_NE(messages[0].find("Bolt\\0zzz"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("' contiene un carattere NUL"), std::string::npos) << messages[0];
   }
 }
 
