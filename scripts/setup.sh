@@ -12,7 +12,7 @@ packages=(
   fonts-dejavu-core fonts-liberation
   xvfb xauth
   doxygen
-  qt6-base-private-dev
+  qt6-base-private-dev qt6-translations-l10n
   at-spi2-core python3-pyatspi xdotool dbus dbus-x11
 )
 

@@ -9,6 +9,7 @@
 
 #include "vcl/Forms.h"
 #include "vcl/Timer.h"
+#include "vcl/qt/QtLanguage.h"
 #include "vcl/qt/QtPeer.h"
 #include "vcl/qt/QtRegistration.h"
 
@@ -202,6 +203,7 @@ void StartQtWidgetSet(int& argc, char** argv) {
       });
   SetWidgetSet(&TheWidgetSet());
   SetServices(&QtServices());
+  StartFollowingLanguage();
   state.started = true;
 }
 
@@ -209,6 +211,7 @@ void StopQtWidgetSet() {
   TStartState& state = State();
   if (!state.started) return;
   QObject::disconnect(state.focusConnection);
+  StopFollowingLanguage();
   SetServices(nullptr);
   SetWidgetSet(nullptr);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

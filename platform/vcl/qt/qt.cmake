@@ -13,5 +13,6 @@ list(APPEND VCL_QT_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/qt/QtTimer.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/qt/QtSuggestionList.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/qt/QtServices.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/qt/QtLanguage.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/qt/QtKeys.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/qt/QtGraphics.cpp)
