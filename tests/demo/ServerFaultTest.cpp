@@ -9,9 +9,8 @@
 #include <QApplication>
 
 #include "DemoWindow.h"
-#include "OwnServer.h"
+#include "ServerWindow.h"
 #include "PgDirect.h"
-#include "SampleDatabase.h"
 #include "dao/DAODatabase.h"
 #include "dao/DAOQuery.h"
 #include "filter/QuaerixField.h"
@@ -21,38 +20,7 @@
 namespace demo::test {
 namespace {
 
-class DemoServerFaultTest : public DemoWindowTest {
- protected:
-  void SetUp() override {
-    server_ = std::make_unique<OwnServer>(Folder());
-    sampledb::Build(server_->Connection());
-    setenv("QUAERIX_DATABASE", server_->Connection().c_str(), 1);
-    StartWindow();
-    ChooseCondition("PartNo", "Compreso");
-  }
-  void TearDown() override {
-    unsetenv("QUAERIX_DATABASE");
-    server_.reset();
-  }
-
-  // Types a range of part numbers into the two editors and presses Search.
-  void SearchRange(int from, int to) {
-    QWidget* one = Editor1("PartNo");
-    QWidget* two = Editor2("PartNo");
-    Backspace(one, 10);
-    Backspace(two, 10);
-    TypeInto(one, QString::number(from));
-    TypeInto(two, QString::number(to));
-    Click(Native(W().tbSearch));
-  }
-  std::vector<double> ServerRange(int from, int to) const {
-    return Sorted(
-        PgNumbers(server_->Connection(), "SELECT \"PartNo\" FROM parts WHERE \"PartNo\" BETWEEN " +
-                                             std::to_string(from) + " AND " + std::to_string(to)));
-  }
-
-  std::unique_ptr<OwnServer> server_;
-};
+using DemoServerFaultTest = ServerWindowTest;
 
 TEST_F(DemoServerFaultTest, AStoppedServerGivesAClearErrorAndTheSearchAfterItsReturnWorks) {
   SearchRange(1100, 1110);

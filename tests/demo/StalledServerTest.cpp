@@ -13,9 +13,8 @@
 #include <thread>
 
 #include "DemoWindow.h"
-#include "OwnServer.h"
+#include "ServerWindow.h"
 #include "PaintCounter.h"
-#include "SampleDatabase.h"
 #include "dao/DAODatabase.h"
 #include "dao/DAOQuery.h"
 #include "panel/Quaerix.h"
@@ -71,37 +70,8 @@ void PrintTo(const TStallCase& c, std::ostream* out) {
   *out << c.Name;
 }
 
-class StalledServerTest : public DemoWindowTest, public ::testing::WithParamInterface<TStallCase> {
- protected:
-  void SetUp() override {
-    server_ = std::make_unique<OwnServer>(Folder());
-    sampledb::Build(server_->Connection());
-    setenv("QUAERIX_DATABASE", server_->Connection().c_str(), 1);
-    StartWindow();
-    ChooseCondition("PartNo", "Compreso");
-  }
-  void TearDown() override {
-    unsetenv("QUAERIX_DATABASE");
-    server_.reset();
-  }
-
-  void SearchRange(int from, int to) {
-    QWidget* one = Editor1("PartNo");
-    QWidget* two = Editor2("PartNo");
-    Backspace(one, 10);
-    Backspace(two, 10);
-    TypeInto(one, QString::number(from));
-    TypeInto(two, QString::number(to));
-    Click(Native(W().tbSearch));
-  }
-  std::vector<double> ServerRange(int from, int to) const {
-    return Sorted(
-        PgNumbers(server_->Connection(), "SELECT \"PartNo\" FROM parts WHERE \"PartNo\" BETWEEN " +
-                                             std::to_string(from) + " AND " + std::to_string(to)));
-  }
-
-  std::unique_ptr<OwnServer> server_;
-};
+class StalledServerTest : public ServerWindowTest,
+                          public ::testing::WithParamInterface<TStallCase> {};
 
 TEST_P(StalledServerTest, TheSearchEndsSayingWhatHappenedAndTheNextOneWorks) {
   const TStallCase& c = GetParam();
