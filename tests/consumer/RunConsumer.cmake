@@ -6,26 +6,7 @@
 #         [-DSHARED=ON] [-DWITH_POSTGRESQL=ON] -P RunConsumer.cmake
 # SHARED: the build made shared libraries; WITH_POSTGRESQL: it has the PostgreSQL engine.
 cmake_minimum_required(VERSION 3.25)
-foreach(var BUILD_DIR SOURCE_DIR WORK_DIR)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
-
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${result}):\n${out}\n${err}")
-  endif()
-  message(STATUS "${what}: ok\n${out}")
-  set(output "${out}" PARENT_SCOPE)
-endfunction()
-
-file(REMOVE_RECURSE ${WORK_DIR})
-file(MAKE_DIRECTORY ${WORK_DIR})
-set(prefix ${WORK_DIR}/prefix)
-
-run("install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+include(${CMAKE_CURRENT_LIST_DIR}/../support/InstalledPackage.cmake)
 
 # Only public headers, all under include/Quaerix: none of the engines (whose headers bring
 # sqlite3.h and libpq-fe.h), of the Qt backends' internals, of the headless widget set or
@@ -53,17 +34,6 @@ endif()
 list(LENGTH installed installed_count)
 message(STATUS "installed headers: ${installed_count}, all public")
 
-set(configure ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build
-  -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=Debug)
-if(GENERATOR)
-  list(APPEND configure -G ${GENERATOR})
-endif()
-if(CXX_COMPILER)
-  list(APPEND configure -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
-endif()
-if(EXTRA_FLAGS)
-  list(APPEND configure "-DCMAKE_CXX_FLAGS=${EXTRA_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${EXTRA_FLAGS}")
-endif()
 # A program needs libpq only from static archives with the PostgreSQL engine, and SQLite
 # only from static archives: the package must configure with them out of sight otherwise.
 if(SHARED OR NOT WITH_POSTGRESQL)
