@@ -60,6 +60,7 @@ vcl::TFormatSettings& SavedSettings() {
 int DemoServices::MessageBox(const std::string& Text, const std::string& Caption, int Flags) {
   const QWidget* native = WindowControl != nullptr ? vcl::qt::NativeWidget(WindowControl) : nullptr;
   Boxes.push_back(Box{Text, Caption, Flags, native != nullptr && native->isVisible()});
+  if (ShowsBoxes) return TQtServices::MessageBox(Text, Caption, Flags);
   return vcl::FirstButtonResult(Flags);
 }
 

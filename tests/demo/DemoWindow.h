@@ -45,6 +45,9 @@ class DemoServices : public vcl::qt::TQtServices {
   int Beeps = 0;
   std::vector<std::string> ShellOpens;
   const vcl::TControl* WindowControl = nullptr;
+  // Shows each box as the program does (a real Qt message box, after it is recorded), for
+  // a test that reads and closes it.
+  bool ShowsBoxes = false;
 };
 
 class DemoWindowTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "vcl/ComCtrls.h"
+#include "vcl/MessageText.h"
 #include "vcl/StdCtrls.h"
 
 #include "vcl/qt/QtGraphics.h"
@@ -81,8 +82,9 @@ int ResultOf(QMessageBox::StandardButton button, int flags) {
 }  // namespace
 
 int TQtServices::MessageBox(const std::string& Text, const std::string& Caption, int Flags) {
-  QMessageBox box(IconOf(Flags), ToQString(Caption), ToQString(Text), ButtonsOf(Flags),
-                  QApplication::activeWindow());
+  // The box breaks its lines at blanks, never inside a quoted value or a tag.
+  QMessageBox box(IconOf(Flags), ToQString(Caption), ToQString(KeepQuotedTogether(Text)),
+                  ButtonsOf(Flags), QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   box.exec();
   return ResultOf(box.standardButton(box.clickedButton()), Flags);

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "QtFixture.h"
@@ -40,6 +41,74 @@ TEST(QtServicesTest, EscapeOnAnOkBoxAnswersOk) {
     if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Escape);
   });
   EXPECT_EQ(QtServices().MessageBox("Tabella pippo inesistente", "Quaerix", MB_OK), IDOK);
+}
+
+// The box breaks its lines only outside a quoted tag or value. Laid out as the box's label
+// draws it (word wrap in its font at its width, and narrower), no line of the shown text
+// begins or ends inside "<?XML version = "1.0"?>" or the quoted value, and the blanks
+// elsewhere stay blanks.
+TEST(QtServicesTest, AMessageBoxNeverBreaksAQuotedTagOrValueOverTwoLines) {
+  const std::string message =
+      "/home/anna/documenti/filtri/ricerca dei ricambi del magazzino centrale.txt non è un "
+      "file di filtri: non comincia con <?XML version = \"1.0\"?> e il valore 'Bullone "
+      "esagonale M12 zincato' dell'elenco dei ricambi resta intero, come l'intestazione che "
+      "il file dovrebbe avere nella sua prima riga";
+  QString shown;
+  int width = 0;
+  QFont font;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      shown = label->text();
+      width = label->contentsRect().width();
+      font = label->font();
+    }
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  QtServices().MessageBox(message, "Quaerix", MB_OK | MB_ICONERROR);
+  ASSERT_FALSE(shown.isEmpty());
+  ASSERT_GT(width, 0);
+  // Read as a person reads it (no-break spaces as blanks, the joiners unseen), the text is
+  // the message.
+  QString plain = shown;
+  plain.replace(QChar(0x00A0), QChar(' ')).remove(QChar(0x2060));
+  EXPECT_EQ(plain.toStdString(), message);
+  EXPECT_TRUE(shown.contains(QStringLiteral(" dell'elenco dei ricambi resta intero, come ")));
+  // Where the pieces lie in the shown text.
+  const auto pieceAt = [&](const QString& opening, QChar closing) {
+    const int from = static_cast<int>(shown.indexOf(opening));
+    const int to = static_cast<int>(shown.indexOf(closing, from + 1)) + 1;
+    return std::pair<int, int>{from, to};
+  };
+  const std::pair<int, int> tag = pieceAt(QStringLiteral("<"), QLatin1Char('>'));
+  const std::pair<int, int> value = pieceAt(QStringLiteral("'Bullone"), QLatin1Char('\''));
+  ASSERT_GE(tag.first, 0);
+  ASSERT_GE(value.first, 0);
+  for (const int w : {width, 220, 160}) {
+    SCOPED_TRACE(w);
+    QTextLayout layout(shown, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    while (true) {
+      QTextLine line = layout.createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(w);
+      ++lines;
+      const int start = line.textStart();
+      const int end = start + line.textLength();
+      for (const auto& [from, to] : {tag, value}) {
+        const std::string piece = shown.mid(from, to - from).toStdString();
+        EXPECT_FALSE(start > from && start < to) << "a line begins inside " << piece;
+        EXPECT_FALSE(end > from && end < to) << "a line ends inside " << piece;
+      }
+    }
+    layout.endLayout();
+    EXPECT_GT(lines, 2);  // long enough to wrap, at the box's own width too
+  }
 }
 
 TEST(QtServicesTest, CursorGoesThroughTheApplicationOverrideCursor) {
