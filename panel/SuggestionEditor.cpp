@@ -129,7 +129,7 @@ void TSuggestionEditor::Show(vcl::TCustomEdit& edit) {
   // The person is still in the editor of an open panel, on a database that is there.
   const bool ready = F && F->Editor1() == &edit && edit.Focused() && panel_.Active() &&
                      database && database->Connected();
-  const std::optional<dao::TValueListRequest> request =
+  std::optional<dao::TValueListRequest> request =
       ready ? SuggestionRequest(*F, panel_.SuggestionCount()) : std::nullopt;
   if (!request) {
     Close();
@@ -137,9 +137,8 @@ void TSuggestionEditor::Show(vcl::TCustomEdit& edit) {
   }
   std::optional<std::vector<std::string>> values;
   try {
-    dao::TValueListRequest timed = *request;
-    timed.TimeLimitSeconds = panel_.SuggestionTimeLimit();
-    values = dao::ListColumnValues(*database, timed);
+    request->TimeLimitSeconds = panel_.SuggestionTimeLimit();
+    values = dao::ListColumnValues(*database, *request);
   } catch (...) {
     // No box: a list is an offer, and the search will report what is wrong.
     values.reset();

@@ -18,6 +18,13 @@ std::optional<std::vector<std::string>> ListColumnValues(TDAODatabase& Database,
 }
 
 std::string LiteralPrefix(const std::string& Pattern, char32_t Escape) {
+  // Without an escape the prefix is the text before the first wildcard: "*" and "?" are
+  // bytes that no other character's UTF-8 holds.
+  if (Escape == jet::kNoEscape) {
+    std::size_t end = 0;
+    while (end < Pattern.size() && Pattern[end] != '*' && Pattern[end] != '?') ++end;
+    return Pattern.substr(0, end);
+  }
   std::string prefix;
   for (std::size_t pos = 0; pos < Pattern.size();) {
     const std::size_t start = pos;

@@ -139,6 +139,47 @@ TEST_P(ValueList, ARunOutOfTimeOffersNothingAndTheNextListWorks) {
   EXPECT_EQ(tables.Count("SELECT count(*) FROM items"), 16 + 19901);
 }
 
+TEST_P(ValueList, AColumnRenamedOrUnindexedBetweenTwoListsIsFoundAsItIsNow) {
+  EXPECT_EQ(List("Named", "hex n*"), Values({"Hex Nut"}));
+  tables.Exec("ALTER TABLE items RENAME COLUMN [Named] TO [Called]");
+  EXPECT_EQ(List("Named", "hex n*"), std::nullopt);
+  EXPECT_EQ(List("Called", "hex n*"), Values({"Hex Nut"}));
+  // Without its index the small table is read whole, and offers the same values.
+  tables.Exec("DROP INDEX [items_Named]");
+  EXPECT_EQ(Lowered(List("Called", "hex*")),
+            Values({"hex bolt m10", "hex bolt m12", "hex nut"}));
+  // A text column no more: nothing to offer.
+  tables.Exec("ALTER TABLE items DROP COLUMN [Called]");
+  tables.Exec("ALTER TABLE items ADD COLUMN [Called] INTEGER");
+  EXPECT_EQ(List("Called", "1*"), std::nullopt);
+}
+
+TEST(LiteralPrefix, IsThePatternUpToItsFirstWildcardWithItsEscapesTakenAway) {
+  struct TCase {
+    const char* pattern;
+    char32_t escape;
+    const char* prefix;
+  };
+  const std::vector<TCase> cases = {
+      {"hex b*", dao::jet::kNoEscape, "hex b"},
+      {"a?b*", dao::jet::kNoEscape, "a"},
+      {"*m1", dao::jet::kNoEscape, ""},
+      {"Zinc", dao::jet::kNoEscape, "Zinc"},
+      {"", dao::jet::kNoEscape, ""},
+      {"M\xc3\xbcller*", dao::jet::kNoEscape, "M\xc3\xbcller"},
+      {"a\\*b*", dao::jet::kNoEscape, "a\\"},  // no escape: a backslash is a letter
+      {"a\\*b*", U'\\', "a*b"},
+      {"a\\?*", U'\\', "a?"},
+      {"a\\\\*", U'\\', "a\\"},
+      {"ab\\", U'\\', "ab"},  // an escape that ends the pattern escapes nothing
+      {"a!*b*", U'!', "a*b"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(dao::LiteralPrefix(c.pattern, c.escape), c.prefix);
+  }
+}
+
 TEST_P(ValueList, ADisconnectedDatabaseRaises) {
   tables.db.Close();
   EXPECT_THROW(List("Named", "a*"), db::EDatabaseError);

@@ -21,7 +21,8 @@
 
 namespace dao::sqlite {
 
-class TValueLists;  // the statements of ListValues, by column (SqliteValueList.cpp)
+class TValueLists;   // the statements of ListValues, by column (SqliteValueList.cpp)
+struct TValueLister;  // those of one column
 struct TValueListsDeleter {
   void operator()(TValueLists* lists) const;
 };
@@ -66,6 +67,11 @@ class TSqliteConnection final : public engine::TEngineConnection {
   void CheckSchema();
 
  private:
+  // The statements that list the values of Table's Column (its name in any letter case),
+  // made when the schema at Version has none yet; none when that is no text column.
+  TValueLister* ValueLister(const std::string& Table, const std::string& Column, bool Escaped,
+                            std::uint64_t Version);
+
   sqlite3* db_;
   int busyTimeoutMs_;
   std::unique_ptr<engine::TStatementWatch> watch_;

@@ -1,7 +1,9 @@
 // A column's values for a list of suggestions, on a SQLite file: one seek per value on the
 // column's index in NOCASE order, each the first row of the range that matches the
 // pattern after the value found last, with two statements prepared once per column (the
-// first value, and the one after a value) and kept with the connection.
+// first value, and the one after a value) and kept with the connection. The column asked
+// for last is kept too, found again without a look-up while the file stays unchanged: a
+// person types into one editor, request after request on the same column.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -57,11 +59,22 @@ struct TValueLister {
   sqlite3_stmt* first = nullptr;  // indexed: the first value of the range; else all values
   sqlite3_stmt* next = nullptr;   // indexed: the value after ?1
   sqlite3_stmt* count = nullptr;  // not indexed: the rows of the table, up to a bound
+  // The texts bound to the indexed statements, bound without a copy: they live as long as
+  // the statements, and each is bound again whenever it is given a new value, before the
+  // statement steps. ?2 of next, ?3 and ?4 of both are bound to next once a read finds a
+  // first value (a read that finds none needs none of it); nextBound says they are.
+  std::string low, high, pattern, escape;
+  bool nextBound = false;
 };
 
 class TValueLists {
  public:
   std::map<std::string, std::unique_ptr<TValueLister>> byColumn;
+  // The lister of the last request, and that request's table and column as it wrote them;
+  // none after a request that listed nothing for its column.
+  TValueLister* last = nullptr;
+  std::string lastTable, lastColumn;
+  bool lastEscaped = false;
 };
 
 void TValueListsDeleter::operator()(TValueLists* lists) const {
@@ -86,6 +99,13 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, int index, std::string_view text) {
     engine::Fail(db);
 }
 
+// Binds a text that outlives the statement's use of it (a TValueLister's own), uncopied.
+void BindKept(sqlite3* db, sqlite3_stmt* stmt, int index, const std::string& text) {
+  if (sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()),
+                        SQLITE_STATIC) != SQLITE_OK)
+    engine::Fail(db);
+}
+
 // The escape character as its own text.
 std::string EscapeText(char32_t escape) {
   std::string s;
@@ -94,6 +114,47 @@ std::string EscapeText(char32_t escape) {
 }
 
 }  // namespace
+
+TValueLister* TSqliteConnection::ValueLister(const std::string& Table, const std::string& Column,
+                                             bool Escaped, std::uint64_t Version) {
+  // The column as the table names it: nothing of the request goes into the text unquoted,
+  // and a name that is no column of the table lists nothing.
+  std::string column;
+  for (const std::string& c : ColumnsOf(Table))
+    if (vcl::SameText(c, Column)) column = c;
+  if (column.empty()) return nullptr;
+  const jet::TColumnTraits traits = ColumnTraits(Table, column);
+  if (!traits.Text) return nullptr;
+  const bool indexed = traits.NoCaseIndex && traits.TextAffinity;
+
+  const std::string key =
+      vcl::LowerCase(Table) + '\x1f' + vcl::LowerCase(column) + (Escaped ? "\x1f\\" : "");
+  std::unique_ptr<TValueLister>& lister = valueLists_->byColumn[key];
+  if (lister && lister->schemaVersion == Version && lister->indexed == indexed)
+    return lister.get();
+  lister.reset();
+  auto fresh = std::make_unique<TValueLister>();
+  fresh->schemaVersion = Version;
+  fresh->indexed = indexed;
+  const std::string c = QuotedName(column);
+  const std::string t = QuotedName(Table);
+  const std::string like = " AND " + c + " LIKE ?3" + (Escaped ? " ESCAPE ?4" : "");
+  if (indexed) {
+    const std::string tail = " " + c + " < ?2 COLLATE NOCASE" + like + " ORDER BY " + c +
+                             " COLLATE NOCASE LIMIT 1";
+    fresh->first = Compile(db_, "SELECT " + c + " FROM " + t + " WHERE " + c +
+                                    " >= ?1 COLLATE NOCASE AND" + tail);
+    fresh->next = Compile(db_, "SELECT " + c + " FROM " + t + " WHERE " + c +
+                                   " > ?1 COLLATE NOCASE AND" + tail);
+  } else {
+    fresh->first = Compile(db_, "SELECT min(" + c + ") FROM " + t + " WHERE typeof(" + c +
+                                    ") = 'text'" + like + " GROUP BY " + c +
+                                    " COLLATE NOCASE ORDER BY 1 COLLATE NOCASE LIMIT ?1");
+    fresh->count = Compile(db_, "SELECT count(*) FROM (SELECT 1 FROM " + t + " LIMIT ?1)");
+  }
+  lister = std::move(fresh);
+  return lister.get();
+}
 
 std::optional<std::vector<std::string>> TSqliteConnection::ListValues(
     const TValueListRequest& Request) {
@@ -118,46 +179,20 @@ std::optional<std::vector<std::string>> TSqliteConnection::ListValues(
   // here, from its start.
   const auto start = std::chrono::steady_clock::now();
   const auto limit = std::chrono::duration<double>(Request.TimeLimitSeconds);
-  // The column as the table names it: nothing of the request goes into the text unquoted,
-  // and a name that is no column of the table lists nothing.
-  std::string column;
-  for (const std::string& c : ColumnsOf(Request.Table))
-    if (vcl::SameText(c, Request.Column)) column = c;
-  if (column.empty()) return std::nullopt;
-  const jet::TColumnTraits traits = ColumnTraits(Request.Table, column);
-  if (!traits.Text) return std::nullopt;
-  const bool indexed = traits.NoCaseIndex && traits.TextAffinity;
   const bool escaped = Request.Escape != jet::kNoEscape;
-
   if (!valueLists_) valueLists_.reset(new TValueLists);
-  const std::string key = vcl::LowerCase(Request.Table) + '\x1f' + vcl::LowerCase(column) +
-                          (escaped ? "\x1f\\" : "");
-  std::unique_ptr<TValueLister>& lister = valueLists_->byColumn[key];
+  TValueLists& lists = *valueLists_;
+  TValueLister* lister = lists.last;
   const std::uint64_t version = SchemaVersion();
-  if (!lister || lister->schemaVersion != version || lister->indexed != indexed) {
-    lister.reset();
-    auto fresh = std::make_unique<TValueLister>();
-    fresh->schemaVersion = version;
-    fresh->indexed = indexed;
-    const std::string c = QuotedName(column);
-    const std::string t = QuotedName(Request.Table);
-    const std::string like = " AND " + c + " LIKE ?3" + (escaped ? " ESCAPE ?4" : "");
-    if (indexed) {
-      // ?2 is the range's end, or an empty blob, which sorts after every text: blobs are
-      // never values, and NULLs fail every comparison.
-      const std::string tail = " " + c + " < ?2 COLLATE NOCASE" + like + " ORDER BY " + c +
-                               " COLLATE NOCASE LIMIT 1";
-      fresh->first = Compile(db_, "SELECT " + c + " FROM " + t + " WHERE " + c +
-                                      " >= ?1 COLLATE NOCASE AND" + tail);
-      fresh->next = Compile(db_, "SELECT " + c + " FROM " + t + " WHERE " + c +
-                                     " > ?1 COLLATE NOCASE AND" + tail);
-    } else {
-      fresh->first = Compile(db_, "SELECT min(" + c + ") FROM " + t + " WHERE typeof(" + c +
-                                      ") = 'text'" + like + " GROUP BY " + c +
-                                      " COLLATE NOCASE ORDER BY 1 COLLATE NOCASE LIMIT ?1");
-      fresh->count = Compile(db_, "SELECT count(*) FROM (SELECT 1 FROM " + t + " LIMIT ?1)");
-    }
-    lister = std::move(fresh);
+  if (!lister || lister->schemaVersion != version || lists.lastEscaped != escaped ||
+      lists.lastColumn != Request.Column || lists.lastTable != Request.Table) {
+    lists.last = nullptr;
+    lister = ValueLister(Request.Table, Request.Column, escaped, version);
+    if (!lister) return std::nullopt;
+    lists.last = lister;
+    lists.lastTable = Request.Table;
+    lists.lastColumn = Request.Column;
+    lists.lastEscaped = escaped;
   }
 
   engine::TRunUsage usage;
@@ -186,10 +221,9 @@ std::optional<std::vector<std::string>> TSqliteConnection::ListValues(
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
   };
-  const std::string escape = escaped ? EscapeText(Request.Escape) : std::string();
-
   std::vector<std::string> values;
   if (!lister->indexed) {
+    const std::string escape = escaped ? EscapeText(Request.Escape) : std::string();
     sqlite3_stmt* count = lister->count;
     {
       TResetAtEnd reset(count);
@@ -209,18 +243,25 @@ std::optional<std::vector<std::string>> TSqliteConnection::ListValues(
 
   const std::optional<jet::TLikeRange> range =
       jet::PrefixRange(LiteralPrefix(Request.Pattern, Request.Escape));
-  const std::string low = range ? range->Low : std::string();
-  const std::optional<std::string> high = range ? range->High : std::nullopt;
-  for (sqlite3_stmt* stmt : {lister->first, lister->next}) {
-    if (high)
-      Bind(db_, stmt, 2, *high);
+  // ?2 is the range's end, or an empty blob, which sorts after every text: blobs are never
+  // values, and NULLs fail every comparison.
+  auto bindRange = [&](sqlite3_stmt* stmt) {
+    if (range && range->High)
+      BindKept(db_, stmt, 2, lister->high);
     else
       sqlite3_bind_zeroblob(stmt, 2, 0);
-    Bind(db_, stmt, 3, Request.Pattern);
-    if (escaped) Bind(db_, stmt, 4, escape);
-  }
+    BindKept(db_, stmt, 3, lister->pattern);
+    if (escaped) BindKept(db_, stmt, 4, lister->escape);
+  };
+  lister->low.assign(range ? range->Low : std::string_view());
+  lister->high.assign(range && range->High ? std::string_view(*range->High) : std::string_view());
+  lister->pattern.assign(Request.Pattern);
+  if (escaped) lister->escape = EscapeText(Request.Escape);
+  // next's texts change here too: it is bound again before it steps.
+  lister->nextBound = false;
   sqlite3_stmt* stmt = lister->first;
-  Bind(db_, stmt, 1, low);
+  BindKept(db_, stmt, 1, lister->low);
+  bindRange(stmt);
   while (static_cast<int>(values.size()) < Request.Limit) {
     bool found = false;
     {
@@ -230,6 +271,10 @@ std::optional<std::vector<std::string>> TSqliteConnection::ListValues(
     }
     if (!found) break;
     stmt = lister->next;
+    if (!lister->nextBound) {
+      bindRange(stmt);
+      lister->nextBound = true;
+    }
     Bind(db_, stmt, 1, values.back());
   }
   if (outOfTime) return std::nullopt;
