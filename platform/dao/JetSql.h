@@ -65,7 +65,8 @@ struct TLikeSite {
   int Param = 0;        // the pattern's parameter number, or 0 for ...
   std::string Literal;  // ... a pattern written in the text
   int Low = 0;          // the range's parameter numbers in RangedText, after those of
-  int High = 0;         // the statement's own parameters
+  int High = 0;         // the statement's own parameters; and the one that is true where
+  int Exact = 0;        // the range holds only texts the pattern matches
 };
 
 struct TStatement {

@@ -280,19 +280,26 @@ void AddTextRules(std::string_view sql, const std::vector<TSignificant>& sig, co
     }
     // Numbered, not named: a named parameter would take the next free number where it
     // stands, which may be one that a later parameter of the statement names.
-    site.Low = paramCount + 2 * static_cast<int>(likes.size()) + 1;
+    site.Low = paramCount + 3 * static_cast<int>(likes.size()) + 1;
     site.High = site.Low + 1;
+    site.Exact = site.Low + 2;
+    // (?Exact OR col LIKE p) AND col >= ?Low AND col < ?High: where the range holds just
+    // the texts the pattern matches, the LIKE is not asked about each of them.
     // Blobs sort after every text, where no NOCASE range reaches: they are let through
-    // apart, as the LIKE reads a blob's bytes as a text, unless the column holds none.
+    // apart, to the LIKE alone (it reads a blob's bytes as a text), unless the column
+    // holds none.
     const std::string column(w.Text(ref.First, k));
+    const std::string patternText = site.Param != 0 ? "?" + std::to_string(site.Param)
+                                                    : std::string(pattern.Token.Text);
     const std::string range = column + " >= ?" + std::to_string(site.Low) +
                               " COLLATE NOCASE AND " + column + " < ?" +
                               std::to_string(site.High) + " COLLATE NOCASE";
-    ranged.push_back({w.Begin(ref.First), 0, "("});
+    ranged.push_back({w.Begin(ref.First), 0, "((?" + std::to_string(site.Exact) + " OR "});
     ranged.push_back({w.End(k + 2), 0,
                       traits.HoldsNoBlobs
-                          ? " AND " + range + ")"
-                          : " AND (" + range + " OR " + column + " >= x'' COLLATE NOCASE))"});
+                          ? ") AND " + range + ")"
+                          : ") AND " + range + " OR " + column + " >= x'' COLLATE NOCASE AND " +
+                                column + " LIKE " + patternText + ")"});
     likes.push_back(std::move(site));
   }
 }

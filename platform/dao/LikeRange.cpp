@@ -26,7 +26,9 @@ std::string NoCaseBytes(char32_t c) {
 std::optional<TLikeRange> PrefixRange(std::string_view pattern) {
   std::string prefix;
   prefix.reserve(pattern.size());
-  for (std::size_t pos = 0; pos < pattern.size();) {
+  std::size_t pos = 0;
+  bool ascii = true;  // every character of the prefix is ASCII
+  while (pos < pattern.size()) {
     // An ASCII character: its case partners (a letter's other case, no code point beyond
     // ASCII) are the same byte in NOCASE's folding.
     if (const auto b = static_cast<unsigned char>(pattern[pos]); b < 0x80) {
@@ -35,6 +37,7 @@ std::optional<TLikeRange> PrefixRange(std::string_view pattern) {
       ++pos;
       continue;
     }
+    ascii = false;
     const char32_t c = NextCodePoint(pattern, pos);
     const std::vector<char32_t> variants = CaseVariants(c);
     std::string common = NoCaseBytes(variants.front());
@@ -50,6 +53,9 @@ std::optional<TLikeRange> PrefixRange(std::string_view pattern) {
     if (!same) break;
   }
   if (prefix.empty()) return std::nullopt;
+  // What follows the prefix: nothing but stars (one at least) leaves the range exact.
+  const bool onlyStars = pos < pattern.size() &&
+                         pattern.find_first_not_of('*', pos) == std::string_view::npos;
   TLikeRange range{prefix, std::move(prefix)};  // braces: the copy is made first
   // The upper bound is the prefix with its last byte one higher; bytes that are already
   // the highest give way to the byte before them.
@@ -62,6 +68,7 @@ std::optional<TLikeRange> PrefixRange(std::string_view pattern) {
   const auto next = static_cast<unsigned char>(static_cast<unsigned char>(high.back()) + 1);
   // NOCASE reads capitals as small letters: the byte after "@" is "[" in its order.
   high.back() = next >= 'A' && next <= 'Z' ? '[' : static_cast<char>(next);
+  range.Exact = ascii && onlyStars;
   return range;
 }
 

@@ -19,6 +19,10 @@ namespace dao::jet {
 struct TLikeRange {
   std::string Low;                  // every text the pattern matches is >= Low ...
   std::optional<std::string> High;  // ... and < High; none: no upper bound among texts
+  // The pattern matches every text of the range too, and so needs no match of its own
+  // there: a prefix of ASCII characters followed by stars only ("Hex Bolt*"). NOCASE folds
+  // ASCII letters as the LIKE does, and no other character folds to an ASCII one.
+  bool Exact = false;
 };
 
 // None when the pattern begins with a wildcard, or when its first character already has

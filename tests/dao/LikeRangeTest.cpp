@@ -65,6 +65,38 @@ INSTANTIATE_TEST_SUITE_P(
       return testdb::CaseName(i.param.pattern, i.index);
     });
 
+// Exact: the range holds only texts the pattern matches, so the LIKE need not look at them.
+struct TExactCase {
+  const char* pattern;
+  bool exact;
+};
+
+class LikeRangeExact : public ::testing::TestWithParam<TExactCase> {};
+
+TEST_P(LikeRangeExact, IsExactForAnAsciiPrefixAndStarsOnly) {
+  const auto range = PrefixRange(GetParam().pattern);
+  ASSERT_TRUE(range.has_value()) << GetParam().pattern;
+  EXPECT_EQ(range->Exact, GetParam().exact) << GetParam().pattern;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefixes, LikeRangeExact,
+    ::testing::Values(TExactCase{"Hex Bolt M1*", true}, TExactCase{"a@**", true},
+                      TExactCase{"50%*", true}, TExactCase{"Cable_2m*", true},
+                      // A text longer than the prefix is in the range and no match.
+                      TExactCase{"abc", false},
+                      // The rest must be stars only.
+                      TExactCase{"ab?", false}, TExactCase{"ab*c", false},
+                      TExactCase{"ab*?", false},
+                      // Beyond ASCII the range is wider than the match: a partner cut
+                      // short, a character with no partner, a byte that starts none.
+                      TExactCase{"\xC3\x89lan*", false},
+                      TExactCase{"\xE2\x82\xACuro*", false}, TExactCase{"a\xC3*", false},
+                      TExactCase{"a\xFF*", false}),
+    [](const ::testing::TestParamInfo<TExactCase>& i) {
+      return testdb::CaseName(i.param.pattern, i.index);
+    });
+
 // SQLite's NOCASE order: bytes compared with A to Z read as a to z, a shorter text first.
 int NoCaseCompare(const std::string& a, const std::string& b) {
   auto fold = [](char c) {
@@ -77,7 +109,8 @@ int NoCaseCompare(const std::string& a, const std::string& b) {
 }
 
 // Patterns and texts drawn from letters whose case partners NOCASE does and does not know,
-// bytes that start no character, and the wildcards.
+// bytes that start no character, and the wildcards: every text the pattern matches lies
+// in the range, and an exact range holds no other.
 TEST(LikeRangeCover, EveryTextThePatternMatchesLiesInTheRange) {
   const std::vector<std::string> letters = {"a",        "A",        "z",        "Z",
                                             "@",        "[",        "`",        "{",
@@ -103,7 +136,7 @@ TEST(LikeRangeCover, EveryTextThePatternMatchesLiesInTheRange) {
   };
   std::vector<std::string> texts;
   for (int i = 0; i < 400; ++i) texts.push_back(draw(5, false));
-  int ranged = 0, matched = 0;
+  int ranged = 0, matched = 0, inExact = 0;
   for (int p = 0; p < 1500; ++p) {
     std::string pattern = draw(4, true);
     // The LIKE of a prefix search: the typed text and a star.
@@ -131,6 +164,12 @@ TEST(LikeRangeCover, EveryTextThePatternMatchesLiesInTheRange) {
     }
     const dao::jet::TLikePattern like(pattern);
     for (const std::string& text : candidates) {
+      // An exact range holds no text the pattern does not match.
+      if (range->Exact && NoCaseCompare(text, range->Low) >= 0 &&
+          NoCaseCompare(text, *range->High) < 0) {
+        ++inExact;
+        EXPECT_TRUE(like.Matches(text)) << pattern << " / " << text;
+      }
       if (!like.Matches(text)) continue;
       ++matched;
       EXPECT_GE(NoCaseCompare(text, range->Low), 0) << pattern << " / " << text;
@@ -141,6 +180,7 @@ TEST(LikeRangeCover, EveryTextThePatternMatchesLiesInTheRange) {
   }
   EXPECT_GT(ranged, 500);
   EXPECT_GT(matched, 1000);
+  EXPECT_GT(inExact, 100);
 }
 
 }  // namespace

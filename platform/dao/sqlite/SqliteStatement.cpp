@@ -113,6 +113,7 @@ void TSqliteStatement::BindRanges() {
       engine::BindText(stmt_, site.High, *range.High);
     else
       engine::BindEmptyBlob(stmt_, site.High);
+    sqlite3_bind_int(stmt_, site.Exact, range.Exact ? 1 : 0);
   }
 }
 
