@@ -15,6 +15,7 @@
 namespace vcl {
 class TLabel;
 class TSpeedButton;
+class TStaticText;
 class TWinControl;
 }  // namespace vcl
 namespace db {
@@ -61,7 +62,9 @@ class QUAERIX_EXPORT TQuaerixField : public vcl::TCollectionItem {
   vcl::TSpeedButton* ConditionButton() const { return conditionButton_; }
   vcl::TWinControl* Editor1() const { return editor1_; }
   vcl::TWinControl* Editor2() const { return editor2_; }
-  vcl::TLabel* NullLabel() const { return nullLabel_; }
+  // The label shown in the first editor's place for the null tests. It is the field's stop
+  // of the tab order while the editor is hidden: the keys open the condition menu there.
+  vcl::TStaticText* NullLabel() const { return nullLabel_; }
 
   void AssignTo(vcl::TPersistent* Dest) override;
 
@@ -152,7 +155,7 @@ class QUAERIX_EXPORT TQuaerixField : public vcl::TCollectionItem {
   vcl::TSpeedButton* conditionButton_ = nullptr;
   vcl::TWinControl* editor1_ = nullptr;
   vcl::TWinControl* editor2_ = nullptr;
-  vcl::TLabel* nullLabel_ = nullptr;
+  vcl::TStaticText* nullLabel_ = nullptr;
   std::unique_ptr<TQFLookupList> lookupList_;
   int tag_ = 0;
   bool suggestions_ = false;

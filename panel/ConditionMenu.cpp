@@ -1,8 +1,6 @@
 // The condition menu of the field buttons and the handlers the panel attaches to editors.
-#include <algorithm>
 #include <array>
 #include <string_view>
-#include <vector>
 
 #include "db/Field.h"
 #include "panel/Quaerix.h"
@@ -11,6 +9,7 @@
 #include "vcl/Buttons.h"
 #include "vcl/Keys.h"
 #include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
 
 namespace quaerix {
 
@@ -58,26 +57,6 @@ bool FocusIfPossible(vcl::TWinControl* editor) {
     return true;
   }
   return false;
-}
-
-// A null test hides the field's editor and with it the focus: the next editor of the panel
-// in tab order that can take the focus gets it, so the keys (the search key among them)
-// keep reaching an editor. The condition button is drawn on the panel and takes none.
-void FocusNextEditor(TQuaerix& panel, const vcl::TWinControl* hidden) {
-  std::vector<const vcl::TWinControl*> editors;
-  TQuaerixFields& fields = *panel.QuaerixFields();
-  for (int i = 0; i < fields.Count(); ++i) {
-    editors.push_back(fields.Items(i)->Editor1());
-    editors.push_back(fields.Items(i)->Editor2());
-  }
-  const std::vector<vcl::TWinControl*>& order = panel.TabList();
-  const auto from = std::find(order.begin(), order.end(), hidden);
-  const std::size_t start = from == order.end() ? order.size() - 1 : from - order.begin();
-  for (std::size_t step = 1; step <= order.size(); ++step) {
-    vcl::TWinControl* c = order[(start + step) % order.size()];
-    if (c == hidden || std::find(editors.begin(), editors.end(), c) == editors.end()) continue;
-    if (FocusIfPossible(c)) return;
-  }
 }
 
 // Shows the button pressed for as long as the menu is open, whatever ends it. The menu
@@ -198,8 +177,9 @@ void TQuaerix::ConditionItemClick(vcl::TObject* Sender) {
     if (fieldGone()) return;
     if (vcl::TWinControl* e = F->Editor1()) {
       e->SetVisible(!IsNullTest(t));
-      // A failed focus ran no handler: the field is still there.
-      if (!fieldGone() && !FocusIfPossible(e) && IsNullTest(t)) FocusNextEditor(*this, e);
+      // The focus stays with the field: in its editor, or on the label that takes the
+      // editor's place for a null test.
+      if (!fieldGone()) FocusIfPossible(IsNullTest(t) ? F->NullLabel() : e);
     }
   } else if (tag == TagCaseSensitive) {
     item->SetChecked(!item->Checked());
@@ -265,6 +245,21 @@ bool IsMenuKey(vcl::Word Key, vcl::TShiftState Shift) {
   return (Key == vcl::VK_APPS && Shift == none) || (Key == vcl::VK_F10 && Shift == shift);
 }
 
+// Opens the field's condition menu at its button from a key on one of the field's controls
+// and runs the choice, which focuses the field's editor (or its null-test label); the menu
+// dismissed, the focus goes back to the control the key came from, unless the field went
+// while the menu was open (the menu hears of its button's end).
+void OpenConditionMenuByKey(TQuaerix& panel, TQuaerixField& F, vcl::TWinControl* from) {
+  vcl::TSpeedButton* button = F.ConditionButton();
+  if (!button) return;
+  if (vcl::TMenuItem* chosen = panel.PopUpConditionMenu(*button, F)) {
+    chosen->Click();
+    return;
+  }
+  if (panel.ConditionMenu()->PopupComponent() != button) return;
+  FocusIfPossible(from);
+}
+
 }  // namespace
 
 void TQuaerix::EditorKeyDown(vcl::TObject* Sender, vcl::Word& Key, vcl::TShiftState Shift) {
@@ -281,21 +276,26 @@ void TQuaerix::EditorKeyDown(vcl::TObject* Sender, vcl::Word& Key, vcl::TShiftSt
   // box's own menu; the menu's choice, or Escape, hands the focus back to an editor.
   if (IsMenuKey(Key, Shift)) {
     TQuaerixField* F = FieldOf(Sender);
-    vcl::TSpeedButton* button = F ? F->ConditionButton() : nullptr;
-    if (!button) return;
+    if (!F || !F->ConditionButton()) return;
     Key = 0;
-    if (vcl::TMenuItem* chosen = PopUpConditionMenu(*button, *F)) {
-      chosen->Click();  // focuses the field's editor
-      return;
-    }
-    // Dismissed: the focus goes back to the editor the key came from, unless the field
-    // went while the menu was open (the menu hears of its button's end).
-    if (conditionMenu_->PopupComponent() != button) return;
     vcl::TWinControl* from = Sender == F->Editor1()   ? F->Editor1()
                              : Sender == F->Editor2() ? F->Editor2()
                                                       : nullptr;
-    FocusIfPossible(from);
+    OpenConditionMenuByKey(*this, *F, from);
   }
+}
+
+void TQuaerix::NullLabelKeyDown(TQuaerixField& F, vcl::Word& Key, vcl::TShiftState Shift) {
+  if (searchKey_ != 0 && Key == searchKey_) {
+    Search();
+    return;
+  }
+  // The label stands for the field's button here: Space and Enter press it.
+  const bool press = (Key == vcl::VK_SPACE || Key == vcl::VK_RETURN) && Shift == vcl::TShiftState{};
+  if (!press && !IsMenuKey(Key, Shift)) return;
+  if (!F.ConditionButton()) return;
+  Key = 0;
+  OpenConditionMenuByKey(*this, F, F.NullLabel());
 }
 
 }  // namespace quaerix

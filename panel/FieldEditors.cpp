@@ -296,15 +296,26 @@ void TQuaerixField::UpdateConditionButton() {
   if (IsNullTest(typeSearch_)) {
     // The label takes the first editor's place; without one there is no place to take.
     if (!nullLabel_ && editor1_) {
-      nullLabel_ = NewRowControl<vcl::TLabel>(panel_, *this);
+      nullLabel_ = NewRowControl<vcl::TStaticText>(panel_, *this);
       nullLabel_->SetAutoSize(false);
       nullLabel_->SetBounds(editor1_->Left(), editor1_->Top(), 145, editor1_->Height());
       nullLabel_->SetLayout(vcl::TTextLayout::tlCenter);
       nullLabel_->Font().SetStyle({vcl::TFontStyle::fsBold});
+      // The field's stop of the tab order while its editor is hidden, so that the keyboard
+      // reaches the condition menu there too.
+      nullLabel_->SetTabStop(true);
+      TQuaerix* panel = panel_;
+      nullLabel_->OnKeyDown = [panel, this](vcl::TObject*, vcl::Word& Key, vcl::TShiftState Shift) {
+        panel->NullLabelKeyDown(*this, Key, Shift);
+      };
     }
     if (nullLabel_) nullLabel_->SetCaption(caption);
   }
-  if (nullLabel_) nullLabel_->SetVisible(IsNullTest(typeSearch_));
+  if (nullLabel_) {
+    nullLabel_->SetVisible(IsNullTest(typeSearch_));
+    // In the editor's place in the tab order, too.
+    if (editor1_ && IsNullTest(typeSearch_)) nullLabel_->SetTabOrder(editor1_->TabOrder() + 1);
+  }
 }
 
 void TQuaerixField::UpdateEditor1() {

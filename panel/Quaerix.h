@@ -131,6 +131,9 @@ class QUAERIX_EXPORT TQuaerix : public vcl::TScrollBox {
   void EditorEnter(vcl::TObject* Sender);
   void EditorExit(vcl::TObject* Sender);
   void EditorKeyDown(vcl::TObject* Sender, vcl::Word& Key, vcl::TShiftState Shift);
+  // A key on a field's null-test label, the field's stop while its editor is hidden: the
+  // search key searches; the Menu key, Shift+F10, Space and Enter open the condition menu.
+  void NullLabelKeyDown(TQuaerixField& F, vcl::Word& Key, vcl::TShiftState Shift);
 
   // The lists of suggestions under the text editors (made when first needed).
   TSuggestionEditor& SuggestionEditor();

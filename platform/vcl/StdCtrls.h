@@ -1,5 +1,6 @@
 #pragma once
-// Standard controls: label, push button, edit boxes, combo box, check box and memo.
+// Standard controls: label, static text, push button, edit boxes, combo box, check box and
+// memo.
 //
 // Notifications keep the classic meanings: an edit box, a memo and a check box report
 // every change, made by code or by the user; a combo box reports only a user's choice.
@@ -54,6 +55,32 @@ class QUAERIX_VCL_EXPORT TLabel : public TGraphicControl {
   bool wordWrap_ = false;
   bool transparent_ = false;
   TWinControl* focusControl_ = nullptr;
+};
+
+// ---- Static text ----------------------------------------------------------------------------
+// A label that is a window of its own: unlike a TLabel, drawn on its parent, it can be a
+// stop of the tab order (TabStop, off by default) and take keys (OnKeyDown), and it shows
+// when it has the focus. AutoSize as a label's.
+class QUAERIX_VCL_EXPORT TStaticText : public TWinControl {
+  VCL_CLASS(TStaticText)
+ public:
+  explicit TStaticText(TComponent* AOwner);
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool v);
+  TTextLayout Layout() const { return layout_; }
+  void SetLayout(TTextLayout v);
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment v);
+
+ protected:
+  void TextChanged() override { AdjustSize(); }
+  void FontChanged() override;
+
+ private:
+  void AdjustSize();
+  bool autoSize_ = true;
+  TTextLayout layout_ = TTextLayout::tlTop;
+  TAlignment alignment_ = TAlignment::taLeftJustify;
 };
 
 // ---- Push button --------------------------------------------------------------------------

@@ -251,7 +251,7 @@ TEST_F(EditorKindTest, TheNullLabelTakesTheFirstEditorsPlaceAndStaysOnceMade) {
   vcl::TWinControl* e1 = f.Editor1();
   EXPECT_EQ(f.NullLabel(), nullptr);
   f.SetTypeSearch(TTypeSearch::tsNotIsNull);
-  vcl::TLabel* label = f.NullLabel();
+  vcl::TStaticText* label = f.NullLabel();
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->Caption(), "Contiene valore");
   EXPECT_EQ(label->Width(), 145);

@@ -1,10 +1,12 @@
-// Peers of the standard controls: label, push button, check box (the edit boxes, combo
+// Peers of the standard controls: label, static text, push button, check box (the edit boxes, combo
 // box and memo are in QtStdEdits.cpp).
 #include <QCheckBox>
 #include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include "vcl/StdCtrls.h"
 #include "vcl/qt/QtGraphics.h"
@@ -71,6 +73,57 @@ class TQtLabelPeer : public TQtControlPeer {
   }
   QLabel* Native() const { return static_cast<QLabel*>(Widget()); }
   TLabel& label_;
+};
+
+// ---- Static text ----------------------------------------------------------------------
+
+// A label that takes the focus and shows it with the style's focus frame.
+class TQtStaticTextWidget : public QLabel {
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.backgroundColor = palette().color(backgroundRole());
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+  }
+  void focusInEvent(QFocusEvent* event) override {
+    QLabel::focusInEvent(event);
+    update();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QLabel::focusOutEvent(event);
+    update();
+  }
+};
+
+class TQtStaticTextPeer : public TQtControlPeer {
+ public:
+  explicit TQtStaticTextPeer(TStaticText& text)
+      : TQtControlPeer(text, new TQtStaticTextWidget), text_(text) {
+    Native()->setTextFormat(Qt::PlainText);
+    // A focus policy of its own, which the tab stop then sets (ApplyCommon).
+    Native()->setFocusPolicy(Qt::ClickFocus);
+    WatchKeys(Native());
+  }
+
+ protected:
+  void Apply(TPeerChange what) override {
+    const bool all = what == TPeerChange::pcAll;
+    if (all || what == TPeerChange::pcText) Native()->setText(ToQString(text_.Caption()));
+    if (all || what == TPeerChange::pcAlignment) {
+      Qt::Alignment vertical = Qt::AlignTop;
+      if (text_.Layout() == TTextLayout::tlCenter) vertical = Qt::AlignVCenter;
+      if (text_.Layout() == TTextLayout::tlBottom) vertical = Qt::AlignBottom;
+      Native()->setAlignment(ToQtHorizontal(text_.Alignment()) | vertical);
+    }
+  }
+
+ private:
+  QLabel* Native() const { return static_cast<QLabel*>(Widget()); }
+  TStaticText& text_;
 };
 
 // ---- Push button ----------------------------------------------------------------------
@@ -185,6 +238,9 @@ void RegisterStdEditsPeers(IWidgetSet& set);
 void RegisterStdCtrlsPeers(IWidgetSet& set) {
   set.RegisterPeer(TLabel::StaticClass(), [](TControl& c) {
     return std::make_unique<TQtLabelPeer>(static_cast<TLabel&>(c));
+  });
+  set.RegisterPeer(TStaticText::StaticClass(), [](TControl& c) {
+    return std::make_unique<TQtStaticTextPeer>(static_cast<TStaticText&>(c));
   });
   set.RegisterPeer(TButton::StaticClass(), [](TControl& c) {
     return std::make_unique<TQtButtonPeer>(static_cast<TButton&>(c));

@@ -4,7 +4,9 @@ Run by session.sh inside a desktop session of its own: reads the program's acces
 tree over AT-SPI, presses Tab (xdotool) and checks the name, role and description of the
 object that gets the focus at each stop, once round the whole window. Then the Menu key
 in the first editor and a choice by the arrows and Enter: the reader hears the menu's
-items, and the editor's new description. Prints what it heard; exits 1 on any difference.
+items, and the editor's new description. Last a null test chosen there: the label in the
+editor's place is the field's stop, heard with the field and the test, left by Tab and
+reached again by Shift+Tab, and the Menu key there gives the editor back. Prints what it heard; exits 1 on any difference.
 
     tab_stops.py PROGRAM_PID
 """
@@ -73,6 +75,45 @@ def next_focus(after):
     if not pump(lambda: len(focus_events()) > after):
         return None
     return focus_events()[after][2:]
+
+
+def choose_by_arrows(caption):
+    """In an open menu, Down until the reader hears the item, then Enter; False if never."""
+    for _ in range(12):
+        count = len(focus_events())
+        press("Down")
+        got = next_focus(count)
+        if got is None:
+            return False
+        if got[0] == caption:
+            press("Return")
+            return True
+    return False
+
+
+def null_test_stop():
+    failures = []
+    label = ("Part.No, non contiene valore", "label", "")
+    editor = ("Part.No", "text", "Part.No, uguale a")
+    steps = [
+        ("Menu", "Non contiene valore", label),
+        ("Tab", None, TAB_STOPS[0]),
+        ("shift+Tab", None, label),
+        ("Menu", "Uguale a", editor),
+    ]
+    for key, item, wanted in steps:
+        count = len(focus_events())
+        press(key)
+        if item is not None and not choose_by_arrows(item):
+            failures.append(f"{key}: the item {item!r} was never heard")
+            break
+        got = pump(lambda: focus_events()[count:] and focus_events()[-1][2:] == wanted)
+        heard_last = focus_events()[-1][2:] if focus_events() else None
+        print(f"null test, {key} {item or ''}: {heard_last} {'ok' if got else 'WRONG'}")
+        if not got:
+            failures.append(f"null test, {key}: heard {heard_last}, wanted {wanted}")
+            break
+    return failures
 
 
 def find_application(pid):
@@ -155,6 +196,11 @@ def main():
         failures.append(f"the focus did not come back to Part.No: {focus_events()[-1:]}")
     else:
         print(f"after the choice: {focus_events()[-1][2:]}")
+
+    # A null test hides the editor: the label in its place is the field's stop, heard with
+    # the field and the test; Tab leaves it and Shift+Tab comes back; the Menu key there
+    # gives "Uguale a" and the editor back.
+    failures += null_test_stop()
 
     for failure in failures:
         print("FAILED:", failure)

@@ -6,10 +6,12 @@
 #include <functional>
 #include <string>
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 
 #include "panel/qt/PanelQtFixture.h"
+#include "vcl/StdCtrls.h"
 
 namespace quaerix {
 namespace {
@@ -106,6 +108,102 @@ TEST_P(PanelKeyboardTest, EscapeClosesTheMenuAndTheEditorKeepsTheFocusAndItsText
   EXPECT_TRUE(QTest::qWaitFor([&] { return second->hasFocus(); }, 1000));
   EXPECT_EQ(second->text(), QStringLiteral("bo"));  // the key typed nothing
   EXPECT_EQ(searches, 0);
+}
+
+// Moves down the open menu to the item of that caption and presses Enter there.
+void ChooseByKeys(QMenu& menu, const QString& caption) {
+  for (int i = 0; i < menu.actions().size(); ++i) {
+    QTest::keyClick(&menu, Qt::Key_Down);
+    if (menu.activeAction() != nullptr && menu.activeAction()->text() == caption) {
+      QTest::keyClick(&menu, Qt::Key_Return);
+      return;
+    }
+  }
+  ADD_FAILURE() << "no item " << caption.toStdString();
+}
+
+// A field set to a null test by the keys: its label, in the hidden editor's place, is the
+// field's stop of the tab order and says the field and its test; the key opens the menu
+// there, and a type with an editor gives the editor the focus again, ready to search.
+TEST_P(PanelKeyboardTest, AFieldSetToANullTestIsStillReachedAndChangedByTheKeys) {
+  TQuaerixField& part = Add("PartNo", TFieldType::ftFloat);
+  TQuaerixField& description = Add("Description", TFieldType::ftString, TTypeSearch::tsStartingWith);
+  TQuaerixField& vendor = Add("VendorNo", TFieldType::ftFloat);
+  std::string where;
+  rig.panel->OnPrepare = [&](vcl::TObject*, const std::string&, const std::string& w) { where = w; };
+  OpenShown();
+  QLineEdit* edit = Native<QLineEdit>(description.Editor1());
+  QLineEdit* before = Native<QLineEdit>(part.Editor1());
+  QLineEdit* after = Native<QLineEdit>(vendor.Editor1());
+  ASSERT_TRUE(ClickInto(edit));
+  ASSERT_TRUE(PressMenuKey(edit, [](QMenu& m) { ChooseByKeys(m, QStringLiteral("Non contiene valore")); }).shown);
+  EXPECT_EQ(description.TypeSearch(), TTypeSearch::tsIsNull);
+  EXPECT_FALSE(edit->isVisible());
+  ASSERT_NE(description.NullLabel(), nullptr);
+  QWidget* label = vcl::qt::NativeWidget(description.NullLabel());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return label->hasFocus(); }, 1000));
+
+  // What a reader hears there: the field and its test.
+  QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(label);
+  ASSERT_NE(heard, nullptr);
+  EXPECT_EQ(heard->text(QAccessible::Name), QStringLiteral("Description, non contiene valore"));
+  EXPECT_TRUE(heard->state().focusable);
+  EXPECT_TRUE(heard->state().focused);
+
+  // Tab away and back, both ways: the label is where the editor was in the tab order.
+  QTest::keyClick(label, Qt::Key_Tab);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return after->hasFocus(); }, 1000));
+  QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return label->hasFocus(); }, 1000));
+  QTest::keyClick(label, Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }, 1000));
+  QTest::keyClick(before, Qt::Key_Tab);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return label->hasFocus(); }, 1000));
+
+  // "Comincia con" again from the label, typed into and searched.
+  ASSERT_TRUE(PressMenuKey(label, [](QMenu& m) { ChooseByKeys(m, QStringLiteral("Comincia con")); }).shown);
+  EXPECT_EQ(description.TypeSearch(), TTypeSearch::tsStartingWith);
+  EXPECT_FALSE(label->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible() && edit->hasFocus(); }, 1000));
+  QTest::keyClicks(edit, "bolt");
+  QTest::keyClick(edit, Qt::Key_F1);
+  EXPECT_EQ(searches, 0);  // the fixture's counter gave way to the test's handler
+  EXPECT_NE(where.find("Description"), std::string::npos) << where;
+  EXPECT_EQ(where.find("IS NULL"), std::string::npos) << where;
+  // "Bolt" and "bolt nut", parts 1 and 2.
+  const auto rows = rig.ResultRows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][1], "Bolt");
+  EXPECT_EQ(rows[1][1], "bolt nut");
+}
+
+// Space and Enter on the label press it as they press a button: the menu opens; Escape
+// closes it and the label keeps the focus; the search key searches from the label.
+TEST_F(PanelQtTest, SpaceAndEnterOnTheNullTestLabelOpenTheMenuAndEscapeLeavesTheFocusThere) {
+  TQuaerixField& part = Add("PartNo", TFieldType::ftFloat, TTypeSearch::tsNotIsNull);
+  OpenShown();
+  QWidget* label = vcl::qt::NativeWidget(part.NullLabel());
+  ASSERT_NE(label, nullptr);
+  label->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return label->hasFocus(); }, 1000));
+  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+    SCOPED_TRACE(key);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      shown = true;
+      QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    QTest::keyClick(label, key);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(part.TypeSearch(), TTypeSearch::tsNotIsNull);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->hasFocus(); }, 1000));
+  }
+  QTest::keyClick(label, Qt::Key_F1);
+  EXPECT_EQ(searches, 1);
+  EXPECT_TRUE(services_.Boxes.empty());
 }
 
 // The window system follows the Menu key with a request for the focused widget's own

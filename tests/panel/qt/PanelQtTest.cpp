@@ -118,9 +118,10 @@ TEST_F(PanelQtTest, ClicksCycleTheCheckBox) {
   }
 }
 
-// A null test hides the editor that had the focus; the next editor takes it, and the
-// search key works from there without a click.
-TEST_F(PanelQtTest, ANullTestHandsTheFocusToTheNextEditorAndTheSearchKeyWorksThere) {
+// A null test hides the editor that had the focus; the label in its place takes it, so the
+// person stays on the field, and the search key works from there without a click. A type
+// with an editor gives the editor the focus again.
+TEST_F(PanelQtTest, ANullTestKeepsTheFocusOnTheFieldsLabelAndTheSearchKeyWorksThere) {
   TQuaerixField& part = Add("PartNo", TFieldType::ftFloat);
   TQuaerixField& description =
       Add("Description", TFieldType::ftString, TTypeSearch::tsStartingWith);
@@ -132,20 +133,23 @@ TEST_F(PanelQtTest, ANullTestHandsTheFocusToTheNextEditorAndTheSearchKeyWorksThe
   ASSERT_TRUE(ClickInto(first));
   ChooseFromMenu(part, QStringLiteral("Non contiene valore"));
   EXPECT_FALSE(first->isVisible());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }, 1000));
-  EXPECT_TRUE(description.Editor1()->Focused());
+  ASSERT_NE(part.NullLabel(), nullptr);
+  QWidget* label = vcl::qt::NativeWidget(part.NullLabel());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return label->hasFocus(); }, 1000));
+  EXPECT_TRUE(part.NullLabel()->Focused());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
   EXPECT_EQ(searches, 1);
   EXPECT_TRUE(services_.Boxes.empty());
 
-  // From the last field of the panel the focus goes round to the first editor shown.
   ChooseFromMenu(part, QStringLiteral("Uguale a"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }, 1000));
+  EXPECT_FALSE(label->isVisible());
+  // The last field of the panel the same.
   ASSERT_TRUE(ClickInto(next));
   ChooseFromMenu(description, QStringLiteral("Contiene valore"));
   EXPECT_FALSE(next->isVisible());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }, 1000));
-  EXPECT_TRUE(part.Editor1()->Focused());
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return vcl::qt::NativeWidget(description.NullLabel())->hasFocus(); }, 1000));
 }
 
 // With the panel too short for its rows, Tab moves the focus to an editor below the shown
