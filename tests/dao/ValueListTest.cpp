@@ -180,6 +180,19 @@ TEST(LiteralPrefix, IsThePatternUpToItsFirstWildcardWithItsEscapesTakenAway) {
   }
 }
 
+TEST_P(ValueList, AListReadInTheProgramsOwnTransactionLeavesItTheProgramsOwn) {
+  tables.Exec("BEGIN");
+  tables.Exec("INSERT INTO items (Id, Named) VALUES (100, 'Hex Key')");
+  List("Named", "hex*");  // what it offers here is the engine's affair
+  // The transaction is still the program's, as it was: it takes a change, and its
+  // rollback undoes both.
+  tables.Exec("INSERT INTO items (Id, Named) VALUES (101, 'Hex Key M4')");
+  tables.Exec("ROLLBACK");
+  EXPECT_EQ(tables.Count("SELECT count(*) FROM items"), 16);
+  EXPECT_EQ(List("Named", "hex k*"), Values(std::vector<std::string>()));
+  EXPECT_EQ(List("Named", "hex n*"), Values({"Hex Nut"}));
+}
+
 TEST_P(ValueList, ADisconnectedDatabaseRaises) {
   tables.db.Close();
   EXPECT_THROW(List("Named", "a*"), db::EDatabaseError);

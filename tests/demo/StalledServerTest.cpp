@@ -2,19 +2,14 @@
 // network that drops packets leaves it) or that works on for long: the window keeps
 // painting, Escape or the query time limit ends the search with a message that says what
 // happened, and the next search works, on a new session when the old one did not answer.
-#include <signal.h>
-
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 #include "DemoWindow.h"
 #include "ServerWindow.h"
 #include "PaintCounter.h"
+#include "StoppedProcess.h"
 #include "dao/DAODatabase.h"
 #include "dao/DAOQuery.h"
 #include "panel/Quaerix.h"
@@ -22,39 +17,6 @@
 
 namespace demo::test {
 namespace {
-
-// A server process stopped (SIGSTOP) while the object lives, and continued when it goes.
-// Should the search never end by itself, the process is continued after a while anyway,
-// so that the search ends and the test fails instead of hanging.
-class TStoppedProcess {
- public:
-  explicit TStoppedProcess(int pid) : pid_(pid) {
-    kill(pid_, SIGSTOP);
-    guard_ = std::thread([this] {
-      std::unique_lock<std::mutex> lock(mutex_);
-      if (!done_.wait_for(lock, std::chrono::seconds(40), [this] { return resumed_; }))
-        kill(pid_, SIGCONT);
-    });
-  }
-  ~TStoppedProcess() { Continue(); }
-  void Continue() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (resumed_) return;
-      resumed_ = true;
-    }
-    done_.notify_all();
-    guard_.join();
-    kill(pid_, SIGCONT);
-  }
-
- private:
-  int pid_;
-  std::mutex mutex_;
-  std::condition_variable done_;
-  bool resumed_ = false;
-  std::thread guard_;
-};
 
 enum class TServerState { Stalled, Working };
 enum class TEndedBy { Escape, TimeLimit };

@@ -41,22 +41,26 @@ inline std::vector<std::string> ClientLines(const std::string& command,
   return lines;
 }
 
-class DemoSuggestionSteps : public DemoWindowTest {
+// The steps, on the demo window of any fixture (Window: DemoWindowTest or one made from it).
+template <class Window>
+class TSuggestionSteps : public Window {
  protected:
   // The window with a list read that may take its time: the tests hold the values a list
   // offers against the clients', and a sanitizer build on a busy machine can take more than
   // the 50 ms a person's list is given.
   void StartWindow() {
-    DemoWindowTest::StartWindow();
-    W().Quaerix1->SetSuggestionTimeLimit(10);
+    Window::StartWindow();
+    this->W().Quaerix1->SetSuggestionTimeLimit(10);
   }
-  QLineEdit* Description() const { return qobject_cast<QLineEdit*>(Editor1("Description")); }
+  QLineEdit* Description() const {
+    return qobject_cast<QLineEdit*>(this->Editor1("Description"));
+  }
   quaerix::TSuggestionEditor* Suggestions() const {
-    return W().Quaerix1->SuggestionEditorIfAny();
+    return this->W().Quaerix1->SuggestionEditorIfAny();
   }
   QListView* List() const {
     quaerix::TSuggestionEditor* s = Suggestions();
-    return s && s->List() ? NativeAs<QListView>(s->List()) : nullptr;
+    return s && s->List() ? this->template NativeAs<QListView>(s->List()) : nullptr;
   }
   // Waits for the pause after typing to end and its values to be read.
   void WaitForList() const {
@@ -75,7 +79,7 @@ class DemoSuggestionSteps : public DemoWindowTest {
   // Empties Description and types the text into it, then lets the pause end.
   void Retype(const QString& text) {
     QLineEdit* edit = Description();
-    Click(edit);
+    Window::Click(edit);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
@@ -83,5 +87,7 @@ class DemoSuggestionSteps : public DemoWindowTest {
     WaitForList();
   }
 };
+
+using DemoSuggestionSteps = TSuggestionSteps<DemoWindowTest>;
 
 }  // namespace demo::test

@@ -234,6 +234,7 @@ void TPgConnection::EnsureSession() {
   writer_ = nullptr;
   PQfinish(conn_);
   conn_ = fresh;
+  connLeft_ = writerLeft_ = false;
   lost_ = false;
   settling_ = false;
   timeoutAgain_ = false;  // the new session has it from the start
@@ -335,6 +336,7 @@ bool TPgConnection::SendKeptEnd(PGconn* conn, bool& sent) {
 void TPgConnection::SendDeferredEnd() {
   if (!kept_.Pending) return;
   TakeAhead();
+  if (connLeft_) TakeLeft(conn_);
   if (settling_) TakeSettledEnd();
   if (kept_.Pending) SendEndNow();
 }
@@ -391,8 +393,15 @@ void TPgConnection::TakeAhead() {
   statement->TakeAhead();
 }
 
+PGconn* TPgConnection::ForPipeline() {
+  TakeAhead();
+  if (connLeft_) TakeLeft(conn_);
+  return conn_;
+}
+
 void TPgConnection::Settle() {
   TakeAhead();
+  if (connLeft_) TakeLeft(conn_);
   if (settling_) TakeSettledEnd();
   if (kept_.Pending) {
     // No open came to take the end kept back along: it goes on its own, before the command.
@@ -419,8 +428,10 @@ PGconn* TPgConnection::Writer() {
   if (writer_ != nullptr && PQstatus(writer_) == CONNECTION_BAD) {
     PQfinish(writer_);
     writer_ = nullptr;
+    writerLeft_ = false;
   }
   if (writer_ == nullptr) writer_ = Open(true);
+  if (writerLeft_) TakeLeft(writer_);
   return writer_;
 }
 
@@ -444,7 +455,10 @@ void TPgConnection::SetQueryTimeout(double seconds) {
   // session's changes): it holds for the transaction now, and is set again after its end.
   timeoutAgain_ = Reading() || kept_.Pending || settling_;
   Run(StatementTimeout(seconds));
-  if (writer_ != nullptr) Await(writer_, PQsendQuery(writer_, StatementTimeout(seconds).c_str()));
+  if (writer_ != nullptr) {
+    PGconn* writer = Writer();
+    Await(writer, PQsendQuery(writer, StatementTimeout(seconds).c_str()));
+  }
 }
 
 void TPgConnection::CheckSchema() {
@@ -457,19 +471,27 @@ void TPgConnection::CheckSchema() {
   notNull_.clear();
 }
 
-const std::map<std::string, std::string>& TPgConnection::Tables() {
-  CheckSchema();
-  if (tablesRead_) return tables_;
+const char* TPgConnection::TablesQuery() {
   // The first schema of the search path that holds a name decides its spelling.
-  TPgResult r =
-      Run(std::string("SELECT c.relname FROM pg_catalog.pg_class c "
-                      "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE ") +
-          kRelations + " ORDER BY array_position(pg_catalog.current_schemas(false), n.nspname)");
-  for (int i = 0; i < PQntuples(r.get()); ++i) {
-    const std::string name = PQgetvalue(r.get(), i, 0);
+  static const std::string sql =
+      std::string("SELECT c.relname FROM pg_catalog.pg_class c "
+                  "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE ") +
+      kRelations + " ORDER BY array_position(pg_catalog.current_schemas(false), n.nspname)";
+  return sql.c_str();
+}
+
+void TPgConnection::AdoptTables(const PGresult* r) {
+  CheckSchema();
+  tables_.clear();
+  for (int i = 0; i < PQntuples(r); ++i) {
+    const std::string name = PQgetvalue(r, i, 0);
     tables_.emplace(vcl::LowerCase(name), name);
   }
   tablesRead_ = true;
+}
+
+const std::map<std::string, std::string>& TPgConnection::Tables() {
+  if (!TablesKnown()) AdoptTables(Run(TablesQuery()).get());
   return tables_;
 }
 
@@ -487,33 +509,42 @@ std::vector<std::string> TPgConnection::ColumnsOf(const std::string& table) {
   const auto& tables = Tables();
   const std::string key = vcl::LowerCase(table);
   if (auto it = columns_.find(key); it != columns_.end()) return it->second;
+  const auto t = tables.find(key);
+  if (t == tables.end()) return columns_.emplace(key, std::vector<std::string>()).first->second;
+  const std::string sql = ColumnsQuery();
+  const char* values[] = {t->second.c_str()};
+  PGconn* c = Handle();
+  Flushed();
+  TPgResult r =
+      Check(Await(c, PQsendQueryParams(c, sql.c_str(), 1, nullptr, values, nullptr, nullptr, 0))
+                .release());
+  AdoptColumns(key, r.get());
+  return columns_[key];
+}
+
+std::string TPgConnection::ColumnsQuery() {
+  // Besides the name: whether the column takes the range of a prefix search (a text of
+  // the database's own collation, see PgPrefixRange.h).
+  return std::string(
+             "SELECT a.attname, a.attcollation = 100 AND a.atttypid IN (25, 1043, 1042) "
+             "FROM pg_catalog.pg_attribute a WHERE a.attrelid = ("
+             "SELECT c.oid FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+             "ON n.oid = c.relnamespace WHERE c.relname = $1 AND ") +
+         kRelations +
+         " ORDER BY array_position(pg_catalog.current_schemas(false), n.nspname) LIMIT 1) "
+         "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum";
+}
+
+void TPgConnection::AdoptColumns(const std::string& key, const PGresult* r) {
+  CheckSchema();
   std::vector<std::string> out;
-  if (const auto t = tables.find(key); t != tables.end()) {
-    // Besides the name: whether the column takes the range of a prefix search (a text of
-    // the database's own collation, see PgPrefixRange.h).
-    const std::string sql =
-        std::string(
-            "SELECT a.attname, a.attcollation = 100 AND a.atttypid IN (25, 1043, 1042) "
-            "FROM pg_catalog.pg_attribute a WHERE a.attrelid = ("
-            "SELECT c.oid FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
-            "ON n.oid = c.relnamespace WHERE c.relname = $1 AND ") +
-        kRelations +
-        " ORDER BY array_position(pg_catalog.current_schemas(false), n.nspname) LIMIT 1) "
-        "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum";
-    const char* values[] = {t->second.c_str()};
-    PGconn* c = Handle();
-    Flushed();
-    TPgResult r =
-        Check(Await(c, PQsendQueryParams(c, sql.c_str(), 1, nullptr, values, nullptr, nullptr, 0))
-                  .release());
-    std::vector<std::string>& ranged = ranged_[key];
-    for (int i = 0; i < PQntuples(r.get()); ++i) {
-      out.emplace_back(PQgetvalue(r.get(), i, 0));
-      if (PQgetvalue(r.get(), i, 1)[0] == 't') ranged.push_back(vcl::LowerCase(out.back()));
-    }
+  std::vector<std::string>& ranged = ranged_[key];
+  ranged.clear();
+  for (int i = 0; i < PQntuples(r); ++i) {
+    out.emplace_back(PQgetvalue(r, i, 0));
+    if (PQgetvalue(r, i, 1)[0] == 't') ranged.push_back(vcl::LowerCase(out.back()));
   }
-  columns_.emplace(key, out);
-  return out;
+  columns_[key] = std::move(out);
 }
 
 std::vector<std::string> TPgConnection::RangedColumnsFor(const std::vector<std::string>& tables) {

@@ -4,6 +4,7 @@
 // errors in the form the user sees them.
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -130,10 +131,7 @@ class TPgConnection final : public engine::TEngineConnection {
   bool SendKeptEnd(PGconn* Conn, bool& Sent);
   // The session for a pipeline of its own: a FETCH sent ahead is answered first; the
   // answers of an end sent without waiting, and an end kept back, are the caller's.
-  PGconn* ForPipeline() {
-    TakeAhead();
-    return conn_;
-  }
+  PGconn* ForPipeline();
   // Whether the answers of such an end are still to be read (the session is then still in
   // pipeline mode), and reading them.
   bool Settling() const { return settling_; }
@@ -168,7 +166,44 @@ class TPgConnection final : public engine::TEngineConnection {
   bool NotNull(unsigned int Table, int Column);
   unsigned int CitextType() const { return citext_; }
 
+  // ---- Short reads (a list of suggestions, PgShortRead.cpp) --------------------------
+  // A read that must never hold the person up waits for its answers only until its own
+  // deadline, without the busy state, and gives up then without a word: what it sent is
+  // left to be read before the session's next command (with the waits every answer has).
+  using TClock = std::chrono::steady_clock;
+  struct TShortStatement {
+    std::string Text;
+    std::vector<std::string> Values;  // its parameters $1, $2, ..., all given as text
+    std::vector<Oid> Types;           // their types (0: the server's guess)
+  };
+  // The session a short read may use by Deadline: the searches' own when no result is
+  // open (the answers of its last end read first), the second session beside open
+  // cursors; none when it is lost (the next search opens a new one and says why), when
+  // what was left on it did not come in time, or in a transaction the program began.
+  PGconn* ShortSession(TClock::time_point Deadline);
+  // The statements in one pipeline on Session (an end kept back first, on the searches'
+  // session), as one transaction of the server's (ended at the pipeline's sync, whatever
+  // happens), and their answers, one each, taken by Deadline. None when they came late, or
+  // when the server ended one at its own time limit (statement_timeout); another failure
+  // throws (after Failed, on the searches' session).
+  std::optional<std::vector<TPgResult>> ShortRoundTrip(PGconn* Session,
+                                                       const std::vector<TShortStatement>& Statements,
+                                                       TClock::time_point Deadline);
+
  private:
+  // The answers a short read left on a session, read until its pipeline's sync and
+  // dropped (TakeLeftBy: only until Deadline; false when they did not come by then).
+  bool& Left(const PGconn* Conn) { return Conn == conn_ ? connLeft_ : writerLeft_; }
+  void TakeLeft(PGconn* Conn);
+  bool TakeLeftBy(PGconn* Conn, TClock::time_point Deadline);
+  // The answers of an end sent without waiting (TakeSettled), only until Deadline: false
+  // when they did not all come by then, or one of them failed (Failed has seen it).
+  bool TakeSettledBy(TClock::time_point Deadline);
+  // Answers up to a pipeline's sync, appended to Results, taken by Deadline (false when
+  // they came late); a session that broke off ends them early.
+  static bool TakePipelineResultsBy(PGconn* Conn, TClock::time_point Deadline,
+                                    std::vector<TPgResult>& Results);
+
   PGconn* Open(bool Writer);
   // Reads the answers of an end sent without waiting and leaves pipeline mode; an error
   // among them throws (after Failed).
@@ -177,6 +212,19 @@ class TPgConnection final : public engine::TEngineConnection {
   void SendEndNow();
   void CheckSchema();
   const std::map<std::string, std::string>& Tables();  // lower-case name -> spelling
+  // The catalogue's statements behind Tables, ColumnsOf and HasPrefixIndex, and taking
+  // their answers into what is known: a short read runs them itself when it must.
+  static const char* TablesQuery();
+  void AdoptTables(const PGresult* Result);
+  bool TablesKnown() {
+    CheckSchema();
+    return tablesRead_;
+  }
+  static std::string ColumnsQuery();  // $1: the table's spelling
+  void AdoptColumns(const std::string& Key, const PGresult* Result);
+  bool ColumnsKnown(const std::string& Key) const { return columns_.count(Key) > 0; }
+  static const char* PrefixIndexQuery();  // $1: the table, $2: the column
+  std::string PrefixIndexKey(const std::string& Table, const std::string& Column);
 
   engine::TConnectSettings settings_;
   TPgWait wait_;
@@ -191,6 +239,8 @@ class TPgConnection final : public engine::TEngineConnection {
   bool settling_ = false;              // the answers of an end sent without waiting are unread
   bool timeoutAgain_ = false;          // the time limit is set again once the transaction ended
   bool controls_[2] = {false, false};  // BEGIN, ROLLBACK prepared on this session
+  bool connLeft_ = false;              // a short read's answers are unread on the session,
+  bool writerLeft_ = false;            // or on the second one
   // The end a reader kept back for the next open: the ROLLBACK (Close empty) or the
   // prepared CLOSE named Close.
   struct TKeptEnd {
@@ -206,9 +256,8 @@ class TPgConnection final : public engine::TEngineConnection {
   std::map<std::string, std::vector<std::string>> columns_;  // by lower-case table name
   std::map<std::string, std::vector<std::string>> ranged_;   // of those, RangedColumnsFor's
   std::map<std::uint64_t, bool> notNull_;                    // by table << 16 | column
-  // Whether a column has the index that walks its keys (PgValueList.cpp), by lower-case
-  // "table\x1fcolumn", for the schema version it was asked in.
-  bool HasPrefixIndex(const std::string& Table, const std::string& Column);
+  // Whether a column has the index that walks its keys (PgValueList.cpp), by
+  // PrefixIndexKey, for the schema version it was asked in.
   std::map<std::string, bool> prefixIndexes_;
   std::uint64_t prefixIndexVersion_ = 0;
 };

@@ -1,10 +1,12 @@
 // A column's values for a list of suggestions, on a PostgreSQL server: one statement that
 // walks the column's (lower(col) COLLATE "C") index from key to key (a recursive query,
 // each step the first key of the prefix's range after the one before that the pattern
-// matches), evaluated only as far as its LIMIT asks. It runs in a read-only transaction
-// of its own with its own statement_timeout, in one round trip, on the session the
-// searches use, or beside their open cursors on the second session, so that a list that
-// runs out of time ends nothing else.
+// matches), evaluated only as far as its LIMIT asks. It runs as a short read
+// (PgShortRead.cpp) on the session the searches use, or beside their open cursors on the
+// second session, so that a list that runs out of time ends nothing else: one round trip,
+// read only and with its own statement_timeout in the server's transaction of that round
+// trip, and the client waits for it no longer than the list's time limit either. What the
+// catalogue says of the column is read the same way when it is not known yet.
 #include <algorithm>
 
 #include "dao/postgres/PgConnection.h"
@@ -51,7 +53,6 @@ std::string IlikePattern(const std::string& pattern, char32_t escape) {
   return out;
 }
 
-constexpr const char* kQueryCanceled = "57014";
 constexpr Oid kTextOid = 25;
 constexpr Oid kInt8Oid = 20;
 
@@ -59,20 +60,47 @@ constexpr Oid kInt8Oid = 20;
 
 std::optional<std::vector<std::string>> TPgConnection::ListValues(
     const TValueListRequest& Request) {
-  if (!Reading()) EnsureSession();
+  const double limitS =
+      Request.TimeLimitSeconds > 0 ? Request.TimeLimitSeconds : settings_.QueryTimeoutS;
+  const TClock::time_point deadline =
+      TClock::now() +
+      std::chrono::duration_cast<TClock::duration>(std::chrono::duration<double>(limitS));
+  PGconn* session = ShortSession(deadline);
+  if (session == nullptr) return std::nullopt;
+
   // The names as the catalogue spells them: nothing of the request goes into the text
   // unquoted, and a name that is no column of the table lists nothing.
-  std::string table, column;
-  for (const std::string& t : NamesFor({Request.Table}))
-    if (vcl::SameText(t, Request.Table) && IsTable(t)) table = t;
-  if (table.empty()) return std::nullopt;
-  for (const std::string& c : ColumnsOf(table))
+  if (!TablesKnown()) {
+    const auto read = ShortRoundTrip(session, {{TablesQuery(), {}, {}}}, deadline);
+    if (!read) return std::nullopt;
+    AdoptTables(read->front().get());
+  }
+  const auto spelled = tables_.find(vcl::LowerCase(Request.Table));
+  if (spelled == tables_.end()) return std::nullopt;
+  const std::string table = spelled->second;
+  const std::string tableKey = spelled->first;
+  if (!ColumnsKnown(tableKey)) {
+    const auto read = ShortRoundTrip(session, {{ColumnsQuery(), {table}, {}}}, deadline);
+    if (!read) return std::nullopt;
+    AdoptColumns(tableKey, read->front().get());
+  }
+  std::string column;
+  for (const std::string& c : columns_[tableKey])
     if (vcl::SameText(c, Request.Column)) column = c;
   if (column.empty()) return std::nullopt;
   const std::vector<std::string> ranged = RangedColumnsFor({table});
   if (std::find(ranged.begin(), ranged.end(), vcl::LowerCase(column)) == ranged.end())
     return std::nullopt;  // no text of the database's collation: no range, no order to walk
-  const bool indexed = HasPrefixIndex(table, column);
+  const std::string indexKey = PrefixIndexKey(table, column);
+  if (prefixIndexes_.count(indexKey) == 0) {
+    const auto read = ShortRoundTrip(session, {{PrefixIndexQuery(), {table, column}, {}}},
+                                     deadline);
+    if (!read) return std::nullopt;
+    const PGresult* r = read->front().get();
+    prefixIndexes_[indexKey] =
+        PQntuples(r) == 1 && std::string_view(PQgetvalue(r, 0, 0)) != "0";
+  }
+  const bool indexed = prefixIndexes_[indexKey];
 
   const std::string c = QuoteIdent(column);
   const std::string t = QuoteIdent(table);
@@ -94,52 +122,29 @@ std::optional<std::vector<std::string>> TPgConnection::ListValues(
     sql = "SELECT min(" + c + ") FROM " + t + " WHERE " + range + like + " GROUP BY " + key +
           " ORDER BY " + key + " LIMIT $3";
   }
-  const std::string count = "SELECT count(*) FROM (SELECT 1 FROM " + t + " LIMIT $1) AS r";
-  const std::string pattern = IlikePattern(Request.Pattern, Request.Escape);
-  const std::string limit = std::to_string(Request.Limit);
-  const std::string small = std::to_string(Request.SmallTableRows + 1);
-  const char* values[] = {prefix ? prefix->c_str() : "", pattern.c_str(), limit.c_str()};
-  const char* countValues[] = {small.c_str()};
-  const int timeoutMs =
-      std::max(1, static_cast<int>(Request.TimeLimitSeconds > 0 ? Request.TimeLimitSeconds * 1000
-                                                                : settings_.QueryTimeoutS * 1000));
-  const std::string timeout = "SET LOCAL statement_timeout = " + std::to_string(timeoutMs);
-
-  // Beside open cursors, on the second session: an error here must not end their
-  // transaction.
-  PGconn* session = Reading() ? Writer() : Handle();
-  if (session == conn_) Flushed();
-  if (PQenterPipelineMode(session) != 1) throw db::EDatabaseError(PQerrorMessage(session));
+  // The server's own limit is what is left of the list's time, for the statements after
+  // this one in the round trip's transaction; it ends with that transaction.
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now());
+  const std::string timeoutMs = std::to_string(std::max<long long>(1, left.count()));
+  std::vector<TShortStatement> statements;
+  statements.push_back({"SELECT pg_catalog.set_config('statement_timeout', $1, true), "
+                        "pg_catalog.set_config('transaction_read_only', 'on', true)",
+                        {timeoutMs},
+                        {kTextOid}});
+  if (!indexed)
+    statements.push_back({"SELECT count(*) FROM (SELECT 1 FROM " + t + " LIMIT $1) AS r",
+                          {std::to_string(Request.SmallTableRows + 1)},
+                          {kInt8Oid}});
   // Typed, so that a text without a prefix ($1 unused) is no error.
-  const Oid types[] = {kTextOid, kTextOid, kInt8Oid};
-  const Oid countTypes[] = {kInt8Oid};
-  auto send = [session](const char* text, int n, const Oid* paramTypes,
-                        const char* const* params) {
-    return PQsendQueryParams(session, text, n, paramTypes, params, nullptr, nullptr, 0) == 1;
-  };
-  const bool sent = send(kBeginRead, 0, nullptr, nullptr) &&
-                    send(timeout.c_str(), 0, nullptr, nullptr) &&
-                    (indexed || send(count.c_str(), 1, countTypes, countValues)) &&
-                    send(sql.c_str(), 3, types, values) && send("COMMIT", 0, nullptr, nullptr) &&
-                    PQpipelineSync(session) == 1;
-  std::vector<TPgResult> results;
-  if (sent) TakePipelineResults(session, results);
-  PQexitPipelineMode(session);
-  // A failed step left the transaction aborted, its COMMIT skipped.
-  if (PQtransactionStatus(session) == PQTRANS_INERROR) PQclear(PQexec(session, "ROLLBACK"));
-  const std::size_t answers = indexed ? 3 : 4;  // BEGIN, SET, [count,] the values
-  if (!sent || results.size() < answers) throw db::EDatabaseError(PQerrorMessage(session));
-  for (std::size_t i = 0; i < answers; ++i) {
-    const PGresult* r = results[i].get();
-    const ExecStatusType status = PQresultStatus(r);
-    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) continue;
-    const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-    if (state != nullptr && std::string_view(state) == kQueryCanceled) return std::nullopt;
-    ThrowResult(r, session);
-  }
-  if (!indexed && std::stoll(PQgetvalue(results[2].get(), 0, 0)) > Request.SmallTableRows)
+  statements.push_back({sql,
+                        {prefix ? *prefix : std::string(), IlikePattern(Request.Pattern, Request.Escape),
+                         std::to_string(Request.Limit)},
+                        {kTextOid, kTextOid, kInt8Oid}});
+  const auto read = ShortRoundTrip(session, statements, deadline);
+  if (!read) return std::nullopt;
+  if (!indexed && std::stoll(PQgetvalue((*read)[1].get(), 0, 0)) > Request.SmallTableRows)
     return std::nullopt;
-  const PGresult* rows = results[answers - 1].get();
+  const PGresult* rows = read->back().get();
   std::vector<std::string> out;
   out.reserve(static_cast<std::size_t>(PQntuples(rows)));
   for (int i = 0; i < PQntuples(rows); ++i)
@@ -148,30 +153,23 @@ std::optional<std::vector<std::string>> TPgConnection::ListValues(
   return out;
 }
 
-bool TPgConnection::HasPrefixIndex(const std::string& Table, const std::string& Column) {
-  const std::string key = vcl::LowerCase(Table) + '\x1f' + vcl::LowerCase(Column);
+std::string TPgConnection::PrefixIndexKey(const std::string& Table, const std::string& Column) {
   if (prefixIndexVersion_ != schemaVersion_) {
     prefixIndexes_.clear();
     prefixIndexVersion_ = schemaVersion_;
   }
-  if (const auto it = prefixIndexes_.find(key); it != prefixIndexes_.end()) return it->second;
+  return vcl::LowerCase(Table) + '\x1f' + vcl::LowerCase(Column);
+}
+
+const char* TPgConnection::PrefixIndexQuery() {
   // An index over all rows whose first key is the range's expression on the column (the
   // server writes it back with a cast for a varchar column), in the "C" collation.
-  const char* sql =
-      "SELECT count(*) FROM pg_catalog.pg_index i WHERE i.indrelid = "
-      "pg_catalog.to_regclass(pg_catalog.quote_ident($1)) AND i.indpred IS NULL AND "
-      "i.indkey[0] = 0 AND i.indcollation[0] = 'pg_catalog.\"C\"'::regcollation AND "
-      "pg_catalog.pg_get_indexdef(i.indexrelid, 1, false) IN ("
-      "'lower(' || pg_catalog.quote_ident($2) || ')', "
-      "'lower((' || pg_catalog.quote_ident($2) || ')::text)')";
-  const char* values[] = {Table.c_str(), Column.c_str()};
-  PGconn* session = Reading() ? Writer() : Handle();
-  if (session == conn_) Flushed();
-  TPgResult r(PQexecParams(session, sql, 2, nullptr, values, nullptr, nullptr, 0));
-  if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) ThrowResult(r.get(), session);
-  const bool found = PQntuples(r.get()) == 1 && std::string_view(PQgetvalue(r.get(), 0, 0)) != "0";
-  prefixIndexes_.emplace(key, found);
-  return found;
+  return "SELECT count(*) FROM pg_catalog.pg_index i WHERE i.indrelid = "
+         "pg_catalog.to_regclass(pg_catalog.quote_ident($1)) AND i.indpred IS NULL AND "
+         "i.indkey[0] = 0 AND i.indcollation[0] = 'pg_catalog.\"C\"'::regcollation AND "
+         "pg_catalog.pg_get_indexdef(i.indexrelid, 1, false) IN ("
+         "'lower(' || pg_catalog.quote_ident($2) || ')', "
+         "'lower((' || pg_catalog.quote_ident($2) || ')::text)')";
 }
 
 }  // namespace dao::postgres

@@ -40,6 +40,24 @@ void SendCancel(PGconn* conn) {
 
 }  // namespace
 
+bool AnswerBy(PGconn* conn, Clock::time_point deadline) {
+  for (;;) {
+    const int unsent = PQflush(conn);  // 0: all sent, 1: more to send, -1: failed
+    if (unsent < 0) return true;       // PQgetResult says why
+    if (unsent == 0 && !PQisBusy(conn)) return true;
+    const int socket = PQsocket(conn);
+    if (socket < 0) return true;
+    const Clock::time_point now = Clock::now();
+    if (now >= deadline) return false;
+    // Rounded up: a wait of less than a millisecond is no busy loop.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+    pollfd watch{socket, static_cast<short>(POLLIN | (unsent > 0 ? POLLOUT : 0)), 0};
+    if (poll(&watch, 1, static_cast<int>(left.count())) > 0 &&
+        (watch.revents & (POLLIN | POLLERR | POLLHUP)) != 0 && PQconsumeInput(conn) == 0)
+      return true;  // the session broke off: PQgetResult says so
+  }
+}
+
 std::string TPgWait::TakeStopReason() {
   std::string reason = std::move(reason_);
   Forget();

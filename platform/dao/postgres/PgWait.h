@@ -9,9 +9,16 @@
 // its session given up (libpq then sees it closed, and the next statement opens a new one).
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <string>
 
 namespace dao::postgres {
+
+// A short wait of its own (a list of suggestions, which must never hold the editor): until
+// Conn's next result can be taken without blocking (what is queued sent, its answer come,
+// or the session broken off), or until Deadline. No busy state, no Escape, no cancel
+// request: false when Deadline came first, and the answer is still to be read.
+bool AnswerBy(PGconn* Conn, std::chrono::steady_clock::time_point Deadline);
 
 class TPgWait {
  public:
