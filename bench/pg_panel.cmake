@@ -20,3 +20,10 @@ if(QUAERIX_WITH_POSTGRESQL)
       LIBS quaerix_bench_rig Qt6::Sql Qt6::Widgets SQLite::SQLite3 PostgreSQL::PostgreSQL)
   endif()
 endif()
+# The list of suggestions on the server, from the keystroke to the list shown, against a
+# plain libpq program reading the same index.
+if(QUAERIX_WITH_POSTGRESQL)
+  quaerix_add_benchmark(quaerix_bench_pg_suggest
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/pg_suggest.cpp
+    LIBS quaerix_bench_rig PostgreSQL::PostgreSQL)
+endif()

@@ -27,6 +27,7 @@
 
 #include "BenchRig.h"
 #include "PlainSqlite.h"
+#include "SuggestCases.h"
 #include "panel/SuggestionEditor.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SuggestionList.h"
@@ -34,37 +35,6 @@
 
 namespace quaerix::bench {
 namespace {
-
-constexpr int kLimit = 12;
-
-constexpr std::array<const char*, 8> kKinds = {"Hex",    "Steel", "Brass", "Nylon",
-                                               "Copper", "Heavy", "Mini",  "Double"};
-constexpr std::array<const char*, 8> kItems = {"Bolt", "Nut",  "Gear",  "Valve",
-                                               "Hose", "Pump", "Clamp", "Relay"};
-
-// "hex bolt m1": ten sizes of one kind of one item, typed in small letters.
-std::string Selective(std::size_t i) {
-  std::string s = std::string(kKinds[i % kKinds.size()]) + " " +
-                  kItems[(i / kKinds.size()) % kItems.size()] + " m1";
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-std::string Broad(std::size_t) {
-  return "S";
-}
-// No size is written with an X.
-std::string Missing(std::size_t i) {
-  return std::string(kKinds[i % kKinds.size()]) + " " +
-         kItems[(i / kKinds.size()) % kItems.size()] + " X" + std::to_string(i % 10);
-}
-
-struct TCase {
-  const char* name;
-  std::string (*typed)(std::size_t);
-};
-const std::array<TCase, 3> kCases = {
-    {{"Selective", Selective}, {"Broad", Broad}, {"NoMatch", Missing}}};
 
 struct TSize {
   const char* name;
@@ -107,15 +77,6 @@ void PanelSide(benchmark::State& state, const TCase& c, const std::string& path)
 }
 
 // ---- The plain side ------------------------------------------------------------------------
-
-// The range of texts that begin with an ASCII prefix, in NOCASE order.
-void Range(const std::string& typed, std::string& low, std::string& high) {
-  low = typed;
-  for (char& ch : low)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  high = low;
-  high.back() = static_cast<char>(high.back() + 1);
-}
 
 void Bind(sqlite3_stmt* stmt, int index, const std::string& text) {
   sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
