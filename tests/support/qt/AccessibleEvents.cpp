@@ -32,7 +32,8 @@ AccessibleEventLog::~AccessibleEventLog() {
 }
 
 void AccessibleEventLog::Note(QAccessibleEvent* event) {
-  if (noted != nullptr) noted->append(Event{QPointer<QObject>(event->object()), event->type()});
+  if (noted != nullptr)
+    noted->append(Event{QPointer<QObject>(event->object()), event->type(), event->child()});
 }
 
 int AccessibleEventLog::Count(const QObject* object, QAccessible::Event type) const {
@@ -40,6 +41,13 @@ int AccessibleEventLog::Count(const QObject* object, QAccessible::Event type) co
   for (const Event& e : events_)
     if (e.object == object && e.type == type) ++count;
   return count;
+}
+
+QList<int> AccessibleEventLog::Children(const QObject* object, QAccessible::Event type) const {
+  QList<int> children;
+  for (const Event& e : events_)
+    if (e.object == object && e.type == type) children.append(e.child);
+  return children;
 }
 
 }  // namespace vcl::qt::test
