@@ -89,6 +89,10 @@ TEST_P(ValueList, OffersTheFirstValuesThePatternMatchesInTheColumnsOrder) {
       {"a\\*b*", U'\\', 12, {"a*b"}},
       {"a\\\\*", U'\\', 12, {"a\\b"}},
       {"*m1?", dao::jet::kNoEscape, 12, {"Hex Bolt M10", "Hex Bolt M12"}},
+      // What follows the beginning still decides, where it is more than stars.
+      {"hex*t", dao::jet::kNoEscape, 12, {"Hex Nut"}},
+      {"HEX B**0", dao::jet::kNoEscape, 12, {"Hex Bolt M10"}},
+      {"hex**", dao::jet::kNoEscape, 12, {"Hex Bolt M10", "Hex Bolt M12", "Hex Nut"}},
       {"zz*", dao::jet::kNoEscape, 12, {}},
       // Everything there is, NULLs never among it.
       {"*", dao::jet::kNoEscape, 100,

@@ -62,8 +62,9 @@ struct TValueLister {
   // The texts bound to the indexed statements, bound without a copy: they live as long as
   // the statements, and each is bound again whenever it is given a new value, before the
   // statement steps. ?2 of next, ?3 and ?4 of both are bound to next once a read finds a
-  // first value (a read that finds none needs none of it); nextBound says they are.
-  std::string low, high, pattern, escape;
+  // first value (a read that finds none needs none of it); nextBound says they are. after
+  // is next's ?1, the value found last.
+  std::string low, high, pattern, escape, after;
   bool nextBound = false;
 };
 
@@ -140,7 +141,9 @@ TValueLister* TSqliteConnection::ValueLister(const std::string& Table, const std
   const std::string t = QuotedName(Table);
   const std::string like = " AND " + c + " LIKE ?3" + (Escaped ? " ESCAPE ?4" : "");
   if (indexed) {
-    const std::string tail = " " + c + " < ?2 COLLATE NOCASE" + like + " ORDER BY " + c +
+    // ?5: the range holds only texts the pattern matches, which need no LIKE.
+    const std::string tail = " " + c + " < ?2 COLLATE NOCASE AND (?5 OR " + c + " LIKE ?3" +
+                             (Escaped ? " ESCAPE ?4" : "") + ") ORDER BY " + c +
                              " COLLATE NOCASE LIMIT 1";
     fresh->first = Compile(db_, "SELECT " + c + " FROM " + t + " WHERE " + c +
                                     " >= ?1 COLLATE NOCASE AND" + tail);
@@ -241,8 +244,12 @@ std::optional<std::vector<std::string>> TSqliteConnection::ListValues(
     return values;
   }
 
+  // Without an escape the pattern's own range, which stops at its first wildcard as its
+  // literal prefix does, and says whether the pattern matches every text of it.
   const std::optional<jet::TLikeRange> range =
-      jet::PrefixRange(LiteralPrefix(Request.Pattern, Request.Escape));
+      escaped ? jet::PrefixRange(LiteralPrefix(Request.Pattern, Request.Escape))
+              : jet::PrefixRange(Request.Pattern);
+  const bool exact = !escaped && range && range->Exact;
   // ?2 is the range's end, or an empty blob, which sorts after every text: blobs are never
   // values, and NULLs fail every comparison.
   auto bindRange = [&](sqlite3_stmt* stmt) {
@@ -252,6 +259,7 @@ std::optional<std::vector<std::string>> TSqliteConnection::ListValues(
       sqlite3_bind_zeroblob(stmt, 2, 0);
     BindKept(db_, stmt, 3, lister->pattern);
     if (escaped) BindKept(db_, stmt, 4, lister->escape);
+    sqlite3_bind_int(stmt, 5, exact ? 1 : 0);
   };
   lister->low.assign(range ? range->Low : std::string_view());
   lister->high.assign(range && range->High ? std::string_view(*range->High) : std::string_view());
@@ -275,7 +283,8 @@ std::optional<std::vector<std::string>> TSqliteConnection::ListValues(
       bindRange(stmt);
       lister->nextBound = true;
     }
-    Bind(db_, stmt, 1, values.back());
+    lister->after.assign(values.back());
+    BindKept(db_, stmt, 1, lister->after);
   }
   if (outOfTime) return std::nullopt;
   return values;
