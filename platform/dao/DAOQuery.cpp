@@ -282,7 +282,11 @@ void TDAOQuery::BindParams(TUnbound Unbound) {
       if (runParams_[i] == nullptr || !runParams_[i]->Bound())
         throw db::EStatementError(
             vcl::FormatMessage(kNoValue, {vcl::EchoText(parsed_->Params[i])}));
-  stmt_->ClearBindings();
+  // Refused: every parameter has a value, and each is bound below.
+  if (Unbound == TUnbound::Refused)
+    stmt_->ClearBindingsAllRebound();
+  else
+    stmt_->ClearBindings();
   pendingRow_ = false;
   done_ = false;
   for (std::size_t i = 0; i < runParams_.size(); ++i) {

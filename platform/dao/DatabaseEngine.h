@@ -46,6 +46,9 @@ class QUAERIX_DAO_EXPORT TEngineStatement {
   virtual ~TEngineStatement() = default;
   virtual int ParamCount() const = 0;
   virtual void ClearBindings() = 0;
+  // The same, before a run that binds every parameter again: an engine may leave the old
+  // values to be replaced.
+  virtual void ClearBindingsAllRebound() { ClearBindings(); }
   virtual void Bind(int Index, const vcl::Variant& Value, db::TFieldType Type) = 0;
   virtual const std::vector<TResultColumn>& Columns() const = 0;
 

@@ -67,6 +67,11 @@ struct TLikeSite {
   int Low = 0;          // the range's parameter numbers in RangedText, after those of
   int High = 0;         // the statement's own parameters; and the one that is true where
   int Exact = 0;        // the range holds only texts the pattern matches
+  // Where the column may hold blobs: the parameter from which its blob branch reads (the
+  // empty blob, or NULL for no blob at all), and a statement that finds whether the
+  // column holds any. 0 and empty where its declaration refuses them.
+  int Blobs = 0;
+  std::string BlobProbe;
 };
 
 struct TStatement {

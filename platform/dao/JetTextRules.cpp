@@ -156,6 +156,13 @@ std::string_view NameOf(const TToken& t) {
   return t.Text.substr(1, t.Text.size() - 2);
 }
 
+// A name in SQLite's double quotes, whatever it holds.
+std::string QuotedName(std::string_view name) {
+  std::string out = "\"";
+  for (const char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
 // The name at K as a column of a table of the statement.
 bool ColumnAt(const TWalk& w, const TResolver& r, std::size_t k, TColumnRef& ref) {
   const TSignificant& s = w[k];
@@ -280,7 +287,7 @@ void AddTextRules(std::string_view sql, const std::vector<TSignificant>& sig, co
     }
     // Numbered, not named: a named parameter would take the next free number where it
     // stands, which may be one that a later parameter of the statement names.
-    site.Low = paramCount + 3 * static_cast<int>(likes.size()) + 1;
+    site.Low = paramCount + 4 * static_cast<int>(likes.size()) + 1;
     site.High = site.Low + 1;
     site.Exact = site.Low + 2;
     // (?Exact OR col LIKE p) AND col >= ?Low AND col < ?High: where the range holds just
@@ -295,11 +302,19 @@ void AddTextRules(std::string_view sql, const std::vector<TSignificant>& sig, co
                               " COLLATE NOCASE AND " + column + " < ?" +
                               std::to_string(site.High) + " COLLATE NOCASE";
     ranged.push_back({w.Begin(ref.First), 0, "((?" + std::to_string(site.Exact) + " OR "});
-    ranged.push_back({w.End(k + 2), 0,
-                      traits.HoldsNoBlobs
-                          ? ") AND " + range + ")"
-                          : ") AND " + range + " OR " + column + " >= x'' COLLATE NOCASE AND " +
-                                column + " LIKE " + patternText + ")"});
+    if (traits.HoldsNoBlobs) {
+      ranged.push_back({w.End(k + 2), 0, ") AND " + range + ")"});
+    } else {
+      // The blob branch's bound is a parameter: NULL shuts the branch without a look
+      // into the index, where the column is known to hold no blob.
+      site.Blobs = site.Low + 3;
+      ranged.push_back({w.End(k + 2), 0,
+                        ") AND " + range + " OR " + column + " >= ?" +
+                            std::to_string(site.Blobs) + " COLLATE NOCASE AND " + column +
+                            " LIKE " + patternText + ")"});
+      site.BlobProbe = "SELECT 1 FROM " + QuotedName(ref.Table) + " WHERE " +
+                       QuotedName(NameOf(s.Token)) + " >= x'' COLLATE NOCASE LIMIT 1";
+    }
     likes.push_back(std::move(site));
   }
 }

@@ -2,13 +2,16 @@
 // index; the rows are those of the same LIKE over the whole table, whatever the pattern,
 // and a pattern that begins with a wildcard scans as before.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CaseName.h"
 #include "DaoFixture.h"
+#include "dao/DAOOptions.h"
 #include "dao/JetLike.h"
 
 namespace {
@@ -317,6 +320,87 @@ TEST(IndexedLikeStrict, AColumnThatHoldsNoBlobsReadsOneRange) {
   }
   EXPECT_GT(found, 50u);
 }
+
+// A column that may hold blobs but holds none has its blob branch shut, as long as the data
+// stays as it was seen. A blob that comes afterwards, by whatever way, is found by the next
+// run of the same statement; one taken away again is no longer found.
+enum class TBlobWay { OtherConnection, SameConnection, OwnTransaction, Rewind };
+struct TBlobCase {
+  const char* name;
+  TBlobWay way;
+  dao::TJournalMode mode;
+};
+
+class IndexedLikeBlobs : public ::testing::TestWithParam<TBlobCase> {};
+
+TEST_P(IndexedLikeBlobs, ABlobWrittenAfterTheColumnWasSeenWithoutIsFound) {
+  const TBlobCase& c = GetParam();
+  testdb::TTempDir dir;
+  const std::string path = testdb::MakeDatabase(
+      dir, {"CREATE TABLE t (id INTEGER PRIMARY KEY, s TEXT(40) COLLATE NOCASE)",
+            "CREATE INDEX t_s ON t (s)", "INSERT INTO t (s) VALUES ('Zinc a'), ('zinc B'), ('Zin')"});
+  dao::TDAODatabase db(nullptr);
+  db.SetDatabaseName(path);
+  db.SetJournalMode(c.mode);
+  db.SetConnected(true);
+  // Another program's connection, and the component's own, written to past the query.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> closeOther(other, sqlite3_close);
+  auto run = [](sqlite3* on, const char* sql) {
+    ASSERT_EQ(sqlite3_exec(on, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  };
+  dao::TDAOQuery q(nullptr);
+  q.SetDatabase(&db);
+  q.SQL().SetText("SELECT id FROM t WHERE  s LIKE  P1");
+  // An exact range ("Zinc*") and one whose texts the LIKE decides ("Zinc ?").
+  for (const char* pattern : {"Zinc*", "Zinc ?*"}) {
+    SCOPED_TRACE(pattern);
+    q.Close();
+    q.ParamByName("P1")->SetAsString(pattern);
+    q.Open();
+    ASSERT_EQ(Ids(q), (std::vector<int>{1, 2}));  // the column seen without blobs
+    const char* insert = "INSERT INTO t (id, s) VALUES (10, x'5A696E6320626C6F62')";
+    switch (c.way) {
+      case TBlobWay::OtherConnection:
+        run(other, insert);
+        break;
+      case TBlobWay::SameConnection:
+        run(db.Handle(), insert);
+        break;
+      case TBlobWay::OwnTransaction:
+        run(db.Handle(), "BEGIN");
+        run(db.Handle(), insert);
+        break;
+      case TBlobWay::Rewind:
+        run(other, insert);
+        EXPECT_EQ(Ids(q), (std::vector<int>{1, 2, 10})) << "the open query read again";
+        break;
+    }
+    q.Close();
+    q.Open();
+    EXPECT_EQ(Ids(q), (std::vector<int>{1, 2, 10}));
+    if (c.way == TBlobWay::OwnTransaction)
+      run(db.Handle(), "ROLLBACK");
+    else
+      run(other, "DELETE FROM t WHERE id = 10");
+    q.Close();
+    q.Open();
+    EXPECT_EQ(Ids(q), (std::vector<int>{1, 2})) << "the blob taken away";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, IndexedLikeBlobs,
+    ::testing::Values(
+        TBlobCase{"OtherConnectionWal", TBlobWay::OtherConnection, dao::TJournalMode::jmWal},
+        TBlobCase{"OtherConnectionRollbackJournal", TBlobWay::OtherConnection,
+                  dao::TJournalMode::jmDelete},
+        TBlobCase{"SameConnection", TBlobWay::SameConnection, dao::TJournalMode::jmWal},
+        TBlobCase{"OwnTransaction", TBlobWay::OwnTransaction, dao::TJournalMode::jmWal},
+        TBlobCase{"RewindWal", TBlobWay::Rewind, dao::TJournalMode::jmWal},
+        TBlobCase{"RewindRollbackJournal", TBlobWay::Rewind, dao::TJournalMode::jmDelete}),
+    [](const ::testing::TestParamInfo<TBlobCase>& i) { return std::string(i.param.name); });
 
 // A column whose declaration gives it no TEXT affinity keeps numbers as numbers, which
 // sort before every text: a range would lose them, so such a column is read in full.

@@ -61,6 +61,12 @@ void TSqliteConnection::CheckSchema() {
   }
 }
 
+unsigned int TSqliteConnection::DataVersion() const {
+  unsigned int version = 0;
+  sqlite3_file_control(db_, nullptr, SQLITE_FCNTL_DATA_VERSION, &version);
+  return version;
+}
+
 std::uint64_t TSqliteConnection::SchemaVersion() {
   CheckSchema();
   return dataVersion_;

@@ -65,6 +65,9 @@ class TSqliteConnection final : public engine::TEngineConnection {
   // the file, by this connection or any other) moved. A change made elsewhere shows in
   // the counter once this connection has begun its next transaction.
   void CheckSchema();
+  // That counter as it stands: it moves when a change made elsewhere is first seen by a
+  // transaction of this connection, and at every commit of its own.
+  unsigned int DataVersion() const;
 
  private:
   // The statements that list the values of Table's Column (its name in any letter case),

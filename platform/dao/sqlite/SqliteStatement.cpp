@@ -25,6 +25,7 @@ TSqliteStatement::TSqliteStatement(TSqliteConnection& Connection, const jet::TSt
 TSqliteStatement::~TSqliteStatement() {
   sqlite3_finalize(plain_);
   sqlite3_finalize(ranged_);
+  for (TBlobLook& look : blobLooks_) sqlite3_finalize(look.Probe);
 }
 
 void TSqliteStatement::ChooseForm(const std::vector<engine::TRunValue>& Values) {
@@ -103,6 +104,27 @@ bool TSqliteStatement::WantsRanged(const std::vector<engine::TRunValue>& Values)
 }
 
 void TSqliteStatement::BindRanges() {
+  // A column's blob branch may be shut only for a statement that reads (a first step that
+  // changed data could not be taken back), outside a transaction of this connection's own
+  // (whose writes the data version counts only at the commit).
+  const bool mayShut = sqlite3_stmt_readonly(stmt_) != 0 &&
+                       sqlite3_get_autocommit(conn_.Handle()) != 0;
+  unsigned int version = 0;
+  if (mayShut) {
+    blobLooks_.resize(parsed_.Likes.size());
+    version = conn_.DataVersion();
+    for (std::size_t i = 0; i < parsed_.Likes.size(); ++i) {
+      const TBlobLook& look = blobLooks_[i];
+      if (parsed_.Likes[i].Blobs == 0 || look.Refused || (look.Looked && look.Version == version))
+        continue;
+      LookForBlobs(i);
+      // A look may be the first to see a change made elsewhere: the looks before it are
+      // then of another version, and their branches stay open.
+      if (blobLooks_[i].Looked) version = blobLooks_[i].Version;
+    }
+  }
+  blobsShut_ = false;
+  shutAt_ = version;
   for (std::size_t i = 0; i < parsed_.Likes.size(); ++i) {
     const jet::TLikeSite& site = parsed_.Likes[i];
     // No prefix: from the empty text up to the first blob, which is every text.
@@ -114,7 +136,65 @@ void TSqliteStatement::BindRanges() {
     else
       engine::BindEmptyBlob(stmt_, site.High);
     sqlite3_bind_int(stmt_, site.Exact, range.Exact ? 1 : 0);
+    if (site.Blobs == 0) continue;
+    const bool none = mayShut && blobLooks_[i].Looked && blobLooks_[i].None &&
+                      blobLooks_[i].Version == version;
+    if (none) {
+      sqlite3_bind_null(stmt_, site.Blobs);  // the branch reads nothing
+      blobsShut_ = true;
+    } else {
+      engine::BindEmptyBlob(stmt_, site.Blobs);
+    }
   }
+}
+
+void TSqliteStatement::LookForBlobs(std::size_t Site) {
+  TBlobLook& look = blobLooks_[Site];
+  look.Looked = false;
+  if (look.Probe == nullptr) {
+    const std::string& text = parsed_.Likes[Site].BlobProbe;
+    if (sqlite3_prepare_v3(conn_.Handle(), text.c_str(), static_cast<int>(text.size()),
+                           SQLITE_PREPARE_PERSISTENT, &look.Probe, nullptr) != SQLITE_OK ||
+        look.Probe == nullptr) {
+      sqlite3_finalize(look.Probe);
+      look.Probe = nullptr;
+      look.Refused = true;
+      return;
+    }
+  }
+  const int rc = sqlite3_step(look.Probe);
+  if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+    look.Looked = true;
+    look.None = rc == SQLITE_DONE;
+    look.Version = conn_.DataVersion();  // of the transaction the probe read in
+  }
+  sqlite3_reset(look.Probe);
+}
+
+void TSqliteStatement::OpenBlobBranches() {
+  for (std::size_t i = 0; i < parsed_.Likes.size(); ++i) {
+    if (parsed_.Likes[i].Blobs == 0) continue;
+    engine::BindEmptyBlob(stmt_, parsed_.Likes[i].Blobs);
+    if (i < blobLooks_.size()) blobLooks_[i].Looked = false;
+  }
+  blobsShut_ = false;
+}
+
+int TSqliteStatement::StepWithBlobsShut() {
+  // A step of a run under way reads the transaction the run began in: nothing to check.
+  if (sqlite3_stmt_busy(stmt_) != 0) return sqlite3_step(stmt_);
+  // The run begins (again: a rewind, a step after the end). Inside a transaction of this
+  // connection's own, its uncommitted writes may hold a blob.
+  if (sqlite3_get_autocommit(conn_.Handle()) == 0) {
+    OpenBlobBranches();
+    return sqlite3_step(stmt_);
+  }
+  const int rc = sqlite3_step(stmt_);
+  // The first step began the run's transaction, which has seen any change made elsewhere.
+  if ((rc != SQLITE_ROW && rc != SQLITE_DONE) || conn_.DataVersion() == shutAt_) return rc;
+  sqlite3_reset(stmt_);
+  OpenBlobBranches();
+  return sqlite3_step(stmt_);
 }
 
 void TSqliteStatement::ReadColumns() {
@@ -187,9 +267,13 @@ void TSqliteStatement::ReadColumns() {
 }
 
 void TSqliteStatement::ClearBindings() {
+  ClearBindingsAllRebound();
+  sqlite3_clear_bindings(stmt_);
+}
+
+void TSqliteStatement::ClearBindingsAllRebound() {
   sqlite3_reset(stmt_);
   usage_.Start();
-  sqlite3_clear_bindings(stmt_);
   sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);  // counts from this run
 }
 
@@ -210,7 +294,7 @@ bool TSqliteStatement::Step() {
   int rc = 0;
   {
     engine::TStatementWatch::TStep watching(conn_.Watch(), usage_);
-    rc = sqlite3_step(stmt_);
+    rc = blobsShut_ && stmt_ == ranged_ ? StepWithBlobsShut() : sqlite3_step(stmt_);
   }  // the watch is done with the step before its row is copied
   if (rc == SQLITE_ROW) {
     engine::StoreRow(stmt_, row_);

@@ -30,6 +30,9 @@ class TSqliteStatement final : public engine::TEngineStatement {
 
   int ParamCount() const override { return static_cast<int>(parsed_.Params.size()); }
   void ClearBindings() override;
+  // Every parameter of either form is bound before its run (the ranges by BindRanges):
+  // the old values are left for the new ones to replace.
+  void ClearBindingsAllRebound() override;
   void Bind(int Index, const vcl::Variant& Value, db::TFieldType Type) override;
   const std::vector<engine::TResultColumn>& Columns() const override { return columns_; }
   void Start(bool ForRows) override;
@@ -55,6 +58,14 @@ class TSqliteStatement final : public engine::TEngineStatement {
   sqlite3_stmt* Compile(const std::string& Text);
   bool WantsRanged(const std::vector<engine::TRunValue>& Values);  // reads the LIKEs' ranges
   void BindRanges();
+  // Looks with the site's probe whether its column holds a blob (TBlobLook).
+  void LookForBlobs(std::size_t Site);
+  // Binds every blob branch open (the empty blob), and forgets what was seen.
+  void OpenBlobBranches();
+  // One step, for a run whose blob branches are shut: when the step begins a new run of
+  // the statement, the data must be as it was when they were shut, else the run starts
+  // again with them open.
+  int StepWithBlobsShut();
   void ReadColumns();
   [[noreturn]] void StepFailed(int Code, const std::string& StopReason);
 
@@ -65,6 +76,20 @@ class TSqliteStatement final : public engine::TEngineStatement {
   sqlite3_stmt* ranged_ = nullptr;  // with the ranges of its LIKEs
   bool rangedRefused_ = false;      // the ranged form did not compile: the plain one serves
   std::vector<std::optional<jet::TLikeRange>> ranges_;  // of the LIKEs, for this run
+  // What each LIKE's column was last seen to hold: a column without blobs has its blob
+  // branch shut (bound NULL) while the data version stays the one it was seen at. The
+  // version is checked again after the run's first step, once the run's transaction has
+  // seen any change made elsewhere.
+  struct TBlobLook {
+    sqlite3_stmt* Probe = nullptr;  // the site's BlobProbe, compiled at the first look
+    bool Refused = false;           // the probe did not compile: blobs are always read
+    bool Looked = false;
+    unsigned int Version = 0;  // the data version of the look
+    bool None = false;         // no blob then
+  };
+  std::vector<TBlobLook> blobLooks_;
+  bool blobsShut_ = false;   // ranged_ is bound with some blob branch shut ...
+  unsigned int shutAt_ = 0;  // ... at this data version
   std::vector<engine::TResultColumn> columns_;
   // The current row, copied out of the statement; kept from one run to the next for its
   // text storage.
