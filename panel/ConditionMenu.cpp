@@ -206,7 +206,10 @@ void TQuaerix::ConditionItemClick(vcl::TObject* Sender) {
 // ---- Editor events ----------------------------------------------------------------------
 
 void TQuaerix::EditorChange(vcl::TObject* Sender) {
-  TQuaerixField* F = FieldOf(Sender);
+  EditorChangeOf(Sender, FieldOf(Sender));
+}
+
+void TQuaerix::EditorChangeOf(vcl::TObject* Sender, TQuaerixField* F) {
   if (!F) return;
   if (Sender == F->Editor1()) {
     const vcl::Variant v = F->GetValue1();

@@ -198,7 +198,14 @@ void TQuaerixField::UpdateCaption() {
 
 void TQuaerixField::ConnectEditor(vcl::TWinControl* Editor) {
   TQuaerix* panel = panel_;
-  auto change = [panel](vcl::TObject* Sender) { panel->EditorChange(Sender); };
+  // The editor's field is found through the editor itself, without asking what the sender
+  // is (a cast across the class tree, a tenth of the typing of a value).
+  auto change = [panel, Editor](vcl::TObject* Sender) {
+    if (Sender == Editor)
+      panel->EditorChangeOf(Sender, reinterpret_cast<TQuaerixField*>(Editor->Tag()));
+    else
+      panel->EditorChange(Sender);
+  };
   if (auto* e = dynamic_cast<vcl::TCustomEdit*>(Editor)) e->OnChange = change;
   if (auto* c = dynamic_cast<vcl::TComboBox*>(Editor)) c->OnClick = change;
   if (auto* c = dynamic_cast<vcl::TCheckBox*>(Editor)) c->OnClick = change;
@@ -450,7 +457,8 @@ Variant TQuaerixField::ReadEditor(vcl::TWinControl* Editor) const {
 
 void TQuaerixField::WriteEditor(vcl::TWinControl* Editor, const Variant& V) {
   if (!Editor) return;
-  if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(Editor)) {
+  const TEditorOf kind = EditorOf(Editor);
+  if (auto* edit = kind.Edit) {
     if (V.IsNullOrEmpty()) {
       edit->SetText("");
       return;
@@ -467,11 +475,11 @@ void TQuaerixField::WriteEditor(vcl::TWinControl* Editor, const Variant& V) {
     edit->SetText(std::move(text));
     return;
   }
-  if (auto* combo = dynamic_cast<vcl::TComboBox*>(Editor)) {
+  if (auto* combo = kind.Combo) {
     combo->SetItemIndex(V.IsNullOrEmpty() || !lookupList_ ? -1 : lookupList_->IndexOfKey(V));
     return;
   }
-  if (auto* picker = dynamic_cast<vcl::TDateTimePicker*>(Editor)) {
+  if (auto* picker = kind.Picker) {
     if (V.IsNullOrEmpty()) {
       picker->SetChecked(false);
       return;
@@ -494,7 +502,7 @@ void TQuaerixField::WriteEditor(vcl::TWinControl* Editor, const Variant& V) {
     }
     return;
   }
-  if (auto* check = dynamic_cast<vcl::TCheckBox*>(Editor)) {
+  if (auto* check = kind.Check) {
     if (V.IsNullOrEmpty()) {
       check->SetState(vcl::TCheckBoxState::cbGrayed);
       return;

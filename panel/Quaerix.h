@@ -128,6 +128,8 @@ class QUAERIX_EXPORT TQuaerix : public vcl::TScrollBox {
   vcl::TMenuItem* PopUpConditionMenu(vcl::TSpeedButton& Button, TQuaerixField& F);
   void ConditionItemClick(vcl::TObject* Sender);
   void EditorChange(vcl::TObject* Sender);
+  // The same for an editor's own change, whose field the editor's hook already knows.
+  void EditorChangeOf(vcl::TObject* Sender, TQuaerixField* F);
   void EditorEnter(vcl::TObject* Sender);
   void EditorExit(vcl::TObject* Sender);
   void EditorKeyDown(vcl::TObject* Sender, vcl::Word& Key, vcl::TShiftState Shift);

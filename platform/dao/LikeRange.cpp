@@ -21,23 +21,40 @@ std::string NoCaseBytes(char32_t c) {
   return s;
 }
 
+// The upper bound of the texts that begin with Low: Low with its last byte one higher;
+// bytes that are already the highest give way to the byte before them. None when every
+// byte is the highest.
+std::optional<std::string> UpperBound(const std::string& low) {
+  std::string high = low;
+  while (!high.empty() && static_cast<unsigned char>(high.back()) == 0xFF) high.pop_back();
+  if (high.empty()) return std::nullopt;
+  const auto next = static_cast<unsigned char>(static_cast<unsigned char>(high.back()) + 1);
+  // NOCASE reads capitals as small letters: the byte after "@" is "[" in its order.
+  high.back() = next >= 'A' && next <= 'Z' ? '[' : static_cast<char>(next);
+  return high;
+}
+
 }  // namespace
 
 std::optional<TLikeRange> PrefixRange(std::string_view pattern) {
-  std::string prefix;
-  prefix.reserve(pattern.size());
+  // The ASCII characters it begins with: their case partners (a letter's other case, no
+  // code point beyond ASCII) are the same byte in NOCASE's folding.
   std::size_t pos = 0;
-  bool ascii = true;  // every character of the prefix is ASCII
   while (pos < pattern.size()) {
-    // An ASCII character: its case partners (a letter's other case, no code point beyond
-    // ASCII) are the same byte in NOCASE's folding.
+    const auto b = static_cast<unsigned char>(pattern[pos]);
+    if (b >= 0x80 || b == '*' || b == '?') break;
+    ++pos;
+  }
+  std::string prefix(pattern.substr(0, pos));
+  for (char& b : prefix) b = FoldAscii(b);
+  const bool ascii = pos == pattern.size() || static_cast<unsigned char>(pattern[pos]) < 0x80;
+  while (pos < pattern.size()) {
     if (const auto b = static_cast<unsigned char>(pattern[pos]); b < 0x80) {
       if (b == '*' || b == '?') break;
       prefix += FoldAscii(static_cast<char>(b));
       ++pos;
       continue;
     }
-    ascii = false;
     const char32_t c = NextCodePoint(pattern, pos);
     const std::vector<char32_t> variants = CaseVariants(c);
     std::string common = NoCaseBytes(variants.front());
@@ -53,22 +70,12 @@ std::optional<TLikeRange> PrefixRange(std::string_view pattern) {
     if (!same) break;
   }
   if (prefix.empty()) return std::nullopt;
-  // What follows the prefix: nothing but stars (one at least) leaves the range exact.
-  const bool onlyStars = pos < pattern.size() &&
-                         pattern.find_first_not_of('*', pos) == std::string_view::npos;
-  TLikeRange range{prefix, std::move(prefix)};  // braces: the copy is made first
-  // The upper bound is the prefix with its last byte one higher; bytes that are already
-  // the highest give way to the byte before them.
-  std::string& high = *range.High;
-  while (!high.empty() && static_cast<unsigned char>(high.back()) == 0xFF) high.pop_back();
-  if (high.empty()) {
-    range.High.reset();
-    return range;
-  }
-  const auto next = static_cast<unsigned char>(static_cast<unsigned char>(high.back()) + 1);
-  // NOCASE reads capitals as small letters: the byte after "@" is "[" in its order.
-  high.back() = next >= 'A' && next <= 'Z' ? '[' : static_cast<char>(next);
-  range.Exact = ascii && onlyStars;
+  std::optional<TLikeRange> range(std::in_place);
+  range->High = UpperBound(prefix);
+  // What follows an ASCII prefix: nothing but stars (one at least) leaves the range exact.
+  range->Exact = ascii && range->High && pos < pattern.size() &&
+                 pattern.find_first_not_of('*', pos) == std::string_view::npos;
+  range->Low = std::move(prefix);
   return range;
 }
 

@@ -68,6 +68,9 @@ void BindValue(sqlite3_stmt* Stmt, int Index, const vcl::Variant& Value, db::TFi
 void BindEmptyBlob(sqlite3_stmt* Stmt, int Index);
 // A text as it is (copied by SQLite).
 void BindText(sqlite3_stmt* Stmt, int Index, std::string_view Text);
+// Binds the text where it is, uncopied: it must stay there, unchanged, until the parameter
+// is bound again or the statement finalized.
+void BindKeptText(sqlite3_stmt* Stmt, int Index, std::string_view Text);
 // The text that BindValue gives SQLite for the value when it binds a text; none when it
 // binds NULL, a number, a Boolean or a blob, or cannot bind the value at all.
 std::optional<std::string> BoundText(const vcl::Variant& Value, db::TFieldType Type);

@@ -128,11 +128,12 @@ void TSqliteStatement::BindRanges() {
   for (std::size_t i = 0; i < parsed_.Likes.size(); ++i) {
     const jet::TLikeSite& site = parsed_.Likes[i];
     // No prefix: from the empty text up to the first blob, which is every text.
-    const jet::TLikeRange all{std::string(), std::nullopt};
+    static const jet::TLikeRange all{std::string(), std::nullopt};
     const jet::TLikeRange& range = i < ranges_.size() && ranges_[i] ? *ranges_[i] : all;
-    engine::BindText(stmt_, site.Low, range.Low);
+    // The bounds stay in ranges_ until the next run, which binds them again first.
+    engine::BindKeptText(stmt_, site.Low, range.Low);
     if (range.High)
-      engine::BindText(stmt_, site.High, *range.High);
+      engine::BindKeptText(stmt_, site.High, *range.High);
     else
       engine::BindEmptyBlob(stmt_, site.High);
     sqlite3_bind_int(stmt_, site.Exact, range.Exact ? 1 : 0);

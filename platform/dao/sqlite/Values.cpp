@@ -103,6 +103,10 @@ void BindText(sqlite3_stmt* stmt, int index, std::string_view s) {
   Check(stmt, sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
+void BindKeptText(sqlite3_stmt* stmt, int index, std::string_view s) {
+  Check(stmt, sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8));
+}
+
 void BindEmptyBlob(sqlite3_stmt* stmt, int index) {
   Check(stmt, sqlite3_bind_zeroblob(stmt, index, 0));
 }
