@@ -1,9 +1,11 @@
 // The window in the language chosen on the command line, driven by keys as a person uses
 // it: the condition menu opened with the Menu key, a refused value searched with F1 and its
-// message box (Qt's own buttons), Qt's own context menu, the filter description. The
+// message box (Qt's own buttons), Qt's own context menu, the filter description, the grid's
+// titles and Booleans. The
 // filter file the window saves is the same, byte for byte, in every language.
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include <QAbstractButton>
@@ -33,6 +35,8 @@ struct LanguageCase {
   const char* notANumber;    // the box after "abc" in Part.No and F1
   QString copy;              // the first item of Qt's own menu on the SQL memo
   const char* description;   // the filter description after "Hex" in Description and F1
+  std::vector<std::string> titles;  // the grid's column titles
+  std::set<std::string> booleans;   // the words of the grid's Boolean column
 };
 
 // Takes the option as the program does, on a command line of its own; the language goes
@@ -154,6 +158,15 @@ TEST_P(DemoLanguageTest, TheWindowSpeaksTheLanguageOfTheCommandLine) {
   TypeInto(description, QStringLiteral("Hex"));
   PressF1(description);
   EXPECT_EQ(MemoText(W().MemoFilter), c.description);
+
+  // Every part, F1 in the emptied editor: the grid's titles and its Booleans in words.
+  Backspace(description, 3);
+  PressF1(description);
+  EXPECT_EQ(GridTitles(), c.titles);
+  std::set<std::string> booleans;
+  for (const auto& row : GridRows())
+    if (row.size() > 5 && !row[5].empty()) booleans.insert(row[5]);
+  EXPECT_EQ(booleans, c.booleans);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,18 +176,27 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Equal to", "Greater than", "Less than", "Between", "Starting with", "Containing",
                       "Different", "Holds no value", "Holds a value", "Match case"},
                      "Part.No: 'abc' is not a number", QStringLiteral("&Copy"),
-                     "Description starting with Hex"},
+                     "Description starting with Hex",
+                     {"Part.No", "Description", "Pippo", "Field Date", "Vendor name",
+                      "Field Boolean"},
+                     {"False", "True"}},
         LanguageCase{"Italian", "--language=it", "TQuaerix Demo (DAO) Creazione in esecuzione",
                      {"Uguale a", "Maggiore di", "Minore di", "Compreso", "Comincia con", "Contiene",
                       "Diverso", "Non contiene valore", "Contiene valore", "Maiuscole/minuscole"},
                      "Cod.Parte: 'abc' non è un numero", QStringLiteral("&Copia"),
-                     "Descrizione comincia con Hex"},
+                     "Descrizione comincia con Hex",
+                     {"Cod.Parte", "Descrizione", "Pippo", "Campo data", "Nome fornitore",
+                      "Campo booleano"},
+                     {"Falso", "Vero"}},
         // No choice: the window English, the panel Italian, Qt's own English.
         LanguageCase{"NoChoice", nullptr, "TQuaerix Demo (DAO) Run time creation",
                      {"Uguale a", "Maggiore di", "Minore di", "Compreso", "Comincia con", "Contiene",
                       "Diverso", "Non contiene valore", "Contiene valore", "Maiuscole/minuscole"},
                      "Part.No: 'abc' non è un numero", QStringLiteral("&Copy"),
-                     "Description comincia con Hex"}),
+                     "Description comincia con Hex",
+                     {"Part.No", "Description", "Pippo", "Field Date", "Vendor name",
+                      "Field Boolean"},
+                     {"False", "True"}}),
     [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
 
 TEST(DemoLanguageOptionTest, ALanguageWithoutACatalogueIsRefusedAndNamesTheOnesThereAre) {

@@ -86,6 +86,9 @@ class TQtStaticTextWidget : public QLabel {
     QStylePainter painter(this);
     QStyleOptionFocusRect option;
     option.initFrom(this);
+    // Shown however the focus came (a style may draw the frame only after Tab): a label
+    // shows nothing else of it.
+    option.state |= QStyle::State_KeyboardFocusChange;
     option.backgroundColor = palette().color(backgroundRole());
     painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
   }

@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QLineEdit>
 
 #include "panel/qt/PanelQtFixture.h"
@@ -150,9 +151,12 @@ TEST_P(PanelKeyboardTest, AFieldSetToANullTestIsStillReachedAndChangedByTheKeys)
   EXPECT_TRUE(heard->state().focusable);
   EXPECT_TRUE(heard->state().focused);
 
-  // Tab away and back, both ways: the label is where the editor was in the tab order.
+  // Tab away and back, both ways: the label is where the editor was in the tab order. It
+  // shows the focus while it has it (its focus frame).
+  const QImage focused = label->grab().toImage();
   QTest::keyClick(label, Qt::Key_Tab);
   ASSERT_TRUE(QTest::qWaitFor([&] { return after->hasFocus(); }, 1000));
+  EXPECT_NE(label->grab().toImage(), focused);
   QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
   ASSERT_TRUE(QTest::qWaitFor([&] { return label->hasFocus(); }, 1000));
   QTest::keyClick(label, Qt::Key_Tab, Qt::ShiftModifier);
