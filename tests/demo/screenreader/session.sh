@@ -45,27 +45,23 @@ wait_for_file() {  # FILE WHAT
   return 1
 }
 
-# The display: a number no other X server holds (other test runs and xvfb-run share the
-# machine), tried until an Xvfb of this run answers on it.
+# The display: Xvfb picks a number no other X server holds and takes it (its lock made
+# at once), then writes it out; other test runs and xvfb-run share the machine, so a number
+# looked over here could be taken by another server before ours starts.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+pids+=($xvfb)
 display=""
-for attempt in $(seq 20); do
-  number=$((100 + (RANDOM + attempt * 37) % 800))
-  [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
-  Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  pids+=($xvfb)
+if wait_for_file "$work/display" "the virtual display"; then
+  display=":$(head -n1 "$work/display")"
   for _ in $(seq 100); do
-    kill -0 "$xvfb" 2>/dev/null || break
-    if DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; then
-      display=":$number"
-      break
-    fi
+    kill -0 "$xvfb" 2>/dev/null || { display=""; break; }
+    DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1 && break
     sleep 0.1
   done
-  [ -n "$display" ] && break
-  kill "$xvfb" 2>/dev/null || true
-done
-if [ -z "$display" ]; then
+fi
+if [ -z "$display" ] || ! kill -0 "$xvfb" 2>/dev/null ||
+   ! DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1; then
   echo "session.sh: no virtual display could be started" >&2
   cat "$work/xvfb.log" >&2 || true
   exit 1
