@@ -24,23 +24,29 @@ class TChunkedList {
   // Unchecked: i < size().
   const T& operator[](std::size_t i) const { return *Slot(i); }
 
-  // Leaves the list as it was when making the element throws.
+  // Leaves the list as it was when making the element throws. (The common case, room left
+  // in the last chunk, is a placement at the append position.)
   template <typename... Args>
   T& emplace_back(Args&&... args) {
-    if (size_ == chunks_.size() * ChunkSize) chunks_.emplace_back(new TChunk);
-    T* element = new (Slot(size_)) T{std::forward<Args>(args)...};
+    if (next_ == end_) ToChunkOf(size_);
+    T* element = new (next_) T{std::forward<Args>(args)...};
+    ++next_;
     ++size_;
     return *element;
   }
 
   void pop_back() {
     --size_;
-    Slot(size_)->~T();
+    T* last = Slot(size_);
+    last->~T();
+    ToChunkOf(size_);  // the append position goes back to the freed slot
   }
 
   void clear() {
-    while (size_ > 0) pop_back();
+    for (std::size_t i = size_; i > 0; --i) Slot(i - 1)->~T();
+    size_ = 0;
     chunks_.clear();
+    next_ = end_ = nullptr;
   }
 
  private:
@@ -49,12 +55,23 @@ class TChunkedList {
     alignas(T) std::byte bytes[sizeof(T) * ChunkSize];
   };
 
-  T* Slot(std::size_t i) const {
-    return std::launder(reinterpret_cast<T*>(chunks_[i / ChunkSize]->bytes) + i % ChunkSize);
+  T* Begin(std::size_t chunk) const {
+    return std::launder(reinterpret_cast<T*>(chunks_[chunk]->bytes));
+  }
+  T* Slot(std::size_t i) const { return Begin(i / ChunkSize) + i % ChunkSize; }
+
+  // Puts the append position at element Index's slot, making its chunk when there is none.
+  [[gnu::noinline]] void ToChunkOf(std::size_t index) {
+    const std::size_t chunk = index / ChunkSize;
+    if (chunk == chunks_.size()) chunks_.emplace_back(new TChunk);
+    next_ = Begin(chunk) + index % ChunkSize;
+    end_ = Begin(chunk) + ChunkSize;
   }
 
   std::vector<std::unique_ptr<TChunk>> chunks_;
   std::size_t size_ = 0;
+  T* next_ = nullptr;  // where the next element goes; end_ when its chunk is full
+  T* end_ = nullptr;
 };
 
 }  // namespace quaerix

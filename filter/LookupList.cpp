@@ -1,6 +1,7 @@
 // Loading a lookup field's (key, value) pairs and its drop-down items in one pass.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/DataSet.h"
@@ -67,9 +68,13 @@ void TQuaerixField::LoadLookupList() {
           keys.emplace_back(*lookup->FieldByName(name));
       }
       // The item is the value's text (a field's text is its value's), which the list makes
-      // from the value read once rather than reading it again through the field.
-      vcl::Variant value = result->Value();
-      list.Add(KeyOf(keys), std::move(value));
+      // from the value read once rather than reading it again through the field; a text
+      // value is copied from where the dataset keeps it straight into the list.
+      vcl::Variant key = KeyOf(keys);
+      if (const std::optional<std::string_view> text = result->TextValue())
+        list.AddText(std::move(key), *text);
+      else
+        list.Add(std::move(key), result->Value());
       lookup->Next();
     }
   } catch (vcl::Exception& e) {

@@ -25,6 +25,17 @@ void TQFLookupList::Add(vcl::Variant&& Key, vcl::Variant&& Value) {
   }
 }
 
+void TQFLookupList::AddText(vcl::Variant&& Key, std::string_view Value) {
+  std::vector<std::string>& texts = texts_.Edit();
+  texts.emplace_back(Value);
+  try {
+    entries_.emplace_back(std::move(Key));
+  } catch (...) {
+    texts.pop_back();
+    throw;
+  }
+}
+
 void TQFLookupList::Add(const vcl::Variant& Key, const vcl::Variant& Value) {
   Add(vcl::Variant(Key), vcl::Variant(Value));
 }

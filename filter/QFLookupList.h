@@ -2,6 +2,7 @@
 // A filter field's ordered list of (key, value) pairs read from a lookup dataset, and the
 // text of each pair: the text the drop-down list shows for it.
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "filter/ChunkedList.h"
@@ -24,6 +25,8 @@ class QUAERIX_EXPORT TQFLookupList : public vcl::TObject {
   // Taken over: a list is loaded with one pair per record of the lookup dataset.
   void Add(vcl::Variant&& Key, vcl::Variant&& Value);
   void Add(const vcl::Variant& Key, const vcl::Variant& Value);
+  // The same as Add with a text value, from the text's bytes (copied once, into the list).
+  void AddText(vcl::Variant&& Key, std::string_view Value);
   void Clear();
   // The first pair whose key equals Key (variant equality: numbers by value, texts
   // exactly); Null never matches.

@@ -1,7 +1,9 @@
 #pragma once
 // One filter field: ties a dataset field of the bound query to the way the user restricts
 // it, and owns the controls the panel shows for it and its lookup list.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,17 @@ class QUAERIX_EXPORT TQuaerixField : public vcl::TCollectionItem {
   vcl::TWinControl* editor1_ = nullptr;
   vcl::TWinControl* editor2_ = nullptr;
   vcl::TStaticText* nullLabel_ = nullptr;
+  // What DescribeControls gave the controls last and what it made it from: formatted again
+  // only when the caption, the type of search's menu caption or the texts change.
+  struct TDescriptions {
+    std::uint64_t textsRevision = 0;
+    std::string caption;
+    std::string type;
+    std::string description;
+    std::string upperBoundName;
+    std::string buttonName;
+  };
+  std::optional<TDescriptions> described_;
   std::unique_ptr<TQFLookupList> lookupList_;
   int tag_ = 0;
   bool suggestions_ = false;

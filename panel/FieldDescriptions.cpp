@@ -2,7 +2,9 @@
 // field's caption (the caption label is its label), described by the type of search, the
 // second editor of a range says it is the upper bound, the condition button names the
 // field and its type of search, the null-test label the field and its test.
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "filter/QuaerixField.h"
 #include "panel/Quaerix.h"
@@ -11,6 +13,7 @@
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
+#include "vcl/Texts.h"
 
 namespace quaerix {
 
@@ -27,24 +30,36 @@ std::string InSentence(std::string caption) {
 
 void TQuaerixField::DescribeControls() {
   if (!captionLabel_) return;
-  const std::string caption = captionLabel_->Caption();
+  std::string caption = captionLabel_->Caption();
   const vcl::TMenuItem* item =
       panel_->ConditionMenu()->Items().Items(static_cast<int>(typeSearch_));
-  const std::string type = InSentence(item->Caption());
-  const std::string description = vcl::FormatMessage(res::EditorDescription, {caption, type});
+  std::string type = InSentence(item->Caption());
+  // An activation describes every field again, most of them as before: the texts are
+  // formatted only when what they are made from changed.
+  const std::uint64_t revision = vcl::TextsRevision();
+  if (!described_ || described_->textsRevision != revision || described_->caption != caption ||
+      described_->type != type) {
+    TDescriptions d;
+    d.description = vcl::FormatMessage(res::EditorDescription, {caption, type});
+    d.upperBoundName = vcl::FormatMessage(res::UpperBoundName, {caption});
+    d.buttonName = vcl::FormatMessage(res::ConditionButtonName, {caption, type});
+    d.textsRevision = revision;
+    d.caption = std::move(caption);
+    d.type = std::move(type);
+    described_ = std::move(d);
+  }
+  const TDescriptions& d = *described_;
   captionLabel_->SetFocusControl(editor1_);
   if (editor1_) {
-    editor1_->SetAccessibleName(caption);
-    editor1_->SetAccessibleDescription(description);
+    editor1_->SetAccessibleName(d.caption);
+    editor1_->SetAccessibleDescription(d.description);
   }
   if (editor2_) {
-    editor2_->SetAccessibleName(vcl::FormatMessage(res::UpperBoundName, {caption}));
-    editor2_->SetAccessibleDescription(description);
+    editor2_->SetAccessibleName(d.upperBoundName);
+    editor2_->SetAccessibleDescription(d.description);
   }
-  if (conditionButton_)
-    conditionButton_->SetAccessibleName(
-        vcl::FormatMessage(res::ConditionButtonName, {caption, type}));
-  if (nullLabel_) nullLabel_->SetAccessibleName(description);
+  if (conditionButton_) conditionButton_->SetAccessibleName(d.buttonName);
+  if (nullLabel_) nullLabel_->SetAccessibleName(d.description);
 }
 
 }  // namespace quaerix

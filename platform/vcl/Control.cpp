@@ -196,7 +196,8 @@ std::string TControl::AccessibleName() const {
 }
 
 void TControl::SetAccessibleName(const std::string& v) {
-  if (v == AccessibleName()) return;
+  // (Compared where it is kept: a panel names its controls again at every activation.)
+  if (accessible_ ? v == accessible_->name : v.empty()) return;
   if (!accessible_) accessible_ = std::make_unique<TAccessibleTexts>();
   accessible_->name = v;
   NotifyPeer(TPeerChange::pcAccessible);
@@ -207,7 +208,7 @@ std::string TControl::AccessibleDescription() const {
 }
 
 void TControl::SetAccessibleDescription(const std::string& v) {
-  if (v == AccessibleDescription()) return;
+  if (accessible_ ? v == accessible_->description : v.empty()) return;
   if (!accessible_) accessible_ = std::make_unique<TAccessibleTexts>();
   accessible_->description = v;
   NotifyPeer(TPeerChange::pcAccessible);

@@ -21,6 +21,7 @@ struct TTextsState {
   std::vector<TLanguageTexts> Languages;
   std::string Chosen;
   TLanguageListener Listener = nullptr;
+  std::uint64_t Revision = 1;  // one more at every change of what Text gives
 };
 
 // "it_IT.UTF-8", "it-CH", "IT" -> "it".
@@ -143,11 +144,14 @@ bool SetLanguage(std::string_view Code) {
                                     [&](const TLanguageTexts& l) { return l.Code == code; }))
     return false;
   state.Chosen = code;
+  ++state.Revision;
   if (state.Listener != nullptr) state.Listener(state.Chosen);
   return true;
 }
 
 const std::string& Language() { return State().Chosen; }
+
+std::uint64_t TextsRevision() { return State().Revision; }
 
 std::string_view LanguageOf(TTextKey Key) {
   const TTextsState& state = State();
@@ -242,6 +246,7 @@ std::vector<std::string> AddCatalogue(std::string_view FileText) {
                             " is no text of this program");
   if (!file.Errors.empty()) return file.Errors;
   Merge(state, file);
+  ++state.Revision;
   return {};
 }
 

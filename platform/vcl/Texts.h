@@ -30,6 +30,9 @@ QUAERIX_VCL_EXPORT std::string FormatMessage(TTextKey Key, std::int64_t Number);
 QUAERIX_VCL_EXPORT bool SetLanguage(std::string_view Code);
 // The chosen language's code, "" when none was chosen.
 QUAERIX_VCL_EXPORT const std::string& Language();
+// A number that changes whenever what Text gives may have changed (a language chosen, a
+// catalogue added): texts made at one revision are still right while it stays the same.
+QUAERIX_VCL_EXPORT std::uint64_t TextsRevision();
 // The language a text is given in now: the chosen one, or its component's.
 QUAERIX_VCL_EXPORT std::string_view LanguageOf(TTextKey Key);
 // The codes of the catalogues at hand, sorted.

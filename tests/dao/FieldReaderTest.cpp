@@ -1,8 +1,11 @@
 // A field reader gives what the field's Value gives, at every record and past the end,
-// whatever the column holds; a field that is not a column is read through its Value.
+// whatever the column holds; a field that is not a column is read through its Value. Its
+// text shortcut gives the bytes of exactly the values that are texts.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TestDb.h"
@@ -37,6 +40,17 @@ void ExpectSameValues(const std::vector<db::TFieldReader>& readers, const std::s
     EXPECT_TRUE(r.Value().Identical(expected))
         << where << ", field " << r.Field().FieldName() << ": " << r.Value().ToString()
         << " instead of " << expected.ToString();
+    // The text only where the value is one, and for every text a column holds as it is
+    // (a date-time column's text that reads as no date is left to Value).
+    const bool isText = expected.VarType() == vcl::TVarType::varString;
+    const std::optional<std::string_view> text = r.TextValue();
+    if (text) {
+      EXPECT_TRUE(isText) << where << ", field " << r.Field().FieldName();
+      EXPECT_EQ(std::string(*text), expected.ToString()) << where;
+    } else {
+      EXPECT_FALSE(isText && !db::IsDateTimeType(r.Field().DataType()))
+          << where << ", field " << r.Field().FieldName() << " gave no text";
+    }
   }
 }
 
@@ -54,6 +68,8 @@ TEST(FieldReader, GivesTheFieldsValueAtEveryRecordAndPastTheEnd) {
   // The last record stays current past the end.
   ExpectSameValues(readers, "past the end");
   EXPECT_EQ(readers[2].Value().ToString(), "a longer text than a short one");
+  EXPECT_EQ(readers[2].TextValue(), "a longer text than a short one");
+  EXPECT_FALSE(readers[4].TextValue().has_value());  // a date-time, read as one
   t.query.First();
   ExpectSameValues(readers, "back at the first record");
   EXPECT_EQ(readers[0].Value().ToInt64(), 1);
@@ -67,6 +83,7 @@ TEST(FieldReader, AnEmptyResultGivesNull) {
   for (int i = 0; i < t.query.Fields().Count(); ++i) {
     const db::TFieldReader reader(*t.query.Fields()[i]);
     EXPECT_TRUE(reader.Value().IsNull());
+    EXPECT_FALSE(reader.TextValue().has_value());
   }
 }
 
@@ -83,8 +100,10 @@ TEST(FieldReader, ACalculatedFieldIsReadThroughItsValue) {
   const db::TFieldReader text(*t.query.FieldByName("s"));
   const db::TFieldReader calculated(*calc);
   std::vector<std::string> seen;
-  for (; !t.query.Eof(); t.query.Next())
+  for (; !t.query.Eof(); t.query.Next()) {
     seen.push_back(text.Value().ToString() + calculated.Value().ToString());
+    EXPECT_FALSE(calculated.TextValue().has_value());  // through its Value only
+  }
   EXPECT_EQ(seen, (std::vector<std::string>{"one<one>", "<>", "<>",
                                             "a longer text than a short one"
                                             "<a longer text than a short one>"}));

@@ -114,6 +114,56 @@ TEST_P(LookupListTest, NothingIsLoadedWithoutAnEditor) {
   EXPECT_EQ(f.GetLookupList().Count(), 3);
 }
 
+// Whatever kinds of value the result column holds, the list holds what its field's Value
+// gives at each record, with the text of each value as its item.
+void ExpectPairsOfTheFieldValues(TQuaerixField& f, db::TDataSet& lookup) {
+  TQFLookupList expected;
+  lookup.Open();
+  for (; !lookup.Eof(); lookup.Next())
+    expected.Add(lookup.FieldByName("VendorNo")->Value(), lookup.FieldByName("VendorName")->Value());
+  lookup.Close();
+  const TQFLookupList& list = f.GetLookupList();
+  ASSERT_EQ(list.Count(), expected.Count());
+  EXPECT_EQ(list.Texts().Items(), expected.Texts().Items());
+  EXPECT_EQ(ItemsOf(dynamic_cast<vcl::TComboBox*>(f.Editor1())), expected.Texts().Items());
+  for (int i = 0; i < list.Count(); ++i) {
+    EXPECT_TRUE(list.Key(i).Identical(expected.Key(i))) << i;
+    EXPECT_TRUE(list.Value(i).Identical(expected.Value(i)))
+        << i << ": " << list.Value(i).TypeName() << " instead of " << expected.Value(i).TypeName();
+  }
+}
+
+TEST_P(LookupListTest, DateTimeResultsArePairedAsDateTimes) {
+  TQuaerixField& f = AddVendorLookup();
+  rig.vendors->SQL().SetText(
+      "SELECT PartNo AS VendorNo, FieldDate AS VendorName FROM parts ORDER BY PartNo");
+  Panel().Open();
+  ExpectPairsOfTheFieldValues(f, *rig.vendors);
+  EXPECT_EQ(f.GetLookupList().Value(0).VarType(), vcl::TVarType::varDate);
+  EXPECT_TRUE(f.GetLookupList().Value(4).IsNull());
+}
+
+// SQLite only: a column of no declared type holds values of any kind, row by row.
+class LookupValuesTest : public PanelFixture {};
+
+TEST_F(LookupValuesTest, ResultsOfEveryKindArePairedAsTheirFieldGivesThem) {
+  TQuaerixField& f = AddVendorLookup();
+  rig.vendors->SQL().SetText(
+      "SELECT VendorNo, VendorName FROM vendors UNION ALL "
+      "SELECT 40, NULL UNION ALL SELECT 50, 2.5 UNION ALL SELECT 60, 7 UNION ALL "
+      "SELECT 70, CAST('ABC' AS BLOB) UNION ALL SELECT 80, '' UNION ALL "
+      "SELECT 90, 'a name longer than any short text'");
+  Panel().Open();
+  ExpectPairsOfTheFieldValues(f, *rig.vendors);
+  const TQFLookupList& list = f.GetLookupList();
+  ASSERT_EQ(list.Count(), 9);
+  EXPECT_TRUE(list.Value(0).Identical(Variant("Beta")));
+  EXPECT_TRUE(list.Value(3).IsNull());
+  EXPECT_EQ(list.Texts()[4], "2.5");
+  EXPECT_EQ(list.Texts()[6], "ABC");
+  EXPECT_EQ(list.Texts()[8], "a name longer than any short text");
+}
+
 // An error stops the load; what was read before it stays, one item per pair.
 struct LoadError {
   const char* name;

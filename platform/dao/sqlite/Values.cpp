@@ -257,11 +257,17 @@ inline Variant ValueOf(const TStoredColumn& stored, TFieldType type) {
   }
 }
 
+// Whether ValueOf gives the stored bytes as a text: a blob, or a text the field type does
+// not read as a date-time.
+inline bool ValueIsBytes(const TStoredColumn& stored, TFieldType type) {
+  return stored.Storage == SQLITE_BLOB ||
+         (stored.Storage == SQLITE_TEXT && !db::IsDateTimeType(type));
+}
+
 // The same value's text (ValueOf(...).ToString()), a text given as it is stored.
 std::string TextOf(const TStoredColumn& stored, TFieldType type) {
-  const bool bytes =
-      stored.Storage == SQLITE_BLOB || (stored.Storage == SQLITE_TEXT && !db::IsDateTimeType(type));
-  return bytes ? std::string(stored.Bytes()) : ValueOf(stored, type).ToString();
+  return ValueIsBytes(stored, type) ? std::string(stored.Bytes())
+                                    : ValueOf(stored, type).ToString();
 }
 
 }  // namespace
@@ -294,6 +300,13 @@ vcl::Variant ReadStored(const void* Cell, db::TFieldType Type) {
   return engine::ValueOf(*static_cast<const engine::TStoredColumn*>(Cell), Type);
 }
 
+bool ReadStoredText(const void* Cell, db::TFieldType Type, std::string_view& Text) {
+  const auto& stored = *static_cast<const engine::TStoredColumn*>(Cell);
+  if (!engine::ValueIsBytes(stored, Type)) return false;
+  Text = stored.Bytes();
+  return true;
+}
+
 }  // namespace
 
 // A stored column stays where it is for the whole run: the row is made once the columns
@@ -301,7 +314,7 @@ vcl::Variant ReadStored(const void* Cell, db::TFieldType Type) {
 db::TColumnReader TSqliteStatement::ColumnReader(int Column, db::TFieldType Type) const {
   const auto i = static_cast<std::size_t>(Column);
   if (i >= row_.size()) return {};
-  return db::TColumnReader{&ReadStored, &row_[i], Type};
+  return db::TColumnReader{&ReadStored, &row_[i], Type, &ReadStoredText};
 }
 
 std::string TSqliteStatement::Text(int Column, db::TFieldType Type) const {
