@@ -159,16 +159,21 @@ class QUAERIX_EXPORT TQuaerixField : public vcl::TCollectionItem {
   vcl::TWinControl* editor2_ = nullptr;
   vcl::TStaticText* nullLabel_ = nullptr;
   // What DescribeControls gave the controls last and what it made it from: formatted again
-  // only when the caption, the type of search's menu caption or the texts change.
+  // only when the caption, the type of search's menu caption or the texts change, and given
+  // again unless no control's accessible texts changed and no control was made since
+  // (vcl::AccessibleTextsRevision): a control of the field made since is a new one, and one
+  // that went has nothing to be told.
+  // (What every activation compares comes first.)
   struct TDescriptions {
-    std::uint64_t textsRevision = 0;
+    std::uint64_t textsRevision = 0;       // 0 until made
+    std::uint64_t accessibleRevision = 0;  // 0 until given to the controls
     std::string caption;
     std::string type;
     std::string description;
     std::string upperBoundName;
     std::string buttonName;
   };
-  std::optional<TDescriptions> described_;
+  TDescriptions described_;
   std::unique_ptr<TQFLookupList> lookupList_;
   int tag_ = 0;
   bool suggestions_ = false;

@@ -10,6 +10,7 @@
 #include "panel/Quaerix.h"
 #include "panel/ResourceStrings.h"
 #include "vcl/Buttons.h"
+#include "vcl/Controls.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
@@ -37,8 +38,8 @@ void TQuaerixField::DescribeControls() {
   // An activation describes every field again, most of them as before: the texts are
   // formatted only when what they are made from changed.
   const std::uint64_t revision = vcl::TextsRevision();
-  if (!described_ || described_->textsRevision != revision || described_->caption != caption ||
-      described_->type != type) {
+  if (described_.textsRevision != revision || described_.caption != caption ||
+      described_.type != type) {
     TDescriptions d;
     d.description = vcl::FormatMessage(res::EditorDescription, {caption, type});
     d.upperBoundName = vcl::FormatMessage(res::UpperBoundName, {caption});
@@ -48,8 +49,10 @@ void TQuaerixField::DescribeControls() {
     d.type = std::move(type);
     described_ = std::move(d);
   }
-  const TDescriptions& d = *described_;
+  TDescriptions& d = described_;
   captionLabel_->SetFocusControl(editor1_);
+  if (d.accessibleRevision == vcl::AccessibleTextsRevision())
+    return;  // every control still says what it would be told
   if (editor1_) {
     editor1_->SetAccessibleName(d.caption);
     editor1_->SetAccessibleDescription(d.description);
@@ -60,6 +63,7 @@ void TQuaerixField::DescribeControls() {
   }
   if (conditionButton_) conditionButton_->SetAccessibleName(d.buttonName);
   if (nullLabel_) nullLabel_->SetAccessibleName(d.description);
+  d.accessibleRevision = vcl::AccessibleTextsRevision();
 }
 
 }  // namespace quaerix

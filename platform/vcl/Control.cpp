@@ -1,5 +1,6 @@
 // TControl: bounds, visibility, text, font, parent, and the control's peer.
 #include <algorithm>
+#include <atomic>
 
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
@@ -59,7 +60,22 @@ const TClassInfo& TControl::StaticClass() {
   return info;
 }
 
+namespace {
+
+std::atomic<std::uint64_t> accessibleTextsRevision{1};
+
+void AccessibleTextsChanged() {
+  accessibleTextsRevision.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+std::uint64_t AccessibleTextsRevision() {
+  return accessibleTextsRevision.load(std::memory_order_relaxed);
+}
+
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+  AccessibleTextsChanged();  // a new control, with texts of its own
   font_.OnChange = [this](TObject*) { FontChangedHandler(); };
 }
 
@@ -200,6 +216,7 @@ void TControl::SetAccessibleName(const std::string& v) {
   if (accessible_ ? v == accessible_->name : v.empty()) return;
   if (!accessible_) accessible_ = std::make_unique<TAccessibleTexts>();
   accessible_->name = v;
+  AccessibleTextsChanged();
   NotifyPeer(TPeerChange::pcAccessible);
 }
 
@@ -211,6 +228,7 @@ void TControl::SetAccessibleDescription(const std::string& v) {
   if (accessible_ ? v == accessible_->description : v.empty()) return;
   if (!accessible_) accessible_ = std::make_unique<TAccessibleTexts>();
   accessible_->description = v;
+  AccessibleTextsChanged();
   NotifyPeer(TPeerChange::pcAccessible);
 }
 

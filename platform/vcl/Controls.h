@@ -2,6 +2,7 @@
 // TControl, TGraphicControl and TWinControl: bounds, visibility, parents and children,
 // alignment of children, focus, tab order, keys, and the native widget through the widget
 // set (WidgetSet.h).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,11 @@ class TCustomForm;
 // clamped, so that a position and a size, or a position, a size and a scroll position,
 // always add up within an int.
 inline constexpr int MaxControlCoordinate = 16777215;
+
+// Changes whenever a control is made or any control's accessible name or description
+// changes (never 0): whoever gave controls their accessible texts can tell from it that
+// none has changed since, without reading the controls.
+QUAERIX_VCL_EXPORT std::uint64_t AccessibleTextsRevision();
 
 class QUAERIX_VCL_EXPORT TControl : public TComponent {
   VCL_CLASS(TControl)
