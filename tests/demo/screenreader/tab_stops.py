@@ -116,6 +116,42 @@ def null_test_stop():
     return failures
 
 
+def suggestion_list():
+    failures = []
+    editor = TAB_STOPS[0]  # Description, the stop after Part.No
+    count = len(focus_events())
+    press("Tab")
+    if next_focus(count) != editor:
+        return [f"suggestions: Tab from Part.No heard {focus_events()[-1][2:]}, wanted {editor}"]
+    subprocess.run(["xdotool", "type", "--delay", "50", "hex b"], check=True)
+    # The list opens after a pause in typing, when its read kept within its short time: on
+    # a busy machine a read may run out of it and show nothing, so the last letter is typed
+    # again until Down reaches a value.
+    item = None
+    tries = 0
+    for tries in range(1, 7):
+        pump(lambda: False, seconds=0.5)  # the pause after typing, and the read
+        count = len(focus_events())
+        press("Down")
+        if pump(lambda: any(f[3] == "list item" for f in focus_events()[count:]), seconds=3):
+            item = [f for f in focus_events()[count:] if f[3] == "list item"][-1][2:]
+            break
+        press("BackSpace", "b")
+    print(f"suggestions, Down: {item} (typed {tries} time(s))")
+    if item is None:
+        return ["suggestions: Down never reached a value of the list"]
+    if not item[0].upper().startswith("HEX B"):
+        failures.append(f"suggestions: heard {item}, wanted a value beginning with 'hex b'")
+    count = len(focus_events())
+    press("Escape")
+    back = pump(lambda: focus_events()[count:] and focus_events()[-1][2:] == editor)
+    heard_last = focus_events()[-1][2:] if focus_events() else None
+    print(f"suggestions, Escape: {heard_last} {'ok' if back else 'WRONG'}")
+    if not back:
+        failures.append(f"suggestions: after Escape heard {heard_last}, wanted {editor}")
+    return failures
+
+
 def find_application(pid):
     found = []
 
@@ -201,6 +237,9 @@ def main():
     # the field and the test; Tab leaves it and Shift+Tab comes back; the Menu key there
     # gives "Uguale a" and the editor back.
     failures += null_test_stop()
+    # The list of suggestions under Description: the reader follows the highlighted value
+    # and comes back to the edit box when the list closes.
+    failures += suggestion_list()
 
     for failure in failures:
         print("FAILED:", failure)
