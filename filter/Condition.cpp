@@ -144,11 +144,15 @@ std::string TQuaerixField::StartingWithPattern(int S) const {
 }
 
 void TQuaerixField::AssignParams(const std::string& N, const std::string& B, int S) const {
+  AssignParams(N, B, S, panel_->Query()->FieldByName(ColumnFieldName(N)));
+}
+
+void TQuaerixField::AssignParams(const std::string& N, const std::string& B, int S,
+                                 db::TField* columnField) const {
   auto& query = *panel_->Query();
   // What the key value is asked for: the column with "." as "_", as the key fields were
   // always matched.
-  const std::string column = vcl::ReplaceChar(N, '.', '_');
-  db::TField* columnField = query.FieldByName(ColumnFieldName(N));
+  const auto column = [&N] { return vcl::ReplaceChar(N, '.', '_'); };
   auto param = [&](const char* digit) -> db::TParam& {
     return *query.Params().ParamByName(B + digit);
   };
@@ -164,17 +168,17 @@ void TQuaerixField::AssignParams(const std::string& N, const std::string& B, int
     case TTypeSearch::tsEgualTo:
     case TTypeSearch::tsDifferent:
       if (wholeDay_) {
-        bound("0", GetKeyValue(column), TDayBound::Start);
-        bound("1", GetKeyValue(column), TDayBound::LastSecond);
+        bound("0", GetKeyValue(column()), TDayBound::Start);
+        bound("1", GetKeyValue(column()), TDayBound::LastSecond);
         return;
       }
-      param("1").AssignFieldValue(columnField, GetKeyValue(column));
+      param("1").AssignFieldValue(columnField, GetKeyValue(column()));
       return;
     case TTypeSearch::tsGreaterThen:  // after the whole day
-      bound("1", GetKeyValue(column), TDayBound::LastSecond);
+      bound("1", GetKeyValue(column()), TDayBound::LastSecond);
       return;
     case TTypeSearch::tsLessThen:  // before the day starts
-      bound("1", GetKeyValue(column), TDayBound::Start);
+      bound("1", GetKeyValue(column()), TDayBound::Start);
       return;
     case TTypeSearch::tsBetween: {
       // Both values: from the first day's start to the second day's end. One value: after
@@ -182,7 +186,7 @@ void TQuaerixField::AssignParams(const std::string& N, const std::string& B, int
       const bool hasFirst = !GetValue1().IsNullOrEmpty();
       const Variant second = GetValue2();
       if (hasFirst)
-        bound("1", GetKeyValue(column),
+        bound("1", GetKeyValue(column()),
               second.IsNullOrEmpty() ? TDayBound::LastSecond : TDayBound::Start);
       if (!second.IsNullOrEmpty())
         bound("2", second, hasFirst ? TDayBound::LastSecond : TDayBound::Start);

@@ -90,6 +90,9 @@ class QUAERIX_EXPORT TQuaerixField : public vcl::TCollectionItem {
   // Gives the condition's parameters, named after base name B, their values (for column N
   // whose field has Size S).
   void AssignParams(const std::string& N, const std::string& B, int S) const;
+  // The same with the query's field of column N at hand.
+  void AssignParams(const std::string& N, const std::string& B, int S,
+                    db::TField* ColumnField) const;
   // The pattern a "starting with" search gives the first value, on a column of size S.
   std::string StartingWithPattern(int S) const;
   // The base names the statement gave the parameters of each column, in ColumnList order

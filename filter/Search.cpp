@@ -312,7 +312,7 @@ void TQuaerix::Search() {
         const std::string& N = columns[c];
         db::TField* columnField = query_->FieldByName(ColumnFieldName(N));
         f.SetWholeDay(IsWholeDay(columnField->DataType(), f.TypeSearch()));
-        f.AssignParams(N, f.ParamName(c, N), columnField->Size());
+        f.AssignParams(N, f.ParamName(c, N), columnField->Size(), columnField);
       }
     }
     if (!sqlOrder_.empty()) CheckOrderNames(sqlOrder_, *query_);

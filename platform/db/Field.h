@@ -95,6 +95,7 @@ class QUAERIX_DB_EXPORT TField : public vcl::TComponent {
 
  private:
   friend class TDataSet;
+  friend class TFields;  // finds a field by its name as it is kept, uncopied
   vcl::Variant LookupValue() const;
   [[gnu::noinline]] vcl::Variant CalculatedValue() const;
   void ResetLookup() { lookupCache_.Clear(); }

@@ -20,7 +20,7 @@ TField* TFields::Items(int Index) const {
 TField* TFields::FindField(std::string_view Name) const {
   if (list_.size() < NameIndexFrom) {
     for (TField* f : list_)
-      if (vcl::SameText(f->FieldName(), Name)) return f;
+      if (vcl::SameText(f->fieldName_, Name)) return f;
     return nullptr;
   }
   if (!indexed_) {

@@ -64,6 +64,10 @@ class TStmt {
 // date-times as ISO 8601 text; numbers as numbers (texts converted); texts as UTF-8.
 // ftUnknown binds by the value's own type.
 void BindValue(sqlite3_stmt* Stmt, int Index, const vcl::Variant& Value, db::TFieldType Type);
+// The same, a text bound from Keep, uncopied (BindKeptText): Keep holds it until the
+// parameter is bound again.
+void BindValue(sqlite3_stmt* Stmt, int Index, const vcl::Variant& Value, db::TFieldType Type,
+               std::string& Keep);
 // A zero-length blob, which sorts after every text.
 void BindEmptyBlob(sqlite3_stmt* Stmt, int Index);
 // A text as it is (copied by SQLite).

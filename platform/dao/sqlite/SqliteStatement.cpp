@@ -20,7 +20,7 @@ constexpr vcl::TTextKey kTrailing = txt::dao::TrailingStatement;
 }  // namespace
 
 TSqliteStatement::TSqliteStatement(TSqliteConnection& Connection, const jet::TStatement& Parsed)
-    : conn_(Connection), parsed_(Parsed) {}
+    : conn_(Connection), parsed_(Parsed), boundTexts_(Parsed.Params.size()) {}
 
 TSqliteStatement::~TSqliteStatement() {
   sqlite3_finalize(plain_);
@@ -279,7 +279,12 @@ void TSqliteStatement::ClearBindingsAllRebound() {
 }
 
 void TSqliteStatement::Bind(int Index, const vcl::Variant& Value, db::TFieldType Type) {
-  engine::BindValue(stmt_, Index, Value, Type);
+  // A text is bound from where the statement keeps it for the parameter (the same place
+  // for both forms: a run binds every parameter of its form).
+  if (Index >= 1 && static_cast<std::size_t>(Index) <= boundTexts_.size())
+    engine::BindValue(stmt_, Index, Value, Type, boundTexts_[static_cast<std::size_t>(Index) - 1]);
+  else
+    engine::BindValue(stmt_, Index, Value, Type);
 }
 
 void TSqliteStatement::Start(bool ForRows) {

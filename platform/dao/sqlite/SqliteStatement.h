@@ -75,6 +75,8 @@ class TSqliteStatement final : public engine::TEngineStatement {
   sqlite3_stmt* plain_ = nullptr;   // the text as parsed
   sqlite3_stmt* ranged_ = nullptr;  // with the ranges of its LIKEs
   bool rangedRefused_ = false;      // the ranged form did not compile: the plain one serves
+  // The texts of the statement's own parameters as last bound, where SQLite reads them.
+  std::vector<std::string> boundTexts_;
   std::vector<std::optional<jet::TLikeRange>> ranges_;  // of the LIKEs, for this run
   // What each LIKE's column was last seen to hold: a column without blobs has its blob
   // branch shut (bound NULL) while the data version stays the one it was seen at. The

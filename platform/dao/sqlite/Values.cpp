@@ -122,7 +122,11 @@ std::optional<std::string> BoundText(const Variant& value, TFieldType type) {
   }
 }
 
-void BindValue(sqlite3_stmt* stmt, int index, const Variant& value, TFieldType type) {
+namespace {
+
+// BindValue's work; a text goes through Keep when there is one.
+void BindValueTo(sqlite3_stmt* stmt, int index, const Variant& value, TFieldType type,
+                 std::string* keep) {
   if (value.IsNullOrEmpty()) {
     Check(stmt, sqlite3_bind_null(stmt, index));
     return;
@@ -166,7 +170,23 @@ void BindValue(sqlite3_stmt* stmt, int index, const Variant& value, TFieldType t
     Check(stmt, sqlite3_bind_blob64(stmt, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT));
     return;
   }
-  BindText(stmt, index, TextToBind(value, type));
+  if (keep == nullptr) {
+    BindText(stmt, index, TextToBind(value, type));
+    return;
+  }
+  *keep = TextToBind(value, type);
+  BindKeptText(stmt, index, *keep);
+}
+
+}  // namespace
+
+void BindValue(sqlite3_stmt* stmt, int index, const Variant& value, TFieldType type) {
+  BindValueTo(stmt, index, value, type, nullptr);
+}
+
+void BindValue(sqlite3_stmt* stmt, int index, const Variant& value, TFieldType type,
+               std::string& keep) {
+  BindValueTo(stmt, index, value, type, &keep);
 }
 
 namespace {
