@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "dao/DAOQuery.h"
 #include "db/Field.h"
@@ -121,10 +122,12 @@ namespace {
 // size. A size of 0 says nothing about the column (a number column, or a size nobody set):
 // no cut. A cut never leaves less than one character of the value, which would turn the
 // pattern into one that matches every row.
-std::string PatternValue(const Variant& value, int size, int wildcards) {
-  const std::string text = value.ToString();
-  if (size <= 0) return text;
-  return Utf8Prefix(text, std::max(size - wildcards, 1));
+std::string PatternValue(Variant value, int size, int wildcards) {
+  std::string text = std::move(value).ToString();
+  const int limit = std::max(size - wildcards, 1);
+  // No more bytes than the limit: no more characters either, nothing to cut.
+  if (size <= 0 || text.size() <= static_cast<std::size_t>(limit)) return text;
+  return Utf8Prefix(text, limit);
 }
 
 // A bound of a chosen day: its start, or its last whole second (what the whole-day equality
@@ -140,7 +143,9 @@ Variant DayBound(const Variant& value, TDayBound bound) {
 }  // namespace
 
 std::string TQuaerixField::StartingWithPattern(int S) const {
-  return PatternValue(GetValue1(), S, 1) + std::string(1, panel_->WildcardChar());
+  std::string pattern = PatternValue(GetValue1(), S, 1);
+  pattern += panel_->WildcardChar();
+  return pattern;
 }
 
 void TQuaerixField::AssignParams(const std::string& N, const std::string& B, int S) const {

@@ -126,6 +126,10 @@ class QUAERIX_EXPORT TQuaerixField : public vcl::TCollectionItem {
   // ---- Values -------------------------------------------------------------------------
   vcl::Variant GetValue1() const;
   vcl::Variant GetValue2() const;
+  // Whether GetValue1 / GetValue2 would give a value (neither Null nor empty), told
+  // without making it.
+  bool HasValue1() const;
+  bool HasValue2() const;
   void SetValue1(const vcl::Variant& V);
   void SetValue2(const vcl::Variant& V);
   vcl::Variant GetKeyValue(const std::string& ColumnName) const;
@@ -140,6 +144,7 @@ class QUAERIX_EXPORT TQuaerixField : public vcl::TCollectionItem {
  private:
   void ChangedSetting();  // notify the collection and clear the panel's Prepared
   vcl::Variant ReadEditor(vcl::TWinControl* Editor) const;
+  bool EditorHasValue(vcl::TWinControl* Editor) const;
   void WriteEditor(vcl::TWinControl* Editor, const vcl::Variant& V);
   // EConvertError for a value given to a searchable field that has no editor to hold it.
   void RefuseValueWithoutEditor(const vcl::Variant& V) const;

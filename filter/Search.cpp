@@ -45,8 +45,8 @@ bool IsWholeDay(db::TFieldType type, TTypeSearch t) {
 bool Restricts(const TQuaerixField& f) {
   if (!f.Field() || f.Field()->FieldKind() == db::TFieldKind::fkCalculated || !f.Searcheable())
     return false;
-  if (IsNullTest(f.TypeSearch()) || !f.GetValue1().IsNullOrEmpty()) return true;
-  return f.TypeSearch() == TTypeSearch::tsBetween && !f.GetValue2().IsNullOrEmpty();
+  if (IsNullTest(f.TypeSearch()) || f.HasValue1()) return true;
+  return f.TypeSearch() == TTypeSearch::tsBetween && f.HasValue2();
 }
 
 // A name in the order that is no column of the table (an order left from the table the

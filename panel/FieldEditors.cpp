@@ -407,14 +407,17 @@ struct TEditorOf {
 
 TEditorOf EditorOf(vcl::TWinControl* Editor) {
   TEditorOf k;
-  const std::type_info& type = typeid(*Editor);
-  if (type == typeid(vcl::TMaskEdit)) {
+  // The class's name as one string, compared by its address: the same address is the same
+  // class; another (a class of its own, or one whose name is kept twice) is looked up in the
+  // class tree below. A comparison of the names' letters would be made for every class tried.
+  const char* const type = typeid(*Editor).name();
+  if (type == typeid(vcl::TMaskEdit).name()) {
     k.Edit = static_cast<vcl::TMaskEdit*>(Editor);
-  } else if (type == typeid(vcl::TComboBox)) {
+  } else if (type == typeid(vcl::TComboBox).name()) {
     k.Combo = static_cast<vcl::TComboBox*>(Editor);
-  } else if (type == typeid(vcl::TDateTimePicker)) {
+  } else if (type == typeid(vcl::TDateTimePicker).name()) {
     k.Picker = static_cast<vcl::TDateTimePicker*>(Editor);
-  } else if (type == typeid(vcl::TCheckBox)) {
+  } else if (type == typeid(vcl::TCheckBox).name()) {
     k.Check = static_cast<vcl::TCheckBox*>(Editor);
   } else if ((k.Edit = dynamic_cast<vcl::TCustomEdit*>(Editor)) == nullptr &&
              (k.Combo = dynamic_cast<vcl::TComboBox*>(Editor)) == nullptr &&
@@ -518,6 +521,24 @@ void TQuaerixField::WriteEditor(vcl::TWinControl* Editor, const Variant& V) {
     }
     check->SetState(b ? vcl::TCheckBoxState::cbChecked : vcl::TCheckBoxState::cbUnchecked);
   }
+}
+
+bool TQuaerixField::EditorHasValue(vcl::TWinControl* Editor) const {
+  if (!Editor) return false;
+  // What ReadEditor would give, short of making it.
+  const TEditorOf kind = EditorOf(Editor);
+  if (auto* edit = kind.Edit) return !edit->Text().empty();
+  if (auto* picker = kind.Picker) return picker->Checked() && picker->Visible();
+  if (auto* check = kind.Check) return check->State() != vcl::TCheckBoxState::cbGrayed;
+  return !ReadEditor(Editor).IsNullOrEmpty();  // a list's key, which may itself be empty
+}
+
+bool TQuaerixField::HasValue1() const {
+  return EditorHasValue(editor1_);
+}
+
+bool TQuaerixField::HasValue2() const {
+  return EditorHasValue(editor2_);
 }
 
 Variant TQuaerixField::GetValue1() const {
