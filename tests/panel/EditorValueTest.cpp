@@ -64,6 +64,8 @@ TEST_P(ValueTest, WrittenValueReadsBack) {
     f.SetValue2(c.written);
   const Variant read = c.editor == 1 ? f.GetValue1() : f.GetValue2();
   EXPECT_TRUE(read.Identical(c.read)) << read.TypeName() << " " << read.ToString();
+  // Whether the editor holds a value, told without reading it, agrees.
+  EXPECT_EQ(c.editor == 1 ? f.HasValue1() : f.HasValue2(), !c.read.IsNullOrEmpty());
 }
 
 const ValueCase valueCases[] = {
