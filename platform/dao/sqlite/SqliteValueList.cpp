@@ -61,9 +61,9 @@ struct TValueLister {
   sqlite3_stmt* count = nullptr;  // not indexed: the rows of the table, up to a bound
   // The texts bound to the indexed statements, bound without a copy: they live as long as
   // the statements, and each is bound again whenever it is given a new value, before the
-  // statement steps. ?2 of next, ?3 and ?4 of both are bound to next once a read finds a
-  // first value (a read that finds none needs none of it); nextBound says they are. after
-  // is next's ?1, the value found last.
+  // statement steps. next's ?2 to ?5 are bound once a read finds a first value (a read
+  // that finds none needs none of them); nextBound says they are. after is next's ?1, the
+  // value found last.
   std::string low, high, pattern, escape, after;
   bool nextBound = false;
 };
@@ -139,19 +139,18 @@ TValueLister* TSqliteConnection::ValueLister(const std::string& Table, const std
   fresh->indexed = indexed;
   const std::string c = QuotedName(column);
   const std::string t = QuotedName(Table);
-  const std::string like = " AND " + c + " LIKE ?3" + (Escaped ? " ESCAPE ?4" : "");
+  const std::string like = c + " LIKE ?3" + (Escaped ? " ESCAPE ?4" : "");
   if (indexed) {
     // ?5: the range holds only texts the pattern matches, which need no LIKE.
-    const std::string tail = " " + c + " < ?2 COLLATE NOCASE AND (?5 OR " + c + " LIKE ?3" +
-                             (Escaped ? " ESCAPE ?4" : "") + ") ORDER BY " + c +
-                             " COLLATE NOCASE LIMIT 1";
+    const std::string tail = " " + c + " < ?2 COLLATE NOCASE AND (?5 OR " + like +
+                             ") ORDER BY " + c + " COLLATE NOCASE LIMIT 1";
     fresh->first = Compile(db_, "SELECT " + c + " FROM " + t + " WHERE " + c +
                                     " >= ?1 COLLATE NOCASE AND" + tail);
     fresh->next = Compile(db_, "SELECT " + c + " FROM " + t + " WHERE " + c +
                                    " > ?1 COLLATE NOCASE AND" + tail);
   } else {
     fresh->first = Compile(db_, "SELECT min(" + c + ") FROM " + t + " WHERE typeof(" + c +
-                                    ") = 'text'" + like + " GROUP BY " + c +
+                                    ") = 'text' AND " + like + " GROUP BY " + c +
                                     " COLLATE NOCASE ORDER BY 1 COLLATE NOCASE LIMIT ?1");
     fresh->count = Compile(db_, "SELECT count(*) FROM (SELECT 1 FROM " + t + " LIMIT ?1)");
   }
