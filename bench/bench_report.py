@@ -45,6 +45,9 @@ RATIO_TARGETS = [
     (r"^PgStartsWith/Selective$", "PlainLibpqRange", 1.5),
     (r"^PgStartsWith/NoMatch/", "PlainLibpqRange", 1.5),
     (r"^PgLookupActivation$", "PlainLibpq", 1.5),
+    # The list of suggestions on a server, against a careful libpq program's walk of the
+    # same index in one prepared statement.
+    (r"^PgSuggest/", "PlainLibpqWalk", 1.5),
     (r"^PgGridOpen/", "QtPsqlModel", 0.05),
 ]
 # A search for a pattern that starts with a star must be no slower than it was before the
@@ -54,8 +57,10 @@ LEADING_BEFORE = {"instructions": 6.14e6, "seconds": 499e-6}
 # The search for a prefix that matches nothing must not follow the table's size: from
 # 100,000 to 1,000,000 parts at most this growth (linear would be x10).
 NO_MATCH_GROWTH_LIMIT = 1.5
-# The same on a server, in time (the server's work is not counted): at most x1.1.
+# The same on a server, in time (the server's work is not counted): at most x1.1; and the
+# lists of suggestions on a server, each of its cases.
 PG_NO_MATCH_GROWTH_LIMIT = 1.1
+PG_SUGGEST_CASES = ["PgSuggest/Selective", "PgSuggest/Broad", "PgSuggest/NoMatch"]
 # Growth targets of the series: (benchmark, from size, to size, highest growth, judged on).
 # The activation's target is in time (its instructions grow x9.9: what it misses is the
 # memory's); the others are judged on the instructions, x10 being linear.
@@ -222,7 +227,8 @@ def leading_verdict(seconds, count):
     return ""
 
 
-def no_match_growth(runs, counts, case="StartsWith/NoMatch", limit=NO_MATCH_GROWTH_LIMIT):
+def no_match_growth(runs, counts, case="StartsWith/NoMatch", limit=NO_MATCH_GROWTH_LIMIT,
+                    what="the panel's search"):
     small = case + "/rows:100000/Quaerix"
     large = case + "/rows:1000000/Quaerix"
     if small not in runs or large not in runs:
@@ -238,7 +244,7 @@ def no_match_growth(runs, counts, case="StartsWith/NoMatch", limit=NO_MATCH_GROW
             f"{fmt_time(runs[small][0])} / {fmt_time(runs[large][0])}",
             "", "x" + fmt_ratio(time_growth),
             f"{fmt_count(counts.get(small))} / {fmt_count(counts.get(large))}", "",
-            "x" + fmt_ratio(count_growth), verdict, "the panel's search, 1,000,000 against 100,000")
+            "x" + fmt_ratio(count_growth), verdict, what + ", 1,000,000 against 100,000")
 
 
 def series(runs, counts, used):
@@ -313,8 +319,11 @@ def main():
     print()
     used = set()
     rows = comparisons(runs, counts, used)
-    for growth in (no_match_growth(runs, counts),
-                   no_match_growth(runs, counts, "PgStartsWith/NoMatch", PG_NO_MATCH_GROWTH_LIMIT)):
+    growths = [no_match_growth(runs, counts),
+               no_match_growth(runs, counts, "PgStartsWith/NoMatch", PG_NO_MATCH_GROWTH_LIMIT)]
+    growths += [no_match_growth(runs, counts, case, PG_NO_MATCH_GROWTH_LIMIT, "the panel's list")
+                for case in PG_SUGGEST_CASES]
+    for growth in growths:
         if growth:
             rows.append(growth)
     rows += series(runs, counts, used)

@@ -16,11 +16,19 @@
 //                             raised
 //   PgStartsWith/NoMatch/rows:N: a prefix no description has ("hex bolt x17"), on the million
 //                             parts and on 100,000 ($QUAERIX_BENCH_PG_MEDIUM)
+//
+// Beside the range program, the no-match and between rows have PlainLibpqCursor: a plain
+// libpq program that reads as the panel must to keep a large result windowed and of one
+// snapshot: BEGIN READ ONLY, DECLARE and the first FETCH prepared and pipelined in one
+// round trip, then, the rows read, the ROLLBACK sent without waiting, its answer read on
+// the way of the next search's open. What it costs over PlainLibpq is the cursor's, not
+// the panel's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -74,6 +82,7 @@ struct TCase {
   TPlainForm plain;
   const char* server = "QUAERIX_BENCH_PG";  // the variable naming the server and schema
   const char* plainSide = "PlainLibpq";
+  bool cursorSide = false;  // a PlainLibpqCursor row beside it
 };
 
 const char* const kRange =
@@ -84,13 +93,15 @@ const std::vector<TCase>& Cases() {
       {"PgSearchAgain/Containing", "Description", TTypeSearch::tsContaining, Description,
        "\"Description\" ILIKE $1", TPlainForm::Pattern},
       {"PgSearchAgain/Between", "PartNo", TTypeSearch::tsBetween, nullptr,
-       "\"PartNo\" BETWEEN $1 AND $2", TPlainForm::Values},
+       "\"PartNo\" BETWEEN $1 AND $2", TPlainForm::Values, "QUAERIX_BENCH_PG", "PlainLibpq",
+       true},
       {"PgStartsWith/Selective", "Description", TTypeSearch::tsStartingWith, SelectivePrefix,
        kRange, TPlainForm::Range, "QUAERIX_BENCH_PG", "PlainLibpqRange"},
       {"PgStartsWith/NoMatch/rows:1000000", "Description", TTypeSearch::tsStartingWith,
-       MissingPrefix, kRange, TPlainForm::Range, "QUAERIX_BENCH_PG", "PlainLibpqRange"},
+       MissingPrefix, kRange, TPlainForm::Range, "QUAERIX_BENCH_PG", "PlainLibpqRange", true},
       {"PgStartsWith/NoMatch/rows:100000", "Description", TTypeSearch::tsStartingWith,
-       MissingPrefix, kRange, TPlainForm::Range, "QUAERIX_BENCH_PG_MEDIUM", "PlainLibpqRange"},
+       MissingPrefix, kRange, TPlainForm::Range, "QUAERIX_BENCH_PG_MEDIUM", "PlainLibpqRange",
+       true},
   };
   return cases;
 }
@@ -142,8 +153,20 @@ class TPanelSearch {
 
 class TPlainSearch {
  public:
-  explicit TPlainSearch(const TCase& c) : db_(ServerOf(c)), case_(c) {
+  // Cursor: read through a cursor of a read-only transaction, as the panel does.
+  TPlainSearch(const TCase& c, bool cursor = false)
+      : db_(ServerOf(c)), case_(c), cursor_(cursor) {
     db_.Prepare("s", std::string(kPlainSelect) + c.plainCondition);
+    if (cursor_) {
+      db_.Prepare("b", "BEGIN ISOLATION LEVEL READ COMMITTED READ ONLY");
+      db_.Prepare("d", std::string("DECLARE c NO SCROLL CURSOR FOR ") + kPlainSelect +
+                           c.plainCondition);
+      db_.Prepare("f", "FETCH " + std::to_string(kFirstBatch) + " FROM c");
+      db_.Prepare("e", "ROLLBACK");
+    }
+  }
+  ~TPlainSearch() {
+    if (endSent_) TakeUntilSync();
   }
   std::vector<double> SearchAndRead(std::size_t i) {
     std::vector<std::string> values;
@@ -159,7 +182,7 @@ class TPlainSearch {
       values.push_back(std::to_string(RangeStart(i)));
       values.push_back(std::to_string(RangeStart(i) + kRows - 1));
     }
-    PGresult* r = db_.Run("s", values);
+    PGresult* r = cursor_ ? OpenAndFetch(values) : db_.Run("s", values);
     std::vector<double> numbers;
     const int n = std::min(PQntuples(r), kRows);
     for (int row = 0; row < n; ++row) {
@@ -171,12 +194,73 @@ class TPlainSearch {
       numbers.push_back(no.IsNullOrEmpty() ? -1 : no.ToDouble());
     }
     PQclear(r);
+    if (cursor_) SendEnd();
     return numbers;
   }
 
  private:
+  // The grid's first batch.
+  static constexpr int kFirstBatch = 64;
+
+  // BEGIN, DECLARE and the first FETCH in one round trip, the last search's end answered
+  // on the way; the FETCH's rows.
+  PGresult* OpenAndFetch(const std::vector<std::string>& values) {
+    PGconn* c = db_.Handle();
+    std::vector<const char*> pointers;
+    for (const std::string& v : values) pointers.push_back(v.c_str());
+    if (!endSent_) PQenterPipelineMode(c);
+    PQsendQueryPrepared(c, "b", 0, nullptr, nullptr, nullptr, 0);
+    PQsendQueryPrepared(c, "d", static_cast<int>(pointers.size()), pointers.data(), nullptr,
+                        nullptr, 0);
+    PQsendQueryPrepared(c, "f", 0, nullptr, nullptr, nullptr, 0);
+    PQpipelineSync(c);
+    if (endSent_) TakeUntilSync();
+    endSent_ = false;
+    PGresult* rows = nullptr;
+    for (;;) {
+      PGresult* r = PQgetResult(c);
+      if (r == nullptr) continue;
+      const ExecStatusType status = PQresultStatus(r);
+      if (status == PGRES_PIPELINE_SYNC) {
+        PQclear(r);
+        break;
+      }
+      if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        const std::string message = PQresultErrorMessage(r);
+        PQclear(r);
+        throw std::runtime_error(message);
+      }
+      if (status == PGRES_TUPLES_OK) {
+        if (rows != nullptr) PQclear(rows);
+        rows = r;
+      } else {
+        PQclear(r);
+      }
+    }
+    return rows;
+  }
+  // The rows read (all of them here: the benchmark's searches find at most 50, fewer than
+  // the first batch): the ROLLBACK, which closes the cursor, sent without waiting.
+  void SendEnd() {
+    PGconn* c = db_.Handle();
+    PQsendQueryPrepared(c, "e", 0, nullptr, nullptr, nullptr, 0);
+    PQpipelineSync(c);
+    endSent_ = true;
+  }
+  void TakeUntilSync() {
+    for (;;) {
+      PGresult* r = PQgetResult(db_.Handle());
+      if (r == nullptr) continue;
+      const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+      PQclear(r);
+      if (sync) return;
+    }
+  }
+
   TPlainPg db_;
   const TCase& case_;
+  bool cursor_;
+  bool endSent_ = false;  // the last search's ROLLBACK, its answer unread
 };
 
 // Both sides must find the same rows (in any order: no ORDER BY), or the figures compare
@@ -217,8 +301,8 @@ void SearchAgain_Quaerix(benchmark::State& state, const TCase& c) {
       benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
 }
 
-void SearchAgain_Plain(benchmark::State& state, const TCase& c) {
-  TPlainSearch s(c);
+void SearchAgain_Plain(benchmark::State& state, const TCase& c, bool cursor) {
+  TPlainSearch s(c, cursor);
   std::size_t i = 0;
   std::int64_t rows = 0;
   for (auto _ : state) {
@@ -239,8 +323,12 @@ int main(int argc, char** argv) {
     Tuned(benchmark::RegisterBenchmark((c.name + "/Quaerix").c_str(), SearchAgain_Quaerix, c))
         ->Unit(benchmark::kMicrosecond);
     Tuned(benchmark::RegisterBenchmark((c.name + "/" + c.plainSide).c_str(), SearchAgain_Plain,
-                                       c))
+                                       c, false))
         ->Unit(benchmark::kMicrosecond);
+    if (c.cursorSide)
+      Tuned(benchmark::RegisterBenchmark((c.name + "/PlainLibpqCursor").c_str(),
+                                         SearchAgain_Plain, c, true))
+          ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

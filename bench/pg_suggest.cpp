@@ -18,7 +18,7 @@
 //       the same range, prepared once: the server reads every row of the first twelve
 //       keys.
 //
-// Counters: values = values listed; client_ms = the client's own processor time per list
+// Counters: values = values listed; client_cpu_ms = the client's own processor time per list
 // (the rest of the time is the server's work and the round trip).
 #include <benchmark/benchmark.h>
 
@@ -131,6 +131,9 @@ class TPlainList {
 bool SameValues(const TCase& c, const std::string& server, benchmark::State& state) {
   TPanelList panel(server);
   TPlainList plain(server, WalkSql());
+  // The first list of a new session reads the catalogue's answers too, which a new server
+  // process may take longer for than a list may: not compared.
+  panel.Type(c.typed(0), nullptr, nullptr);
   for (std::size_t i = 1; i <= 3; ++i) {
     const std::string typed = c.typed(i);
     const std::vector<std::string> a = panel.Type(typed, nullptr, nullptr);
@@ -145,13 +148,13 @@ bool SameValues(const TCase& c, const std::string& server, benchmark::State& sta
 
 void Count(benchmark::State& state, double values, const TClientCpu& cpu) {
   state.counters["values"] = values / static_cast<double>(state.iterations());
-  state.counters["client_ms"] = cpu.PerIteration(state);
+  state.counters["client_cpu_ms"] = cpu.PerIteration(state);
 }
 
 void PanelSide(benchmark::State& state, const TCase& c, const std::string& server) {
   if (!SameValues(c, server, state)) return;
   TPanelList panel(server);
-  panel.Type(c.typed(0), nullptr, nullptr);  // the catalogue's answers read once
+  panel.Type(c.typed(0), nullptr, nullptr);  // the catalogue's answers read, the list prepared
   TClientCpu cpu;
   std::size_t i = 0;
   double values = 0;

@@ -197,6 +197,26 @@ TEST_P(ValueList, AListReadInTheProgramsOwnTransactionLeavesItTheProgramsOwn) {
   EXPECT_EQ(List("Named", "hex n*"), Values({"Hex Nut"}));
 }
 
+// On a server a list keeps its statements prepared on the session: they follow the
+// session and the column's type.
+TEST_P(ValueList, OnAServerAListFollowsANewSessionAndAColumnsNewType) {
+  if (tables.OnSQLite()) GTEST_SKIP() << "a file has no session to lose";
+  EXPECT_EQ(List("Named", "hex n*"), Values({"Hex Nut"}));
+  // The session ends under the connection: a list offers nothing (it opens no session),
+  // the next statement opens a new one, and a list is read there.
+  EXPECT_THROW(tables.Exec("SELECT pg_terminate_backend(pg_backend_pid())"), db::EDatabaseError);
+  EXPECT_EQ(List("Named", "hex n*"), std::nullopt);
+  EXPECT_EQ(tables.Count("SELECT count(*) FROM items"), 16);
+  EXPECT_EQ(List("Named", "hex n*"), Values({"Hex Nut"}));
+  EXPECT_EQ(List("Named", "hex b*"), Values({"Hex Bolt M10", "Hex Bolt M12"}));
+  // A new type of the column changes the type of the listed values under the prepared
+  // statement: it is prepared again.
+  tables.Exec("ALTER TABLE items ALTER COLUMN [Named] TYPE varchar(40)");
+  EXPECT_EQ(List("Named", "hex n*"), Values({"Hex Nut"}));
+  tables.Exec("ALTER TABLE items ALTER COLUMN [Named] TYPE text");
+  EXPECT_EQ(List("Named", "hex b*"), Values({"Hex Bolt M10", "Hex Bolt M12"}));
+}
+
 TEST_P(ValueList, ADisconnectedDatabaseRaises) {
   tables.db.Close();
   EXPECT_THROW(List("Named", "a*"), db::EDatabaseError);

@@ -234,7 +234,8 @@ void TPgConnection::EnsureSession() {
   writer_ = nullptr;
   PQfinish(conn_);
   conn_ = fresh;
-  connLeft_ = writerLeft_ = false;
+  connShort_ = {};
+  writerShort_ = {};
   lost_ = false;
   settling_ = false;
   timeoutAgain_ = false;  // the new session has it from the start
@@ -336,7 +337,7 @@ bool TPgConnection::SendKeptEnd(PGconn* conn, bool& sent) {
 void TPgConnection::SendDeferredEnd() {
   if (!kept_.Pending) return;
   TakeAhead();
-  if (connLeft_) TakeLeft(conn_);
+  if (connShort_.Left) TakeLeft(conn_);
   if (settling_) TakeSettledEnd();
   if (kept_.Pending) SendEndNow();
 }
@@ -395,13 +396,13 @@ void TPgConnection::TakeAhead() {
 
 PGconn* TPgConnection::ForPipeline() {
   TakeAhead();
-  if (connLeft_) TakeLeft(conn_);
+  if (connShort_.Left) TakeLeft(conn_);
   return conn_;
 }
 
 void TPgConnection::Settle() {
   TakeAhead();
-  if (connLeft_) TakeLeft(conn_);
+  if (connShort_.Left) TakeLeft(conn_);
   if (settling_) TakeSettledEnd();
   if (kept_.Pending) {
     // No open came to take the end kept back along: it goes on its own, before the command.
@@ -428,10 +429,10 @@ PGconn* TPgConnection::Writer() {
   if (writer_ != nullptr && PQstatus(writer_) == CONNECTION_BAD) {
     PQfinish(writer_);
     writer_ = nullptr;
-    writerLeft_ = false;
+    writerShort_ = {};
   }
   if (writer_ == nullptr) writer_ = Open(true);
-  if (writerLeft_) TakeLeft(writer_);
+  if (writerShort_.Left) TakeLeft(writer_);
   return writer_;
 }
 

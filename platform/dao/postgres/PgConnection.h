@@ -175,6 +175,9 @@ class TPgConnection final : public engine::TEngineConnection {
     std::string Text;
     std::vector<std::string> Values;  // its parameters $1, $2, ..., all given as text
     std::vector<Oid> Types;           // their types (0: the server's guess)
+    // Prepared on the session the first time (in the same round trip) and kept there, so
+    // that the server neither parses nor plans it again for every read.
+    bool Keep = false;
   };
   // The session a short read may use by Deadline: the searches' own when no result is
   // open (the answers of its last end read first), the second session beside open
@@ -191,9 +194,23 @@ class TPgConnection final : public engine::TEngineConnection {
                                                        TClock::time_point Deadline);
 
  private:
+  // What short reads keep of a session: whether answers they left are unread, the
+  // statements they prepared there, and the preparations among the unread answers.
+  struct TShortState {
+    struct TPreparing {
+      std::size_t Answer;  // the position of its answer in the round trip's
+      std::string Text;
+      std::string Name;
+    };
+    bool Left = false;
+    std::map<std::string, std::string> Prepared;  // text -> name
+    std::vector<TPreparing> LeftPreparing;
+    // The preparations whose answers say they were made, kept.
+    void Adopt(const std::vector<TPreparing>& Preparing, const std::vector<TPgResult>& Answers);
+  };
+  TShortState& Short(const PGconn* Conn) { return Conn == conn_ ? connShort_ : writerShort_; }
   // The answers a short read left on a session, read until its pipeline's sync and
   // dropped (TakeLeftBy: only until Deadline; false when they did not come by then).
-  bool& Left(const PGconn* Conn) { return Conn == conn_ ? connLeft_ : writerLeft_; }
   void TakeLeft(PGconn* Conn);
   bool TakeLeftBy(PGconn* Conn, TClock::time_point Deadline);
   // The answers of an end sent without waiting (TakeSettled), only until Deadline: false
@@ -239,8 +256,8 @@ class TPgConnection final : public engine::TEngineConnection {
   bool settling_ = false;              // the answers of an end sent without waiting are unread
   bool timeoutAgain_ = false;          // the time limit is set again once the transaction ended
   bool controls_[2] = {false, false};  // BEGIN, ROLLBACK prepared on this session
-  bool connLeft_ = false;              // a short read's answers are unread on the session,
-  bool writerLeft_ = false;            // or on the second one
+  TShortState connShort_;              // the short reads' state of the session,
+  TShortState writerShort_;            // and of the second one
   // The end a reader kept back for the next open: the ROLLBACK (Close empty) or the
   // prepared CLOSE named Close.
   struct TKeptEnd {
@@ -256,6 +273,21 @@ class TPgConnection final : public engine::TEngineConnection {
   std::map<std::string, std::vector<std::string>> columns_;  // by lower-case table name
   std::map<std::string, std::vector<std::string>> ranged_;   // of those, RangedColumnsFor's
   std::map<std::uint64_t, bool> notNull_;                    // by table << 16 | column
+  // The column listed last (PgValueList.cpp), as the request named it, for the schema
+  // version it was looked up in: whether it has the index that walks its keys, and the
+  // statements that list its values, with the range of a prefix and without (and, on an
+  // index, with the range alone), and that count a table's rows up to a small table's size.
+  struct TListColumn {
+    std::string Table, Column;
+    std::uint64_t Version = 0;
+    bool Indexed = false;
+    std::string Ranged, Unranged, Exact, Count;
+  } lastList_;
+  // The column of a list's request, looked up (in short reads, where the catalogue's
+  // answers are not known yet) unless it is the one listed last; none when it is no text
+  // column that lists values, or the catalogue's answers did not come in time.
+  const TListColumn* ListColumn(PGconn* Session, const TValueListRequest& Request,
+                                TClock::time_point Deadline);
   // Whether a column has the index that walks its keys (PgValueList.cpp), by
   // PrefixIndexKey, for the schema version it was asked in.
   std::map<std::string, bool> prefixIndexes_;

@@ -17,13 +17,24 @@ std::optional<std::string> LikePrefix(std::string_view pattern) {
   return std::string(pattern.substr(0, end));
 }
 
+std::string PrefixRangeKey(std::string_view operand) {
+  return "lower(CAST(" + std::string(operand) + " AS text)) COLLATE \"C\"";
+}
+
+std::string PrefixLowBound(std::string_view prefix) {
+  return "lower(CAST(" + std::string(prefix) + " AS text))";
+}
+
+std::string PrefixHighBound(std::string_view prefix) {
+  // The lowered prefix with its last character one higher. A text that begins with the
+  // lowered prefix lies below it, in byte order as in code point order.
+  const std::string low = PrefixLowBound(prefix);
+  return "(left(" + low + ", -1) || chr(ascii(right(" + low + ", 1)) + 1))";
+}
+
 std::string PrefixRangeCondition(std::string_view operand, std::string_view prefix) {
-  const std::string lowered = "lower(CAST(" + std::string(operand) + " AS text)) COLLATE \"C\"";
-  const std::string low = "lower(CAST(" + std::string(prefix) + " AS text))";
-  // The upper bound: the lowered prefix with its last character one higher. A text that
-  // begins with the lowered prefix lies below it, in byte order as in code point order.
-  return lowered + " >= " + low + " AND " + lowered + " < (left(" + low + ", -1) || chr(ascii(right(" +
-         low + ", 1)) + 1))";
+  const std::string key = PrefixRangeKey(operand);
+  return key + " >= " + PrefixLowBound(prefix) + " AND " + key + " < " + PrefixHighBound(prefix);
 }
 
 std::string PrefixIndexExpression(std::string_view column) {

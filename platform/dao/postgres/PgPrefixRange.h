@@ -37,6 +37,12 @@ QUAERIX_DAO_EXPORT std::optional<std::string> LikePrefix(std::string_view JetPat
 QUAERIX_DAO_EXPORT std::string PrefixRangeCondition(std::string_view Operand,
                                                     std::string_view Prefix);
 
+// The range's key on Operand and its two bounds, which PrefixRangeCondition compares: for a
+// statement that uses the bounds more than once and has them worked out once.
+QUAERIX_DAO_EXPORT std::string PrefixRangeKey(std::string_view Operand);
+QUAERIX_DAO_EXPORT std::string PrefixLowBound(std::string_view Prefix);
+QUAERIX_DAO_EXPORT std::string PrefixHighBound(std::string_view Prefix);
+
 // The indexed expression (in its parentheses) that serves PrefixRangeCondition on Column.
 QUAERIX_DAO_EXPORT std::string PrefixIndexExpression(std::string_view Column);
 

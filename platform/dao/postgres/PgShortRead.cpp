@@ -40,18 +40,31 @@ bool TPgConnection::TakePipelineResultsBy(PGconn* conn, TClock::time_point deadl
   return true;
 }
 
+void TPgConnection::TShortState::Adopt(const std::vector<TPreparing>& preparing,
+                                       const std::vector<TPgResult>& answers) {
+  for (const TPreparing& p : preparing)
+    if (p.Answer < answers.size() && PQresultStatus(answers[p.Answer].get()) == PGRES_COMMAND_OK)
+      Prepared[p.Text] = p.Name;
+}
+
 void TPgConnection::TakeLeft(PGconn* conn) {
   std::vector<TPgResult> dropped;
   TakePipelineResults(conn, dropped);
   PQexitPipelineMode(conn);
-  Left(conn) = false;
+  TShortState& state = Short(conn);
+  state.Adopt(state.LeftPreparing, dropped);
+  state.LeftPreparing.clear();
+  state.Left = false;
 }
 
 bool TPgConnection::TakeLeftBy(PGconn* conn, TClock::time_point deadline) {
   std::vector<TPgResult> dropped;
   if (!TakePipelineResultsBy(conn, deadline, dropped)) return false;
   PQexitPipelineMode(conn);
-  Left(conn) = false;
+  TShortState& state = Short(conn);
+  state.Adopt(state.LeftPreparing, dropped);
+  state.LeftPreparing.clear();
+  state.Left = false;
   return true;
 }
 
@@ -86,7 +99,7 @@ PGconn* TPgConnection::ShortSession(TClock::time_point deadline) {
     if (settling_ && !TakeSettledBy(deadline)) return nullptr;
     session = conn_;
   }
-  if (Left(session) && !TakeLeftBy(session, deadline)) return nullptr;
+  if (Short(session).Left && !TakeLeftBy(session, deadline)) return nullptr;
   // A transaction the program began itself (by a statement it ran) is its own: a short
   // read would join it, and its settings would hold there until the program ends it.
   // (The read transaction whose end is kept back ends first, in the read's round trip.)
@@ -101,24 +114,43 @@ std::optional<std::vector<TPgResult>> TPgConnection::ShortRoundTrip(
   if (PQenterPipelineMode(session) != 1) throw db::EDatabaseError(PQerrorMessage(session));
   bool ended = false;  // an end kept back went first
   bool sent = session != conn_ || SendKeptEnd(session, ended);
+  TShortState& state = Short(session);
+  std::vector<TShortState::TPreparing> preparing;
+  std::vector<std::size_t> answers;  // the position of each statement's answer
+  std::size_t position = ended ? 1 : 0;
   for (const TShortStatement& s : statements) {
     std::vector<const char*> values;
     values.reserve(s.Values.size());
     for (const std::string& v : s.Values) values.push_back(v.c_str());
-    sent = sent && PQsendQueryParams(session, s.Text.c_str(), static_cast<int>(values.size()),
-                                     s.Types.empty() ? nullptr : s.Types.data(), values.data(),
-                                     nullptr, nullptr, 0) == 1;
+    const int n = static_cast<int>(values.size());
+    const Oid* types = s.Types.empty() ? nullptr : s.Types.data();
+    if (!s.Keep) {
+      sent = sent && PQsendQueryParams(session, s.Text.c_str(), n, types, values.data(), nullptr,
+                                       nullptr, 0) == 1;
+    } else {
+      const auto known = state.Prepared.find(s.Text);
+      std::string name = known != state.Prepared.end() ? known->second : std::string();
+      if (name.empty()) {
+        name = NewName("qx_l");
+        sent = sent && PQsendPrepare(session, name.c_str(), s.Text.c_str(), n, types) == 1;
+        preparing.push_back({position++, s.Text, name});
+      }
+      sent = sent &&
+             PQsendQueryPrepared(session, name.c_str(), n, values.data(), nullptr, nullptr, 0) == 1;
+    }
+    answers.push_back(position++);
   }
   sent = sent && PQpipelineSync(session) == 1;
   if (sent && session == conn_) Flushed();
   std::vector<TPgResult> results;
   if (sent && !TakePipelineResultsBy(session, deadline, results)) {
-    Left(session) = true;
+    state.Left = true;
+    state.LeftPreparing = std::move(preparing);
     return std::nullopt;
   }
   PQexitPipelineMode(session);
-  const std::size_t first = ended ? 1 : 0;
-  if (!sent || results.size() != first + statements.size()) {
+  state.Adopt(preparing, results);
+  if (!sent || results.size() != position) {
     // Not all of it went out, or the session broke off on the way.
     if (session == conn_) {
       lost_ = lost_ || PQstatus(conn_) == CONNECTION_BAD;
@@ -128,13 +160,19 @@ std::optional<std::vector<TPgResult>> TPgConnection::ShortRoundTrip(
   }
   for (const TPgResult& r : results) {
     if (!Failure(r.get())) continue;
-    const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
-    if (state != nullptr && std::string_view(state) == kQueryCanceled) return std::nullopt;
+    const char* code = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+    if (code != nullptr && std::string_view(code) == kQueryCanceled) return std::nullopt;
+    // A kept statement that failed otherwise is prepared again next time (the schema
+    // under it may have changed the type of its result).
+    for (const TShortStatement& s : statements)
+      if (s.Keep) state.Prepared.erase(s.Text);
     if (session == conn_) Failed(r.get());
     ThrowResult(r.get(), session);
   }
-  results.erase(results.begin(), results.begin() + static_cast<std::ptrdiff_t>(first));
-  return results;
+  std::vector<TPgResult> out;
+  out.reserve(answers.size());
+  for (const std::size_t a : answers) out.push_back(std::move(results[a]));
+  return out;
 }
 
 }  // namespace dao::postgres
