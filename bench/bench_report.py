@@ -294,8 +294,8 @@ def notes(case, mine, theirs):
     if "matches" in theirs:
         out.append(f"rows matching {theirs['matches']:.0f}")
     if "client_cpu_ms" in mine and case.startswith("Pg"):
-        out.append(f"client CPU {mine['client_cpu_ms']:.1f} ms vs "
-                   f"{theirs.get('client_cpu_ms', 0):.1f} ms")
+        out.append(f"client CPU {fmt_time(mine['client_cpu_ms'] / 1e3)} vs "
+                   f"{fmt_time(theirs.get('client_cpu_ms', 0) / 1e3)}")
     if case.startswith(("GridOpen/", "PgGridOpen/", "RowsModel/")):
         kb = mine.get("rss_growth_kb")
         their_kb = theirs.get("rss_growth_kb")
