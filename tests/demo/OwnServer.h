@@ -38,6 +38,18 @@ class OwnServer {
       pids.push_back(static_cast<int>(pid));
     return pids;
   }
+  // The server's main process (the first line of its data folder's postmaster.pid).
+  int PostmasterPid() const {
+    std::string dir;
+    std::ifstream in(state_);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("dir=", 0) == 0) dir = line.substr(4);
+    std::ifstream pidFile(dir + "/data/postmaster.pid");
+    int pid = 0;
+    pidFile >> pid;
+    if (pid <= 0) throw std::runtime_error("the test's own server has no main process");
+    return pid;
+  }
   // Ends every session of the demo (its application name) from the server's side.
   void TerminateSessions() {
     PgText(connection_,

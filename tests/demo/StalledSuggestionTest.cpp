@@ -1,12 +1,15 @@
 // Typing into Description while the server has stopped answering (its processes stopped):
 // the list's read gives up at its own short time limit, so the keys typed meanwhile still
 // reach the editor, no list and no box appear, and once the server answers again the same
-// session searches right and offers values again.
+// sessions search right and offer values again. Also beside a grid that holds a half-read
+// result, where the list reads on the second session.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "ServerWindow.h"
 #include "StoppedProcess.h"
@@ -23,6 +26,8 @@ enum class TCatalogue { Read, Unread };
 struct TStallCase {
   const char* Name;
   TCatalogue Catalogue;
+  bool OpenCursor;   // the grid holds a half-read result
+  bool NoNewSession;  // the server's main process stopped too: no session can be made
 };
 
 void PrintTo(const TStallCase& c, std::ostream* out) {
@@ -47,7 +52,11 @@ class StalledSuggestionTest : public TSuggestionSteps<ServerWindowTest>,
 TEST_P(StalledSuggestionTest, KeysReachTheEditorNoListNoBoxAndTheNextSearchIsRight) {
   const TStallCase& c = GetParam();
   W().Quaerix1->SetSuggestionTimeLimit(10);
-  SearchRange(1100, 1110);  // a few rows: no cursor stays open
+  // A few rows read whole, or more than the grid's first batch: its cursor stays open.
+  if (c.OpenCursor)
+    SearchRange(1000, 5000);
+  else
+    SearchRange(1100, 1110);
   ASSERT_TRUE(services_.Boxes.empty()) << services_.Boxes[0].Text;
   if (c.Catalogue == TCatalogue::Read) {
     Retype("hex");
@@ -60,13 +69,17 @@ TEST_P(StalledSuggestionTest, KeysReachTheEditorNoListNoBoxAndTheNextSearchIsRig
   QTest::keyClick(edit, Qt::Key_Delete);
   ASSERT_TRUE(edit->text().isEmpty());
   ASSERT_FALSE(ListShown());
+  // The searches' session, and the second one the list read on beside the open cursor.
   const std::vector<int> sessions = server_->SessionPids();
-  ASSERT_EQ(sessions.size(), 1u);
+  ASSERT_EQ(sessions.size(), c.OpenCursor && c.Catalogue == TCatalogue::Read ? 2u : 1u);
 
   // The list's own time limit, as a person has it.
   W().Quaerix1->SetSuggestionTimeLimit(0);
   {
-    TStoppedProcess stopped(sessions[0]);
+    std::vector<std::unique_ptr<TStoppedProcess>> stopped;
+    for (const int pid : sessions) stopped.push_back(std::make_unique<TStoppedProcess>(pid));
+    if (c.NoNewSession)
+      stopped.push_back(std::make_unique<TStoppedProcess>(server_->PostmasterPid()));
     PostKeys(edit, "hex");
     // More keys come while the list for "hex" is read (after the pause in typing).
     QTimer::singleShot(quaerix::TSuggestionEditor::kPauseMs + 30, qApp,
@@ -99,15 +112,21 @@ TEST_P(StalledSuggestionTest, KeysReachTheEditorNoListNoBoxAndTheNextSearchIsRig
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(GridPartNos(GridRows()), rows);
   const std::vector<int> now = server_->SessionPids();
-  EXPECT_NE(std::find(now.begin(), now.end(), sessions[0]), now.end());
+  for (const int pid : sessions) EXPECT_NE(std::find(now.begin(), now.end(), pid), now.end());
   Retype("hex b");
   EXPECT_TRUE(ListShown());
   EXPECT_FALSE(Offered().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StalledSuggestionTest,
-                         ::testing::Values(TStallCase{"CatalogueRead", TCatalogue::Read},
-                                           TStallCase{"CatalogueUnread", TCatalogue::Unread}),
+                         ::testing::Values(
+                             TStallCase{"CatalogueRead", TCatalogue::Read, false, false},
+                             TStallCase{"CatalogueUnread", TCatalogue::Unread, false, false},
+                             TStallCase{"BesideAnOpenCursor", TCatalogue::Read, true, false},
+                             // The list is the first beside the cursor: it would make the
+                             // second session.
+                             TStallCase{"BesideAnOpenCursorNoNewSession", TCatalogue::Unread,
+                                        true, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "dao/postgres/PgConnection.h"
 
+#include <poll.h>
+
 #include <algorithm>
 
 #include "dao/EngineError.h"
@@ -89,7 +91,7 @@ TPgConnection::~TPgConnection() {
   if (conn_ != nullptr) PQfinish(conn_);
 }
 
-PGconn* TPgConnection::Open(bool writer) {
+PGconn* TPgConnection::Open(bool writer, const TClock::time_point* deadline) {
   char* error = nullptr;
   PQconninfoOption* options = PQconninfoParse(settings_.DatabaseName.c_str(), &error);
   if (options == nullptr) {
@@ -115,8 +117,13 @@ PGconn* TPgConnection::Open(bool writer) {
   }
   keys.push_back(nullptr);
   values.push_back(nullptr);
-  PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
+  PGconn* conn = deadline != nullptr ? PQconnectStartParams(keys.data(), values.data(), 1)
+                                      : PQconnectdbParams(keys.data(), values.data(), 1);
   if (conn == nullptr) throw EEngineError(vcl::Text(txt::dao::ConnectOutOfMemory), "53200");
+  if (deadline != nullptr && !ConnectedBy(conn, *deadline)) {
+    PQfinish(conn);
+    return nullptr;
+  }
   if (PQstatus(conn) != CONNECTION_OK) {
     const std::string reason = ConnectReason(PQerrorMessage(conn));
     PQfinish(conn);
@@ -136,7 +143,13 @@ PGconn* TPgConnection::Open(bool writer) {
       (writer ? std::string()
               : "; SELECT oid FROM pg_catalog.pg_type WHERE typname = 'citext' "
                 "ORDER BY oid LIMIT 1");
-  TPgResult r = Await(conn, PQsendQuery(conn, setup.c_str()));
+  TPgResult r;
+  if (deadline == nullptr) {
+    r = Await(conn, PQsendQuery(conn, setup.c_str()));
+  } else if (!AwaitBy(conn, PQsendQuery(conn, setup.c_str()), *deadline, r)) {
+    PQfinish(conn);
+    return nullptr;
+  }
   const ExecStatusType status = PQresultStatus(r.get());
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
     try {
@@ -149,6 +162,47 @@ PGconn* TPgConnection::Open(bool writer) {
   if (!writer && PQntuples(r.get()) > 0)
     citext_ = static_cast<unsigned int>(std::stoul(PQgetvalue(r.get(), 0, 0)));
   return conn;
+}
+
+bool TPgConnection::ConnectedBy(PGconn* conn, TClock::time_point deadline) {
+  // As libpq asks: the socket waited for until it can be written first, then as each
+  // step of the connection says.
+  PostgresPollingStatusType step = PGRES_POLLING_WRITING;
+  while (step != PGRES_POLLING_OK && step != PGRES_POLLING_FAILED) {
+    const int socket = PQsocket(conn);
+    if (socket < 0) return true;  // failed: PQstatus says why
+    const TClock::time_point now = TClock::now();
+    if (now >= deadline) return false;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+    pollfd watch{socket, static_cast<short>(step == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+    if (poll(&watch, 1, static_cast<int>(left.count())) == 0) continue;  // the deadline, next
+    step = PQconnectPoll(conn);
+  }
+  return true;
+}
+
+bool TPgConnection::AwaitBy(PGconn* conn, int sent, TClock::time_point deadline,
+                            TPgResult& kept) {
+  kept.reset();
+  if (sent == 1) {
+    bool failed = false;
+    for (;;) {
+      if (!AnswerBy(conn, deadline)) return false;
+      PGresult* r = PQgetResult(conn);
+      if (r == nullptr) break;
+      const ExecStatusType status = PQresultStatus(r);
+      if (failed) {
+        PQclear(r);  // the first failure is the one to report
+      } else {
+        kept.reset(r);
+        failed =
+            status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY;
+      }
+      if (failed && PQstatus(conn) == CONNECTION_BAD) break;  // nothing more will come
+    }
+  }
+  if (!kept) kept.reset(PQmakeEmptyPGresult(conn, PGRES_FATAL_ERROR));
+  return true;
 }
 
 const engine::TDialect& TPgConnection::Dialect() const {

@@ -221,7 +221,14 @@ class TPgConnection final : public engine::TEngineConnection {
   static bool TakePipelineResultsBy(PGconn* Conn, TClock::time_point Deadline,
                                     std::vector<TPgResult>& Results);
 
-  PGconn* Open(bool Writer);
+  // A new session with the settings. Deadline: connected and set up only until then, its
+  // answers waited for as a short read waits (none when they did not come in time).
+  PGconn* Open(bool Writer, const TClock::time_point* Deadline = nullptr);
+  // The steps of a connection begun with PQconnectStartParams, until it is made or failed
+  // (true) or Deadline came (false).
+  static bool ConnectedBy(PGconn* Conn, TClock::time_point Deadline);
+  // Await, its answers taken only until Deadline (false when they did not all come).
+  static bool AwaitBy(PGconn* Conn, int Sent, TClock::time_point Deadline, TPgResult& Result);
   // Reads the answers of an end sent without waiting and leaves pipeline mode; an error
   // among them throws (after Failed).
   void TakeSettledEnd();

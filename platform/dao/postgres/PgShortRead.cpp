@@ -91,8 +91,15 @@ bool TPgConnection::TakeSettledBy(TClock::time_point deadline) {
 PGconn* TPgConnection::ShortSession(TClock::time_point deadline) {
   PGconn* session = nullptr;
   if (Reading()) {
-    // Beside the open cursors: an error here must not end their reading.
-    if (writer_ == nullptr || PQstatus(writer_) == CONNECTION_BAD) Writer();
+    // Beside the open cursors: an error here must not end their reading. The second
+    // session, when it is not there, is made only as far as the deadline lets it.
+    if (writer_ != nullptr && PQstatus(writer_) == CONNECTION_BAD) {
+      PQfinish(writer_);
+      writer_ = nullptr;
+      writerShort_ = {};
+    }
+    if (writer_ == nullptr) writer_ = Open(true, &deadline);
+    if (writer_ == nullptr) return nullptr;
     session = writer_;
   } else {
     if (Lost() || ahead_ != nullptr) return nullptr;
