@@ -177,9 +177,11 @@ class QUAERIX_EXPORT TQuaerixField : public vcl::TCollectionItem {
     std::uint64_t accessibleRevision = 0;  // 0 until given to the controls
     std::string caption;
     std::string type;
-    std::string description;
-    std::string upperBoundName;
-    std::string buttonName;
+    // Each made when a control is first given it (a field without a second editor never
+    // formats the upper bound's name).
+    std::optional<std::string> description;
+    std::optional<std::string> upperBoundName;
+    std::optional<std::string> buttonName;
   };
   TDescriptions described_;
   std::unique_ptr<TQFLookupList> lookupList_;

@@ -3,6 +3,7 @@
 // second editor of a range says it is the upper bound, the condition button names the
 // field and its type of search, the null-test label the field and its test.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -41,9 +42,6 @@ void TQuaerixField::DescribeControls() {
   if (described_.textsRevision != revision || described_.caption != caption ||
       described_.type != type) {
     TDescriptions d;
-    d.description = vcl::FormatMessage(res::EditorDescription, {caption, type});
-    d.upperBoundName = vcl::FormatMessage(res::UpperBoundName, {caption});
-    d.buttonName = vcl::FormatMessage(res::ConditionButtonName, {caption, type});
     d.textsRevision = revision;
     d.caption = std::move(caption);
     d.type = std::move(type);
@@ -53,16 +51,28 @@ void TQuaerixField::DescribeControls() {
   captionLabel_->SetFocusControl(editor1_);
   if (d.accessibleRevision == vcl::AccessibleTextsRevision())
     return;  // every control still says what it would be told
+  const auto made = [](std::optional<std::string>& text, auto format) -> const std::string& {
+    if (!text) text = format();
+    return *text;
+  };
+  const auto description = [&]() -> const std::string& {
+    return made(d.description,
+                [&] { return vcl::FormatMessage(res::EditorDescription, {d.caption, d.type}); });
+  };
   if (editor1_) {
     editor1_->SetAccessibleName(d.caption);
-    editor1_->SetAccessibleDescription(d.description);
+    editor1_->SetAccessibleDescription(description());
   }
   if (editor2_) {
-    editor2_->SetAccessibleName(d.upperBoundName);
-    editor2_->SetAccessibleDescription(d.description);
+    editor2_->SetAccessibleName(
+        made(d.upperBoundName, [&] { return vcl::FormatMessage(res::UpperBoundName, {d.caption}); }));
+    editor2_->SetAccessibleDescription(description());
   }
-  if (conditionButton_) conditionButton_->SetAccessibleName(d.buttonName);
-  if (nullLabel_) nullLabel_->SetAccessibleName(d.description);
+  if (conditionButton_)
+    conditionButton_->SetAccessibleName(made(d.buttonName, [&] {
+      return vcl::FormatMessage(res::ConditionButtonName, {d.caption, d.type});
+    }));
+  if (nullLabel_) nullLabel_->SetAccessibleName(description());
   d.accessibleRevision = vcl::AccessibleTextsRevision();
 }
 
