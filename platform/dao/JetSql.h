@@ -68,8 +68,9 @@ struct TLikeSite {
   int High = 0;         // the statement's own parameters; and the one that is true where
   int Exact = 0;        // the range holds only texts the pattern matches
   // Where the column may hold blobs: the parameter from which its blob branch reads (the
-  // empty blob, or NULL for no blob at all), and a statement that finds whether the
-  // column holds any. 0 and empty where its declaration refuses them.
+  // empty blob, or NULL for no blob at all), and a statement whose one value is 1 when the
+  // column holds any (empty for a table of another database than main). 0 and empty
+  // where its declaration refuses them.
   int Blobs = 0;
   std::string BlobProbe;
 };

@@ -163,6 +163,24 @@ std::string QuotedName(std::string_view name) {
   return out + "\"";
 }
 
+// A text in SQLite's single quotes.
+std::string QuotedText(std::string_view text) {
+  std::string out = "'";
+  for (const char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
+  return out + "'";
+}
+
+// Whether the statement names Table (a name of its FROM list, as the walk holds it) without
+// a schema, or in "main".
+bool NamedInMain(const TWalk& w, std::string_view table) {
+  for (std::size_t k = 0; k < w.Size(); ++k) {
+    if (w[k].Token.Text.data() != table.data()) continue;
+    if (k == 0 || !w.Symbol(k - 1, '.')) return true;
+    return k >= 2 && vcl::SameText(NameOf(w[k - 2].Token), "main");
+  }
+  return false;
+}
+
 // The name at K as a column of a table of the statement.
 bool ColumnAt(const TWalk& w, const TResolver& r, std::size_t k, TColumnRef& ref) {
   const TSignificant& s = w[k];
@@ -312,8 +330,15 @@ void AddTextRules(std::string_view sql, const std::vector<TSignificant>& sig, co
                         ") AND " + range + " OR " + column + " >= ?" +
                             std::to_string(site.Blobs) + " COLLATE NOCASE AND " + column +
                             " LIKE " + patternText + ")"});
-      site.BlobProbe = "SELECT 1 FROM " + QuotedName(ref.Table) + " WHERE " +
-                       QuotedName(NameOf(s.Token)) + " >= x'' COLLATE NOCASE LIMIT 1";
+      // Only for a table of the main database, whose changes the data version counts; a
+      // temporary table of the same name, which the statement would read instead, counts
+      // as one that may hold blobs.
+      if (NamedInMain(w, ref.Table))
+        site.BlobProbe = "SELECT EXISTS (SELECT 1 FROM main." + QuotedName(ref.Table) +
+                         " WHERE " + QuotedName(NameOf(s.Token)) +
+                         " >= x'' COLLATE NOCASE) OR EXISTS (SELECT 1 FROM temp.sqlite_schema "
+                         "WHERE type = 'table' AND name = " + QuotedText(ref.Table) +
+                         " COLLATE NOCASE)";
     }
     likes.push_back(std::move(site));
   }

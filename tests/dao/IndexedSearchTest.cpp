@@ -402,6 +402,52 @@ INSTANTIATE_TEST_SUITE_P(
         TBlobCase{"RewindRollbackJournal", TBlobWay::Rewind, dao::TJournalMode::jmDelete}),
     [](const ::testing::TestParamInfo<TBlobCase>& i) { return std::string(i.param.name); });
 
+// A table the statement reads that is not the main database's, although the main one has a
+// table of that name with the index: a temporary table that shadows it, or a table of an
+// attached database. The data version counts none of their changes, so their blob branch
+// stays open, and a blob written to them after a first run is found.
+TEST(IndexedLikeBlobsElsewhere, ABlobOfAnotherDatabasesTableIsFound) {
+  for (const bool attached : {false, true}) {
+    SCOPED_TRACE(attached ? "attached" : "temporary");
+    testdb::TTempDir dir;
+    const std::vector<std::string> schema = {
+        "CREATE TABLE t (id INTEGER PRIMARY KEY, s TEXT(40) COLLATE NOCASE)",
+        "CREATE INDEX t_s ON t (s)", "INSERT INTO t (s) VALUES ('Zinc a'), ('zinc B')"};
+    const std::string path = testdb::MakeDatabase(dir, schema);
+    const std::string otherPath = testdb::MakeDatabase(dir, schema, "other.db");
+    dao::TDAODatabase db(nullptr);
+    db.SetDatabaseName(path);
+    db.SetConnected(true);
+    auto run = [](sqlite3* on, const std::string& sql) {
+      ASSERT_EQ(sqlite3_exec(on, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    };
+    sqlite3* writer = nullptr;  // writes where the statement reads
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> closeWriter(nullptr, sqlite3_close);
+    std::string table = "t";
+    if (attached) {
+      run(db.Handle(), "ATTACH DATABASE '" + otherPath + "' AS aux");
+      ASSERT_EQ(sqlite3_open(otherPath.c_str(), &writer), SQLITE_OK);
+      closeWriter.reset(writer);
+      table = "aux.t";
+    } else {
+      run(db.Handle(), "CREATE TEMP TABLE t (id INTEGER PRIMARY KEY, s TEXT(40))");
+      run(db.Handle(), "INSERT INTO temp.t (s) VALUES ('Zinc a'), ('zinc B')");
+      writer = db.Handle();
+    }
+    dao::TDAOQuery q(nullptr);
+    q.SetDatabase(&db);
+    q.SQL().SetText("SELECT id FROM " + table + " WHERE  s LIKE  P1");
+    q.ParamByName("P1")->SetAsString("Zinc*");
+    q.Open();
+    ASSERT_EQ(Ids(q), (std::vector<int>{1, 2}));
+    run(writer, std::string("INSERT INTO ") + (attached ? "t" : "temp.t") +
+                    " (id, s) VALUES (10, x'5A696E6320626C6F62')");
+    q.Close();
+    q.Open();
+    EXPECT_EQ(Ids(q), (std::vector<int>{1, 2, 10}));
+  }
+}
+
 // A column whose declaration gives it no TEXT affinity keeps numbers as numbers, which
 // sort before every text: a range would lose them, so such a column is read in full.
 TEST(IndexedLikeAffinity, AColumnThatKeepsNumbersIsReadInFull) {

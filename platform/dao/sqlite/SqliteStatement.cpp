@@ -115,7 +115,8 @@ void TSqliteStatement::BindRanges() {
     version = conn_.DataVersion();
     for (std::size_t i = 0; i < parsed_.Likes.size(); ++i) {
       const TBlobLook& look = blobLooks_[i];
-      if (parsed_.Likes[i].Blobs == 0 || look.Refused || (look.Looked && look.Version == version))
+      if (parsed_.Likes[i].Blobs == 0 || parsed_.Likes[i].BlobProbe.empty() || look.Refused ||
+          (look.Looked && look.Version == version))
         continue;
       LookForBlobs(i);
       // A look may be the first to see a change made elsewhere: the looks before it are
@@ -163,10 +164,10 @@ void TSqliteStatement::LookForBlobs(std::size_t Site) {
       return;
     }
   }
-  const int rc = sqlite3_step(look.Probe);
-  if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+  // One row: 1 when the column holds a blob (or may: a temporary table shadows it).
+  if (sqlite3_step(look.Probe) == SQLITE_ROW) {
     look.Looked = true;
-    look.None = rc == SQLITE_DONE;
+    look.None = sqlite3_column_int(look.Probe, 0) == 0;
     look.Version = conn_.DataVersion();  // of the transaction the probe read in
   }
   sqlite3_reset(look.Probe);
