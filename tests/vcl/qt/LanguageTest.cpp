@@ -81,7 +81,9 @@ TEST_F(QtLanguageTest, QtsOwnTextsFollowTheChosenLanguage) {
     ASSERT_NE(date->calendarWidget(), nullptr);
     // The form was made under the first language: its widgets keep the locale they were
     // made with, as controls keep their texts, so only the first case reads its calendar.
-    if (&c == &cases[0]) EXPECT_EQ(date->calendarWidget()->locale().monthName(1), c.january);
+    if (&c == &cases[0]) {
+      EXPECT_EQ(date->calendarWidget()->locale().monthName(1), c.january);
+    }
     delete picker;
     delete edit;
   }
