@@ -197,10 +197,19 @@ TEST_P(ValueList, AListReadInTheProgramsOwnTransactionLeavesItTheProgramsOwn) {
   EXPECT_EQ(List("Named", "hex n*"), Values({"Hex Nut"}));
 }
 
+TEST_P(ValueList, ADisconnectedDatabaseRaises) {
+  tables.db.Close();
+  EXPECT_THROW(List("Named", "a*"), db::EDatabaseError);
+}
+
+QUAERIX_ON_EVERY_ENGINE(ValueList);
+
+// A file has no session to lose: these run on the server only.
+class ServerValueList : public ValueList {};
+
 // On a server a list keeps its statements prepared on the session: they follow the
 // session and the column's type.
-TEST_P(ValueList, OnAServerAListFollowsANewSessionAndAColumnsNewType) {
-  if (tables.OnSQLite()) GTEST_SKIP() << "a file has no session to lose";
+TEST_P(ServerValueList, AListFollowsANewSessionAndAColumnsNewType) {
   EXPECT_EQ(List("Named", "hex n*"), Values({"Hex Nut"}));
   // The session ends under the connection: a list offers nothing (it opens no session),
   // the next statement opens a new one, and a list is read there.
@@ -217,11 +226,7 @@ TEST_P(ValueList, OnAServerAListFollowsANewSessionAndAColumnsNewType) {
   EXPECT_EQ(List("Named", "hex b*"), Values({"Hex Bolt M10", "Hex Bolt M12"}));
 }
 
-TEST_P(ValueList, ADisconnectedDatabaseRaises) {
-  tables.db.Close();
-  EXPECT_THROW(List("Named", "a*"), db::EDatabaseError);
-}
-
-QUAERIX_ON_EVERY_ENGINE(ValueList);
+INSTANTIATE_TEST_SUITE_P(Engines, ServerValueList, ::testing::Values(TEngine::PostgreSQL),
+                         ::enginetest::EngineCaseName);
 
 }  // namespace
