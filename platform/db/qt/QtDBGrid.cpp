@@ -10,10 +10,12 @@
 #include <limits>
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "db/DBGrid.h"
@@ -76,6 +78,48 @@ class TGridModel : public QAbstractTableModel {
   int shown_ = 0;
 };
 
+// A plain cell (neither selected, current nor under the mouse) is its text alone, drawn as
+// the style draws an item view's text: in the item's text colour, inside the style's text
+// margins, aligned and elided as the view says. That is most of a screen, and the style's
+// full item painting (every data role asked for, a text layout made per cell) is most of
+// the cost of showing one. Every other cell, a text of several lines and a grid laid out
+// from right to left (whose texts the style lays out as right-to-left paragraphs) are
+// painted by the style.
+class TGridCellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    constexpr QStyle::State kStyled =
+        QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver;
+    if ((option.state & kStyled) != 0 || option.features != QStyleOptionViewItem::None ||
+        option.direction != Qt::LeftToRight) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty()) return;
+    if (text.contains(QLatin1Char('\n'))) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    const QStyle* style = option.widget != nullptr ? option.widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+    const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
+    const QPalette::ColorGroup group = (option.state & QStyle::State_Enabled) == 0
+                                           ? QPalette::Disabled
+                                           : (option.state & QStyle::State_Active) != 0
+                                                 ? QPalette::Normal
+                                                 : QPalette::Inactive;
+    painter->setPen(option.palette.color(group, QPalette::Text));
+    painter->setFont(option.font);
+    painter->drawText(area,
+                      static_cast<int>(option.displayAlignment) | Qt::TextSingleLine,
+                      option.fontMetrics.elidedText(text, option.textElideMode, area.width()));
+  }
+};
+
 // A focused grid without rows still shows where its current cell would be: a focus frame
 // round the first cell.
 class TGridView : public QTableView {
@@ -108,6 +152,7 @@ class TQtDBGridPeer : public vcl::qt::TQtControlPeer {
         view_(static_cast<QTableView*>(Widget())) {
     model_ = new TGridModel(grid, *this, view_);
     view_->setModel(model_);
+    view_->setItemDelegate(new TGridCellDelegate(view_));
     view_->setWordWrap(false);
     // The current cell shows, as in the classic grid.
     view_->setSelectionBehavior(QAbstractItemView::SelectItems);

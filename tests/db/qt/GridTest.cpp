@@ -2,12 +2,15 @@
 // on demand as the user scrolls, fixed row heights, following open, close and a new
 // statement. Screenshots go under the build folder.
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include <QAbstractItemModel>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "DbFixture.h"
@@ -339,6 +342,52 @@ TEST_F(GridTest, AFocusedEmptyGridShowsAFocusFrame) {
   EXPECT_NE(focused.copy(cell), unfocused.copy(cell));
   const QRect below(0, cell.bottom() + 2, cell.width(), 50);
   EXPECT_EQ(focused.copy(below), unfocused.copy(below));
+}
+
+// The grid draws its plain cells itself, for speed: they look exactly as the style's own
+// item painting draws them, for texts that fit and texts cut short, in a grid that is
+// disabled, in an inactive window and from right to left.
+TEST_F(GridTest, PlainCellsLookAsTheStyleDrawsThem) {
+  DemoFields();
+  data.parts.Open();
+  ShowForm();
+  Settle();
+  QTableView* view = View();
+  view->horizontalHeader()->resizeSection(1, 70);  // "Flexible Sensor M9" and more cut short
+  const QFontMetrics metrics(view->font());
+  ASSERT_GT(metrics.horizontalAdvance(Cell(0, 1)), 70) << "no text is cut short";
+  QAbstractItemDelegate* own = view->itemDelegate();
+  QStyledItemDelegate styles;
+  auto picture = [view](QAbstractItemDelegate* delegate) {
+    view->setItemDelegate(delegate);
+    return view->viewport()->grab().toImage();
+  };
+  struct TCase {
+    const char* name;
+    std::function<void(bool)> set;
+  };
+  const std::vector<TCase> cases = {
+      {"as shown", [](bool) {}},
+      {"disabled", [view](bool on) { view->setEnabled(!on); }},
+      {"inactive", [view](bool on) {
+         QPalette p = view->palette();
+         if (on) p.setColor(QPalette::Inactive, QPalette::Text, Qt::darkRed);
+         view->setPalette(on ? p : QPalette());
+       }},
+      {"right to left", [view](bool on) {
+         view->setLayoutDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
+       }},
+  };
+  for (const TCase& c : cases) {
+    c.set(true);
+    Settle();
+    const QImage drawn = picture(own);
+    const QImage styled = picture(&styles);
+    EXPECT_EQ(drawn, styled) << c.name;
+    EXPECT_NE(drawn, QImage()) << c.name;
+    c.set(false);
+  }
+  view->setItemDelegate(own);
 }
 
 }  // namespace
