@@ -62,6 +62,19 @@ std::string StatementTimeout(double seconds) {
          std::to_string(ms >= 2147483647.0 ? 2147483647LL : static_cast<long long>(ms + 0.5));
 }
 
+// One answer of a statement into Kept: the first failure is the one kept and reported, the
+// answers after it are dropped. True when nothing more will come (the session broke).
+bool TakeAnswer(PGconn* conn, PGresult* r, TPgResult& kept, bool& failed) {
+  if (failed) {
+    PQclear(r);
+  } else {
+    const ExecStatusType status = PQresultStatus(r);
+    kept.reset(r);
+    failed = status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY;
+  }
+  return failed && PQstatus(conn) == CONNECTION_BAD;
+}
+
 }  // namespace
 
 void ThrowResult(const PGresult* result, PGconn* conn, bool statement) {
@@ -190,15 +203,7 @@ bool TPgConnection::AwaitBy(PGconn* conn, int sent, TClock::time_point deadline,
       if (!AnswerBy(conn, deadline)) return false;
       PGresult* r = PQgetResult(conn);
       if (r == nullptr) break;
-      const ExecStatusType status = PQresultStatus(r);
-      if (failed) {
-        PQclear(r);  // the first failure is the one to report
-      } else {
-        kept.reset(r);
-        failed =
-            status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY;
-      }
-      if (failed && PQstatus(conn) == CONNECTION_BAD) break;  // nothing more will come
+      if (TakeAnswer(conn, r, kept, failed)) break;
     }
   }
   if (!kept) kept.reset(PQmakeEmptyPGresult(conn, PGRES_FATAL_ERROR));
@@ -222,15 +227,7 @@ TPgResult TPgConnection::Await(PGconn* conn, int sent) {
   if (sent == 1) {
     bool failed = false;
     while (PGresult* r = Next(conn)) {
-      const ExecStatusType status = PQresultStatus(r);
-      if (failed) {
-        PQclear(r);  // the first failure is the one to report
-      } else {
-        kept.reset(r);
-        failed =
-            status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY;
-      }
-      if (failed && PQstatus(conn) == CONNECTION_BAD) break;  // nothing more will come
+      if (TakeAnswer(conn, r, kept, failed)) break;
     }
   }
   if (!kept) kept.reset(PQmakeEmptyPGresult(conn, PGRES_FATAL_ERROR));
