@@ -9,6 +9,13 @@
 
 #include "SampleDatabase.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quaerix_sampledb <path or connection string> [--large] [--parts N]\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const char* path = nullptr;
   bool large = false;
@@ -22,6 +29,11 @@ int main(int argc, char** argv) {
       const long n = std::strtol(argv[++i], &end, 10);
       if (*end != '\0' || n < 0 || n > 100000000) usage = true;
       parts = static_cast<int>(n);
+    } else if (std::strcmp(argv[i], "--help") == 0) {
+      std::cout << kUsage;
+      return 0;
+    } else if (std::strncmp(argv[i], "--", 2) == 0) {
+      usage = true;  // an option it does not know is no database to make (./--name is one)
     } else if (path == nullptr) {
       path = argv[i];
     } else {
@@ -30,7 +42,7 @@ int main(int argc, char** argv) {
     }
   }
   if (path == nullptr || usage) {
-    std::cerr << "usage: quaerix_sampledb <path or connection string> [--large] [--parts N]\n";
+    std::cerr << kUsage;
     return 2;
   }
   sampledb::TOptions options = large ? sampledb::LargeOptions() : sampledb::NormalOptions();
