@@ -181,6 +181,16 @@ bool NamedInMain(const TWalk& w, std::string_view table) {
   return false;
 }
 
+// Whether the statement names Table (a name of its FROM list, as the walk holds it) with a
+// schema ("main.t", "aux.t"): the column's traits are looked up by the table's name alone,
+// which finds the first table of that name in SQLite's order (temp, main, the attached
+// databases), not necessarily this one.
+bool NamedWithSchema(const TWalk& w, std::string_view table) {
+  for (std::size_t k = 0; k < w.Size(); ++k)
+    if (w[k].Token.Text.data() == table.data()) return k > 0 && w.Symbol(k - 1, '.');
+  return false;
+}
+
 // The name at K as a column of a table of the statement.
 bool ColumnAt(const TWalk& w, const TResolver& r, std::size_t k, TColumnRef& ref) {
   const TSignificant& s = w[k];
@@ -292,6 +302,9 @@ void AddTextRules(std::string_view sql, const std::vector<TSignificant>& sig, co
     }
     // column LIKE pattern, with the pattern one value and the LIKE a whole expression.
     if (madeTables || !traits.TextAffinity || !traits.NoCaseIndex) continue;
+    // Traits that may be another table's: no range, which would lose what this one's
+    // column holds outside it (numbers, in a column without TEXT affinity).
+    if (NamedWithSchema(w, ref.Table)) continue;
     if (!w.Word(k + 1, TKeyWord::Like) || k + 2 >= w.Size() || !EndsOperand(w, k + 3) ||
         !StartsOperand(w, ref.First))
       continue;

@@ -448,6 +448,32 @@ TEST(IndexedLikeBlobsElsewhere, ABlobOfAnotherDatabasesTableIsFound) {
   }
 }
 
+// A table named with its schema may be another than the one of that name whose column the
+// engine knows: an attached database's table of the same name, whose column keeps numbers,
+// is read in full and gives its numbers too.
+TEST(IndexedLikeAffinity, AnAttachedTableOfTheSameNameIsReadAsItIs) {
+  testdb::TTempDir dir;
+  const std::string path = testdb::MakeDatabase(
+      dir, {"CREATE TABLE m (id INTEGER PRIMARY KEY, v TEXT(40) COLLATE NOCASE)",
+            "CREATE INDEX m_v ON m (v)", "INSERT INTO m (v) VALUES ('5 in main')"});
+  const std::string otherPath = testdb::MakeDatabase(
+      dir,
+      {"CREATE TABLE m (id INTEGER PRIMARY KEY, v MEMO COLLATE NOCASE)",
+       "CREATE INDEX m_v ON m (v)", "INSERT INTO m (v) VALUES (500), ('500x'), ('5a'), ('6')"},
+      "other.db");
+  dao::TDAODatabase db(nullptr);
+  db.SetDatabaseName(path);
+  db.SetConnected(true);
+  const std::string attach = "ATTACH DATABASE '" + otherPath + "' AS aux";
+  ASSERT_EQ(sqlite3_exec(db.Handle(), attach.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  dao::TDAOQuery q(nullptr);
+  q.SetDatabase(&db);
+  q.SQL().SetText("SELECT id FROM aux.m WHERE  v LIKE  P1");
+  q.ParamByName("P1")->SetAsString("5*");
+  q.Open();
+  EXPECT_EQ(Ids(q), (std::vector<int>{1, 2, 3}));
+}
+
 // A column whose declaration gives it no TEXT affinity keeps numbers as numbers, which
 // sort before every text: a range would lose them, so such a column is read in full.
 TEST(IndexedLikeAffinity, AColumnThatKeepsNumbersIsReadInFull) {
