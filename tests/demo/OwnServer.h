@@ -1,7 +1,6 @@
 #pragma once
 // A PostgreSQL server of a test's own (scripts/pg-test-server.sh), never the shared one
 // other tests use meanwhile: a test may stop, restart or stall it.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "PgDirect.h"
+#include "PgTestServer.h"
 
 namespace demo::test {
 
@@ -16,19 +16,17 @@ class OwnServer {
  public:
   explicit OwnServer(const std::filesystem::path& folder)
       : state_((folder / "own-server.state").string()) {
-    Script("start");
-    std::ifstream in(state_);
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind("connection=", 0) == 0) connection_ = line.substr(11);
+    pgtest::RunServerScript("start", state_);
+    connection_ = pgtest::StateValue(state_, "connection");
     if (connection_.empty()) throw std::runtime_error("the test's own server did not start");
   }
-  ~OwnServer() { Script("stop"); }
+  ~OwnServer() { pgtest::RunServerScript("stop", state_); }
   OwnServer(const OwnServer&) = delete;
   OwnServer& operator=(const OwnServer&) = delete;
 
   const std::string& Connection() const { return connection_; }
-  void Halt() { Script("halt"); }
-  void Resume() { Script("resume"); }
+  void Halt() { pgtest::RunServerScript("halt", state_); }
+  void Resume() { pgtest::RunServerScript("resume", state_); }
   // The server processes of the demo's sessions (its application name).
   std::vector<int> SessionPids() const {
     std::vector<int> pids;
@@ -40,11 +38,7 @@ class OwnServer {
   }
   // The server's main process (the first line of its data folder's postmaster.pid).
   int PostmasterPid() const {
-    std::string dir;
-    std::ifstream in(state_);
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind("dir=", 0) == 0) dir = line.substr(4);
-    std::ifstream pidFile(dir + "/data/postmaster.pid");
+    std::ifstream pidFile(pgtest::StateValue(state_, "dir") + "/data/postmaster.pid");
     int pid = 0;
     pidFile >> pid;
     if (pid <= 0) throw std::runtime_error("the test's own server has no main process");
@@ -58,15 +52,6 @@ class OwnServer {
   }
 
  private:
-  void Script(const char* action) {
-    // The server's folder goes to the system's temporary folder: the window's test folder
-    // (TMPDIR meanwhile) is ours alone, and as root the server runs as another user.
-    const std::string command = std::string("env -u TMPDIR '") + QUAERIX_PG_SCRIPT + "' " + action +
-                                " '" + state_ + "' >/dev/null";
-    if (std::system(command.c_str()) != 0)
-      throw std::runtime_error(std::string("pg-test-server.sh ") + action + " failed");
-  }
-
   std::string state_;
   std::string connection_;
 };

@@ -8,11 +8,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "PgTestServer.h"
 
 namespace teamtest {
 
@@ -59,22 +60,22 @@ class TOwnCluster {
     state_ = (std::filesystem::path(own != nullptr ? own : "/tmp") /
               ("own-cluster-" + std::to_string(::getpid()) + ".state"))
                  .string();
-    Script("start");
+    pgtest::RunServerScript("start", state_);
     primary_ = Value("connection");
   }
-  ~TOwnCluster() { Script("stop"); }
+  ~TOwnCluster() { pgtest::RunServerScript("stop", state_); }
   TOwnCluster(const TOwnCluster&) = delete;
   TOwnCluster& operator=(const TOwnCluster&) = delete;
 
   const std::string& Primary() const { return primary_; }
   // PgBouncer in session mode in front of the server: at most 10 server connections.
   std::string StartPooler() {
-    Script("pooler");
+    pgtest::RunServerScript("pooler", state_);
     return Value("pooler");
   }
   // A hot standby; the string that reaches it.
   std::string StartStandby() {
-    Script("standby");
+    pgtest::RunServerScript("standby", state_);
     return Value("standby");
   }
   // Waits until the standby has replayed everything the primary has written so far.
@@ -85,17 +86,11 @@ class TOwnCluster {
   }
 
  private:
-  void Script(const char* action) {
-    const std::string command = std::string("env -u TMPDIR '") + QUAERIX_PG_SCRIPT + "' " + action +
-                                " '" + state_ + "' >/dev/null";
-    if (std::system(command.c_str()) != 0)
-      throw std::runtime_error(std::string("pg-test-server.sh ") + action + " failed");
-  }
+  // A value the script wrote into the state file; a missing one is a failure of the set-up.
   std::string Value(const std::string& key) const {
-    std::ifstream in(state_);
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
-    throw std::runtime_error("the test's own server has no " + key);
+    std::string value = pgtest::StateValue(state_, key);
+    if (value.empty()) throw std::runtime_error("the test's own server has no " + key);
+    return value;
   }
 
   std::string state_;

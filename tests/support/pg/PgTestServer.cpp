@@ -12,6 +12,23 @@
 
 namespace pgtest {
 
+void RunServerScript(const std::string& Action, const std::string& StateFile) {
+  // The server's folder goes to the system's temporary folder: a test's own folder (TMPDIR
+  // meanwhile) may be the test's alone, and as root the server runs as another user.
+  const std::string command = std::string("env -u TMPDIR '") + QUAERIX_PG_SCRIPT + "' " + Action +
+                              " '" + StateFile + "' >/dev/null";
+  if (std::system(command.c_str()) != 0)
+    throw std::runtime_error("pg-test-server.sh " + Action + " failed");
+}
+
+std::string StateValue(const std::string& StateFile, const std::string& Key) {
+  std::ifstream in(StateFile);
+  for (std::string line; std::getline(in, line);)
+    if (line.size() > Key.size() && line.compare(0, Key.size(), Key) == 0 && line[Key.size()] == '=')
+      return line.substr(Key.size() + 1);
+  return {};
+}
+
 namespace {
 
 TServer ReadState() {

@@ -40,6 +40,13 @@ class TTempSchema {
   std::string connection_;
 };
 
+// A server of a test's own, made and driven by scripts/pg-test-server.sh with its state in
+// StateFile: runs the script's Action ("start", "stop", "halt", "pooler", ...) and throws
+// when it fails.
+void RunServerScript(const std::string& Action, const std::string& StateFile);
+// What the state file says of Key ("connection", "dir", "pooler", ...); empty when nothing.
+std::string StateValue(const std::string& StateFile, const std::string& Key);
+
 // The demo's sample data, built by the demo's own builder into the schema.
 void BuildSample(const TTempSchema& Schema, const sampledb::TOptions& Options = {});
 
