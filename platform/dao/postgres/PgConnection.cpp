@@ -393,11 +393,12 @@ void TPgConnection::SendDeferredEnd() {
   if (kept_.Pending) SendEndNow();
 }
 
-void TPgConnection::TakePipelineResults(PGconn* Conn, std::vector<TPgResult>& Results) {
+template <class TNext>
+bool TPgConnection::TakeUntilSync(std::vector<TPgResult>& Results, TNext Next) {
   int nulls = 0;
-  // One NULL ends each statement's results; two in a row: the session broke off.
   while (nulls < 2) {
-    PGresult* r = Next(Conn);
+    PGresult* r = nullptr;
+    if (!Next(r)) return false;
     if (r == nullptr) {
       ++nulls;
       continue;
@@ -405,10 +406,27 @@ void TPgConnection::TakePipelineResults(PGconn* Conn, std::vector<TPgResult>& Re
     nulls = 0;
     if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
       PQclear(r);
-      return;
+      return true;
     }
     Results.emplace_back(r);
   }
+  return true;
+}
+
+void TPgConnection::TakePipelineResults(PGconn* Conn, std::vector<TPgResult>& Results) {
+  TakeUntilSync(Results, [this, Conn](PGresult*& r) {
+    r = Next(Conn);
+    return true;
+  });
+}
+
+bool TPgConnection::TakePipelineResultsBy(PGconn* Conn, TClock::time_point Deadline,
+                                          std::vector<TPgResult>& Results) {
+  return TakeUntilSync(Results, [Conn, Deadline](PGresult*& r) {
+    if (!AnswerBy(Conn, Deadline)) return false;
+    r = PQgetResult(Conn);
+    return true;
+  });
 }
 
 TPgResult TPgConnection::TakeSettled() {

@@ -220,6 +220,13 @@ class TPgConnection final : public engine::TEngineConnection {
   // they came late); a session that broke off ends them early.
   static bool TakePipelineResultsBy(PGconn* Conn, TClock::time_point Deadline,
                                     std::vector<TPgResult>& Results);
+  // The answers up to a pipeline's sync, each statement's ended by a NULL (two in a row: the
+  // session broke off). Next(r) gives the next answer, or false when it may be waited for
+  // no longer.
+  template <class TNext>
+  static bool TakeUntilSync(std::vector<TPgResult>& Results, TNext Next);
+  // The answers a short read left behind are in: the statements they prepared are known.
+  void LeftTaken(PGconn* Conn, const std::vector<TPgResult>& Answers);
 
   // A new session with the settings. Deadline: connected and set up only until then, its
   // answers waited for as a short read waits (none when they did not come in time).

@@ -19,27 +19,6 @@ bool Failure(const PGresult* r) {
 
 }  // namespace
 
-bool TPgConnection::TakePipelineResultsBy(PGconn* conn, TClock::time_point deadline,
-                                          std::vector<TPgResult>& results) {
-  int nulls = 0;
-  // One NULL ends each statement's results; two in a row: the session broke off.
-  while (nulls < 2) {
-    if (!AnswerBy(conn, deadline)) return false;
-    PGresult* r = PQgetResult(conn);
-    if (r == nullptr) {
-      ++nulls;
-      continue;
-    }
-    nulls = 0;
-    if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
-      PQclear(r);
-      return true;
-    }
-    results.emplace_back(r);
-  }
-  return true;
-}
-
 void TPgConnection::TShortState::Adopt(const std::vector<TPreparing>& preparing,
                                        const std::vector<TPgResult>& answers) {
   for (const TPreparing& p : preparing)
@@ -47,24 +26,24 @@ void TPgConnection::TShortState::Adopt(const std::vector<TPreparing>& preparing,
       Prepared[p.Text] = p.Name;
 }
 
+void TPgConnection::LeftTaken(PGconn* conn, const std::vector<TPgResult>& answers) {
+  PQexitPipelineMode(conn);
+  TShortState& state = Short(conn);
+  state.Adopt(state.LeftPreparing, answers);
+  state.LeftPreparing.clear();
+  state.Left = false;
+}
+
 void TPgConnection::TakeLeft(PGconn* conn) {
   std::vector<TPgResult> dropped;
   TakePipelineResults(conn, dropped);
-  PQexitPipelineMode(conn);
-  TShortState& state = Short(conn);
-  state.Adopt(state.LeftPreparing, dropped);
-  state.LeftPreparing.clear();
-  state.Left = false;
+  LeftTaken(conn, dropped);
 }
 
 bool TPgConnection::TakeLeftBy(PGconn* conn, TClock::time_point deadline) {
   std::vector<TPgResult> dropped;
   if (!TakePipelineResultsBy(conn, deadline, dropped)) return false;
-  PQexitPipelineMode(conn);
-  TShortState& state = Short(conn);
-  state.Adopt(state.LeftPreparing, dropped);
-  state.LeftPreparing.clear();
-  state.Left = false;
+  LeftTaken(conn, dropped);
   return true;
 }
 
